@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the program and runs it on a demo database of its own: a MariaDB server on
+# 127.0.0.1 at the port of the built-in Internet profile, with its data in .demo-db/.
+# The demo data is loaded on the first run only; what you enter survives the next run.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+scripts/install-deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release --parallel 2 --target kevran-arm
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Нет графического дисплея (DISPLAY и WAYLAND_DISPLAY не заданы): запустите ./run.sh в графическом сеансе."
+    exit 1
+fi
+
+json=build-release/db-connection.json
+port=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["internetPort"])' "$json")
+dir=.demo-db
+scripts/db-server.sh start "$dir" "$port"
+trap 'scripts/db-server.sh stop "$dir"' EXIT
+if [ ! -f "$dir/loaded" ]; then
+    echo "Загружается демонстрационная база данных..."
+    scripts/db-server.sh load "$dir" olimp
+    scripts/db-server.sh user "$dir" "$json" "olimp.*"
+    touch "$dir/loaded"
+fi
+
+build-release/src/kevran-arm

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the program, its demo database and its tests need, when any
+# is missing. Needs root for apt-get; does nothing when all are there.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-mysql libgl-dev
+    libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
+    mariadb-server mariadb-client
+    fonts-dejavu-core openssl ca-certificates python3 python3-aiosmtpd
+    libbenchmark-dev libcrypt-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Устанавливаются пакеты: ${missing[*]}"
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

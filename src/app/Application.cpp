@@ -1,0 +1,39 @@
+#include "Application.h"
+
+#include "UnitMainSC.h"
+#include "core/AppError.h"
+#include "data/AUnitDataSC.h"
+#include "ui/ActionGuard.h"
+#include "ui/Messages.h"
+
+KevranApplication::KevranApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("kevran-arm"));
+    setApplicationVersion(QStringLiteral("3.0"));
+}
+
+bool KevranApplication::notify(QObject *receiver, QEvent *event)
+{
+    bool result = false;
+    ActionGuard::run([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}
+
+ProgramSession::ProgramSession(const ProfileTable &profiles)
+{
+    m_mainWindow = std::make_unique<TFormMainSC>();
+    FormMainSC = m_mainWindow.get();
+    m_dataModule = std::make_unique<TDataSC>(profiles);
+    DataSC = m_dataModule.get();
+    m_mainWindow->setDataModule(m_dataModule.get());
+    ActionGuard::run([this] { m_dataModule->DataModuleCreate(); });
+    m_mainWindow->showMaximized();
+}
+
+ProgramSession::~ProgramSession()
+{
+    // The windows go before the data module whose statements they use.
+    m_mainWindow.reset();
+    DataSC = nullptr;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/ConnectionProfile.h"
+
+#include <QApplication>
+#include <memory>
+
+class TDataSC;
+class TFormMainSC;
+
+// The QApplication of the program: an error that escapes an event handler anyway is shown
+// in an error box instead of ending the program.
+class KevranApplication : public QApplication
+{
+public:
+    KevranApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// The start-up order: the main window first, then the data module, which connects through
+// the Internet profile. A failed connection is shown and the program opens signed out.
+class ProgramSession
+{
+public:
+    explicit ProgramSession(const ProfileTable &profiles = builtInProfiles());
+    ~ProgramSession();
+
+    TFormMainSC *mainWindow() const { return m_mainWindow.get(); }
+    TDataSC *dataModule() const { return m_dataModule.get(); }
+
+private:
+    std::unique_ptr<TDataSC> m_dataModule;
+    std::unique_ptr<TFormMainSC> m_mainWindow;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+
+// The main menu as data: every item with its identifier (the name the permission table uses),
+// caption, hint, shortcut and the window class it opens. Top-level menus have level 0, their
+// items level 1; a separator has no caption.
+struct MainMenuEntry
+{
+    int level;
+    const char *id;
+    const char *caption; // nullptr for a separator
+    const char *hint;
+    const char *shortcut; // QKeySequence text, or nullptr
+    const char *windowClass; // the child window it opens, or nullptr
+};
+
+namespace MainMenuTable {
+std::span<const MainMenuEntry> entries();
+// Items usable while nobody is signed in.
+std::span<const char *const> signedOutItems();
+}

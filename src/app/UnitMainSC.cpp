@@ -1,0 +1,403 @@
+#include "UnitMainSC.h"
+
+#include "MainMenuTable.h"
+#include "Pictures.h"
+#include "UnitAnnPrewiew.h"
+#include "UnitCheckauthorization.h"
+#include "UnitNetSelect.h"
+#include "core/AppEnvironment.h"
+#include "data/AUnitDataSC.h"
+#include "data/MenuPermissions.h"
+#include "data/SignIn.h"
+#include "ui/ActionGuard.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+
+QPointer<TFormMainSC> FormMainSC;
+
+namespace {
+const QString notSignedIn = QStringLiteral("Не авторизованный пользователь");
+}
+
+TFormMainSC::TFormMainSC(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormMainSC"));
+    setWindowTitle(QStringLiteral(
+        "Образовательный центр \"Кевран\".  Автоматизированное рабочее место школьного координатора"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(16);
+    setFont(tahoma);
+    resize(903, 532);
+    setBackgroundRole(QPalette::Dark);
+
+    m_lampPictures[0] = Pictures::lamp(false);
+    m_lampPictures[1] = Pictures::lamp(true);
+    buildMenu();
+    buildClientArea();
+}
+
+TFormMainSC::~TFormMainSC() = default;
+
+void TFormMainSC::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *current = nullptr;
+    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
+        const QString id = QString::fromLatin1(entry.id);
+        const QString hint = QString::fromUtf8(entry.hint);
+        QAction *action = nullptr;
+        if (entry.level == 0) {
+            current = bar->addMenu(QString::fromUtf8(entry.caption));
+            current->setObjectName(id);
+            action = current->menuAction();
+            if (id == QLatin1String("N21")) {
+                m_windowsMenu = current;
+                connect(current, &QMenu::aboutToShow, this, &TFormMainSC::rebuildWindowList);
+            }
+        } else if (!entry.caption) {
+            action = current->addSeparator();
+        } else {
+            action = current->addAction(QString::fromUtf8(entry.caption));
+            if (entry.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+            const char *windowClass = entry.windowClass;
+            connect(action, &QAction::triggered, this, [this, id, windowClass] { runMenuCommand(id, windowClass); });
+        }
+        action->setObjectName(id);
+        action->setStatusTip(hint);
+    }
+}
+
+void TFormMainSC::buildClientArea()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_mdiArea = new QMdiArea(central);
+    m_mdiArea->setObjectName(QStringLiteral("ClientArea"));
+    m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    m_logo = new QLabel(m_mdiArea->viewport());
+    m_logo->setObjectName(QStringLiteral("Image2"));
+    m_logo->setPixmap(Pictures::logo());
+    m_logo->resize(m_logo->pixmap().size());
+    m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_logo->lower();
+    layout->addWidget(m_mdiArea, 1);
+
+    auto *statusBar = new QStatusBar(central);
+    statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar->setStatusTip(QStringLiteral("Строка статуса"));
+    statusBar->setSizeGripEnabled(false);
+    const int widths[3] = {350, 1100, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(statusBar);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        m_panels[i]->setMinimumWidth(i == 1 ? 0 : widths[i]);
+        m_panels[i]->setMaximumWidth(widths[i]);
+        statusBar->addWidget(m_panels[i], i == 1 ? 1 : 0);
+    }
+    m_panels[0]->setText(notSignedIn);
+    m_panels[1]->setText(QStringLiteral("Здесь будут размещаться краткие подсказки"));
+    layout->addWidget(statusBar);
+
+    auto *footer = new QFrame(central);
+    footer->setObjectName(QStringLiteral("Panel1"));
+    footer->setFixedHeight(23);
+    footer->setCursor(Qt::PointingHandCursor);
+    footer->setStatusTip(QStringLiteral("Открыть сайт \"Кевран\" в браузере по умолчанию"));
+    footer->setToolTip(footer->statusTip());
+    auto *footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(4, 0, 4, 0);
+    m_footerText = new QLabel(QStringLiteral("© Образовательный центр \"Кевран\", %1, v.3.0")
+                                  .arg(AppEnvironment::today().year(), 4, 10, QLatin1Char('0')),
+                              footer);
+    m_footerText->setObjectName(QStringLiteral("Panel1Text"));
+    m_footerText->setAlignment(Qt::AlignCenter);
+    footerLayout->addWidget(m_footerText, 1);
+    m_lamp = new QLabel(footer);
+    m_lamp->setObjectName(QStringLiteral("Image1"));
+    m_lamp->setFixedSize(16, 16);
+    footerLayout->addWidget(m_lamp);
+    layout->addWidget(footer);
+
+    setCentralWidget(central);
+}
+
+void TFormMainSC::setDataModule(TDataSC *dataModule)
+{
+    m_dataModule = dataModule;
+    connect(dataModule, &TDataSC::connectionChanged, this, &TFormMainSC::showConnection);
+}
+
+void TFormMainSC::showConnection(bool connected)
+{
+    m_lamp->setPixmap(m_lampPictures[connected ? 1 : 0]);
+    m_lamp->setProperty("connected", connected);
+}
+
+QString TFormMainSC::statusPanelText(int panel) const
+{
+    return m_panels[panel]->text();
+}
+
+bool TFormMainSC::event(QEvent *event)
+{
+    // The hint line follows the current hint, an empty one included.
+    if (event->type() == QEvent::StatusTip) {
+        m_panels[1]->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TFormMainSC::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        ActionGuard::run([this] { enableMenu(false); });
+    }
+}
+
+void TFormMainSC::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    LogoAlign();
+}
+
+void TFormMainSC::LogoAlign()
+{
+    const QSize outer = frameGeometry().size();
+    const QSize picture = m_logo->pixmap().size();
+    m_logo->move((outer.width() - picture.width()) / 2, (outer.height() - picture.height()) / 2);
+}
+
+void TFormMainSC::enableMenu(bool EnableItem)
+{
+    const auto actions = findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (!action->objectName().isEmpty())
+            action->setEnabled(EnableItem);
+    }
+    for (const char *id : MainMenuTable::signedOutItems()) {
+        if (QAction *action = FindMnuItem(menuBar(), QString::fromLatin1(id)))
+            action->setEnabled(true);
+    }
+    Permission();
+}
+
+void TFormMainSC::Permission()
+{
+    if (!m_dataModule)
+        return;
+    // Rows naming no menu item are skipped: the table may serve other versions of the menu.
+    for (const QString &item : MenuPermissions::forbiddenItems(*m_dataModule)) {
+        if (QAction *action = FindMnuItem(menuBar(), item))
+            action->setEnabled(false);
+    }
+}
+
+namespace {
+QAction *findInActions(const QList<QAction *> &actions, const QString &name)
+{
+    for (QAction *action : actions) {
+        if (action->objectName() == name)
+            return action;
+        if (QMenu *submenu = action->menu()) {
+            if (QAction *found = findInActions(submenu->actions(), name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+QAction *TFormMainSC::FindMnuItem(const QMenuBar *menu, const QString &MenuName)
+{
+    return findInActions(menu->actions(), MenuName);
+}
+
+bool TFormMainSC::isViewAnn()
+{
+    return SignIn::isViewAnn(*m_dataModule);
+}
+
+void TFormMainSC::registerChildWindow(const QString &windowClass, ChildFactory factory)
+{
+    m_childFactories.insert(windowClass, std::move(factory));
+}
+
+QWidget *TFormMainSC::openChildWindow(const QString &windowClass)
+{
+    const auto it = m_childFactories.constFind(windowClass);
+    if (it == m_childFactories.cend())
+        return nullptr;
+    QWidget *window = (*it)(m_mdiArea);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = m_mdiArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+void TFormMainSC::runMenuCommand(const QString &id, const char *windowClass)
+{
+    using Handler = void (TFormMainSC::*)();
+    static const QHash<QString, Handler> handlers = {
+        {QStringLiteral("N2"), &TFormMainSC::N2Click},
+        {QStringLiteral("N157"), &TFormMainSC::N157Click},
+        {QStringLiteral("N3"), &TFormMainSC::N3Click},
+        {QStringLiteral("N132"), &TFormMainSC::N132Click},
+        {QStringLiteral("N133"), &TFormMainSC::N133Click},
+        {QStringLiteral("N134"), &TFormMainSC::N134Click},
+        {QStringLiteral("N135"), &TFormMainSC::N135Click},
+        {QStringLiteral("N136"), &TFormMainSC::N136Click},
+    };
+    ActionGuard::run([&] {
+        if (const Handler handler = handlers.value(id))
+            (this->*handler)();
+        else if (windowClass)
+            openChildWindow(QString::fromLatin1(windowClass));
+    });
+}
+
+void TFormMainSC::setSignedOutStatus()
+{
+    m_panels[0]->setText(notSignedIn);
+}
+
+void TFormMainSC::N2Click()
+{
+    TFormCheckauthorization dialog(m_dataModule, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A new sign-in starts a new session: no window may keep showing or changing the data of
+    // the previous coordinator's school.
+    N136Click();
+
+    switch (SignIn::attempt(*m_dataModule, dialog.login(), dialog.password())) {
+    case SignIn::Result::Success:
+        m_panels[0]->setText(QStringLiteral("ШK: ") + m_dataModule->FIO);
+        enableMenu(true);
+        if (isViewAnn()) {
+            TFormAnnPrewiew announcement(m_dataModule, this);
+            announcement.exec();
+        }
+        break;
+    case SignIn::Result::WrongPassword:
+        setSignedOutStatus();
+        Messages::error(QStringLiteral("Не верный пароль или учетная запись заблокирована"));
+        enableMenu(false);
+        break;
+    case SignIn::Result::UnknownLogin:
+        Messages::error(QStringLiteral("Не верный логин"));
+        setSignedOutStatus();
+        enableMenu(false);
+        break;
+    }
+}
+
+void TFormMainSC::N157Click()
+{
+    TFormNetSelect dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    N136Click();
+    if (!m_dataModule->changeNET(dialog.selectedNet()))
+        Messages::error(QStringLiteral("Ошибка подключения к сети"));
+}
+
+void TFormMainSC::N3Click()
+{
+    close();
+}
+
+void TFormMainSC::N132Click()
+{
+    m_mdiArea->cascadeSubWindows();
+}
+
+namespace {
+// Lays the visible child windows out in one row or one column, each spanning the other way.
+void tileInLine(QMdiArea *area, Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (!sub->isMinimized() && sub->isVisible())
+            windows << sub;
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area_ = area->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (orientation == Qt::Vertical) {
+            const int h = area_.height() / n;
+            windows[i]->setGeometry(0, i * h, area_.width(), i == n - 1 ? area_.height() - i * h : h);
+        } else {
+            const int w = area_.width() / n;
+            windows[i]->setGeometry(i * w, 0, i == n - 1 ? area_.width() - i * w : w, area_.height());
+        }
+    }
+}
+} // namespace
+
+void TFormMainSC::N133Click()
+{
+    tileInLine(m_mdiArea, Qt::Vertical);
+}
+
+void TFormMainSC::N134Click()
+{
+    tileInLine(m_mdiArea, Qt::Horizontal);
+}
+
+void TFormMainSC::N135Click()
+{
+    const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        (*it)->showMinimized();
+}
+
+void TFormMainSC::N136Click()
+{
+    const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        (*it)->close();
+}
+
+void TFormMainSC::rebuildWindowList()
+{
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
+    const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    m_windowListActions << m_windowsMenu->addSeparator();
+    int number = 0;
+    for (QMdiSubWindow *sub : windows) {
+        QAction *action = m_windowsMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(sub->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(sub == m_mdiArea->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub)
+                m_mdiArea->setActiveSubWindow(sub);
+        });
+        m_windowListActions << action;
+    }
+}

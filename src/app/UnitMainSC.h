@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMenuBar;
+class TDataSC;
+
+// The frame of the program: the menu that opens every window as a child, the status bar with
+// the signed-in coordinator and the hint line, the footer with the connection lamp, and the
+// logo behind the child windows. Which commands are usable depends on the session and on the
+// permission table.
+class TFormMainSC : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    using ChildFactory = std::function<QWidget *(QWidget *parent)>;
+
+    explicit TFormMainSC(QWidget *parent = nullptr); // FormCreate: texts only, no database
+    ~TFormMainSC() override;
+
+    // Connects the lamp to the data module; the menu commands use it from then on.
+    void setDataModule(TDataSC *dataModule);
+
+    // The child window a menu command opens, by the class name the menu table gives.
+    void registerChildWindow(const QString &windowClass, ChildFactory factory);
+    QWidget *openChildWindow(const QString &windowClass);
+
+    void enableMenu(bool EnableItem);
+    void Permission();
+    static QAction *FindMnuItem(const QMenuBar *menu, const QString &MenuName);
+    bool isViewAnn();
+    void LogoAlign();
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    QString statusPanelText(int panel) const;
+
+    // Menu commands.
+    void N2Click();
+    void N157Click();
+    void N3Click();
+    void N132Click();
+    void N133Click();
+    void N134Click();
+    void N135Click();
+    void N136Click();
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildClientArea();
+    void runMenuCommand(const QString &id, const char *windowClass);
+    void rebuildWindowList();
+    void setSignedOutStatus();
+    void showConnection(bool connected);
+
+    TDataSC *m_dataModule = nullptr;
+    QMdiArea *m_mdiArea = nullptr;
+    QLabel *m_logo = nullptr;          // Image2
+    QLabel *m_panels[3] = {};          // StatusBar1
+    QLabel *m_footerText = nullptr;    // Panel1
+    QLabel *m_lamp = nullptr;          // Image1
+    QPixmap m_lampPictures[2];         // ImageList1: 0 red, 1 green
+    QMenu *m_windowsMenu = nullptr;
+    QList<QAction *> m_windowListActions;
+    QHash<QString, ChildFactory> m_childFactories;
+    bool m_shown = false;
+};
+
+extern QPointer<TFormMainSC> FormMainSC;

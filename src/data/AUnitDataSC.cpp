@@ -1,0 +1,178 @@
+#include "AUnitDataSC.h"
+
+#include "Statement.h"
+#include "core/AppError.h"
+#include "crypto/Bcrypt.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+
+TDataSC *DataSC = nullptr;
+
+namespace {
+
+enum class EngineErrorKind { UserPasswordInvalid, PasswordExpired, ServerGone, Other };
+
+EngineErrorKind engineErrorKind(const QString &nativeCode)
+{
+    static const QStringList userPassword = {QStringLiteral("1045"), QStringLiteral("1698")};
+    static const QStringList expired = {QStringLiteral("1820"), QStringLiteral("1862")};
+    static const QStringList gone = {QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2005"),
+                                     QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055")};
+    if (userPassword.contains(nativeCode))
+        return EngineErrorKind::UserPasswordInvalid;
+    if (expired.contains(nativeCode))
+        return EngineErrorKind::PasswordExpired;
+    if (gone.contains(nativeCode))
+        return EngineErrorKind::ServerGone;
+    return EngineErrorKind::Other;
+}
+
+int nextConnectionNumber()
+{
+    static int number = 0;
+    return ++number;
+}
+
+} // namespace
+
+TDataSC::TDataSC(const ProfileTable &profiles, QObject *parent)
+    : QObject(parent),
+      m_connectionName(QStringLiteral("DataSC-%1").arg(nextConnectionNumber()))
+{
+    for (int profile = 0; profile < 2; ++profile)
+        for (int item = 0; item < 5; ++item)
+            ConnectSRV[profile][item] = profiles[profile][item];
+    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
+}
+
+TDataSC::~TDataSC()
+{
+    {
+        QSqlDatabase db = database();
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void TDataSC::DataModuleCreate()
+{
+    schoolID = 0;
+    userID = -1;
+    FIO.clear();
+    changeNET(NetInternet);
+}
+
+bool TDataSC::changeNET(int idNET)
+{
+    if (idNET != NetInternet && idNET != NetIntranet)
+        throw AppError(QStringLiteral("Неизвестная сеть: %1").arg(idNET));
+    closeConnection();
+    ProfileRow profile;
+    for (int item = 0; item < 5; ++item)
+        profile[item] = ConnectSRV[idNET][item];
+    m_params = connectionParameters(profile);
+
+    QSqlDatabase db = database();
+    db.setHostName(parameterValue(m_params, QStringLiteral("Server")));
+    db.setDatabaseName(parameterValue(m_params, QStringLiteral("Database")));
+    db.setUserName(parameterValue(m_params, QStringLiteral("User_Name")));
+    db.setPassword(parameterValue(m_params, QStringLiteral("Password")));
+    db.setPort(parameterValue(m_params, QStringLiteral("Port")).toInt());
+    // The driver talks utf8mb4 by itself and compresses nothing unless asked. A dead server must
+    // not freeze the window for minutes: give up connecting after a few seconds.
+    db.setConnectOptions(QStringLiteral(
+        "MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=120;MYSQL_OPT_WRITE_TIMEOUT=120"));
+    return connectDB();
+}
+
+bool TDataSC::connectDB()
+{
+    QSqlDatabase db = database();
+    if (!db.open())
+        throw AppError(connectErrorText(db.lastError()));
+    Q_EMIT connectionChanged(true);
+    return db.isOpen();
+}
+
+QString TDataSC::connectErrorText(const QSqlError &error)
+{
+    const QString separator = QStringLiteral(" поднята ошибка, с сообщением : ");
+    const QString message = error.text();
+    if (error.nativeErrorCode().isEmpty()) // not an error of the server or its client library
+        return QStringLiteral("QSqlDriverError") + separator + QStringLiteral("\r\n\r\n") + message;
+
+    QString heading;
+    switch (engineErrorKind(error.nativeErrorCode())) {
+    case EngineErrorKind::UserPasswordInvalid:
+        heading = QStringLiteral("DBConnection Error. User name or password are incorrect\r\n\r\n");
+        break;
+    case EngineErrorKind::PasswordExpired:
+        heading = QStringLiteral("DBConnection Error. User password is expired\r\n\r\n");
+        break;
+    case EngineErrorKind::ServerGone:
+        heading = QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n");
+        break;
+    case EngineErrorKind::Other:
+        heading = QStringLiteral("DBConnection Error. UnknownMistake\r\n\r\n");
+        break;
+    }
+    return heading + QStringLiteral("QSqlError") + separator + message;
+}
+
+bool TDataSC::isConnected() const
+{
+    return database().isOpen();
+}
+
+QSqlDatabase TDataSC::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void TDataSC::closeConnection()
+{
+    QSqlDatabase db = database();
+    if (db.isOpen()) {
+        db.close();
+        Q_EMIT connectionChanged(false);
+    }
+}
+
+void TDataSC::connectionLost()
+{
+    closeConnection();
+}
+
+void TDataSC::SortSQL(Statement &SortQuery, const QString &NameFieldSQL)
+{
+    // The field comes from a grid column, never from typed text; still, only a column name
+    // may go into the text.
+    static const QRegularExpression identifier(QStringLiteral("^`?[A-Za-z_][A-Za-z0-9_]*`?$"));
+    if (!identifier.match(NameFieldSQL).hasMatch())
+        throw AppError(QStringLiteral("Нельзя упорядочить список по полю «%1»").arg(NameFieldSQL));
+    SortQuery.close();
+    QStringList lines = SortQuery.lines();
+    if (!lines.isEmpty())
+        lines.removeLast();
+    lines << QStringLiteral("ORDER BY ") + NameFieldSQL;
+    SortQuery.setLines(lines);
+    if (m_catalogue.contains(SortQuery.name()))
+        m_catalogue.setLines(SortQuery.name(), lines);
+    SortQuery.open();
+}
+
+bool TDataSC::authorization(const QString &login, const QString &Password)
+{
+    Statement checkPass(*this, QStringLiteral("checkPass"));
+    checkPass.bind(QStringLiteral("LOGIN"), login);
+    checkPass.open();
+    if (checkPass.intValue(QStringLiteral("countUser")) <= 0)
+        return false;
+    try {
+        return TBCrypt::CheckPassword(Password, checkPass.textValue(QStringLiteral("password")));
+    } catch (const AppError &) {
+        return false;
+    }
+}

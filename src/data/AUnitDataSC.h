@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ConnectionProfile.h"
+#include "StatementCatalogue.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+class Statement;
+class QSqlError;
+
+// The data module: owns the one database connection, the two network profiles, the catalogue
+// of named statements and the session of the signed-in coordinator. Lives for the whole run.
+class TDataSC : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Fills the profiles and resets the session; connects only in DataModuleCreate().
+    explicit TDataSC(const ProfileTable &profiles = builtInProfiles(), QObject *parent = nullptr);
+    ~TDataSC() override; // closes the connection
+
+    // The last step of creating the module: the Internet profile is always tried first.
+    // Raises AppError with the connectDB text when that fails.
+    void DataModuleCreate();
+
+    // Applies profile idNET (0 Internet, 1 intranet) and connects; returns connectDB().
+    bool changeNET(int idNET);
+    // Opens the connection; raises AppError with a heading chosen by the server's error.
+    bool connectDB();
+    // The text connectDB raises for an error of opening the connection.
+    static QString connectErrorText(const QSqlError &error);
+
+    bool isConnected() const;
+    QSqlDatabase database() const;
+    StatementCatalogue &catalogue() { return m_catalogue; }
+    const QStringList &connectionParams() const { return m_params; }
+
+    // A statement failed because the server went away: close, so that the lamp shows it and
+    // a network choice can connect again.
+    void connectionLost();
+
+    // Re-sorts a list by the clicked column: its last line becomes "ORDER BY <field>", and the
+    // catalogue keeps that order for the statement for the rest of the run.
+    void SortSQL(Statement &SortQuery, const QString &NameFieldSQL);
+
+    // Checks a password of any active user without touching the session; any error is false.
+    bool authorization(const QString &login, const QString &Password);
+
+    QString ConnectSRV[2][5];
+
+    // The session.
+    int userID = -1;
+    int schoolID = 0;
+    QString FIO;
+    QString LoginUser;
+
+Q_SIGNALS:
+    // true after the connection opened (green lamp), false after it closed (red lamp).
+    void connectionChanged(bool connected);
+
+private:
+    void closeConnection();
+
+    QString m_connectionName;
+    QStringList m_params;
+    StatementCatalogue m_catalogue;
+};
+
+// The program's data module, created at start-up.
+extern TDataSC *DataSC;

@@ -1,0 +1,51 @@
+#include "ConnectionProfile.h"
+
+#include "BuildProfiles.h"
+
+QString DEcryptText(const QString &TextToEncrypt, int Key)
+{
+    QString result;
+    result.reserve(TextToEncrypt.size());
+    for (const QChar c : TextToEncrypt)
+        result += QChar(static_cast<char16_t>((c.unicode() - Key) & 0xFFFF));
+    return result;
+}
+
+ProfileTable builtInProfiles()
+{
+    const QString user = QStringLiteral("User_Name=olimp");
+    const QString database = QStringLiteral("Database=olimp");
+    // Decrypted separately for each profile, as the password is never kept in plain.
+    auto password = [] {
+        return QStringLiteral("Password=")
+            + DEcryptText(QString::fromUtf16(BuildProfiles::passwordText), BuildProfiles::passwordKey);
+    };
+    return {{
+        {user, password(), QStringLiteral("Server=") + QLatin1String(BuildProfiles::internetHost), database,
+         QStringLiteral("Port=") + QLatin1String(BuildProfiles::internetPort)},
+        {user, password(), QStringLiteral("Server=") + QLatin1String(BuildProfiles::intranetHost), database,
+         QStringLiteral("Port=") + QLatin1String(BuildProfiles::intranetPort)},
+    }};
+}
+
+QStringList connectionParameters(const ProfileRow &profile)
+{
+    return {
+        profile[ItemServer], profile[ItemDatabase], profile[ItemUser], profile[ItemPassword], profile[ItemPort],
+        QStringLiteral("DriverName=MySQL"),
+        QStringLiteral("DriverID=MySQL"),
+        QStringLiteral("CharacterSet=utf8"),
+        QStringLiteral("Compress=false"),
+        QStringLiteral("TinyIntFormat=tifBoolean"),
+    };
+}
+
+QString parameterValue(const QStringList &parameters, const QString &name)
+{
+    const QString prefix = name + QLatin1Char('=');
+    for (const QString &item : parameters) {
+        if (item.startsWith(prefix, Qt::CaseInsensitive))
+            return item.mid(prefix.size());
+    }
+    return {};
+}

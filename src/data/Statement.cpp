@@ -1,0 +1,167 @@
+#include "Statement.h"
+
+#include "AUnitDataSC.h"
+#include "core/AppError.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+// Scans for ":name" outside quoted strings and identifiers.
+QStringList findPlaceholders(const QString &text)
+{
+    QStringList names;
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\') && quote != QLatin1Char('`'))
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char(':') && i + 1 < text.size()
+                   && (text.at(i + 1).isLetter() || text.at(i + 1) == QLatin1Char('_'))) {
+            qsizetype end = i + 1;
+            while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
+                ++end;
+            const QString name = text.mid(i + 1, end - i - 1);
+            if (!names.contains(name))
+                names << name;
+            i = end - 1;
+        }
+    }
+    return names;
+}
+
+bool isConnectionLost(const QSqlError &error)
+{
+    static const QStringList lost = {QStringLiteral("2006"), QStringLiteral("2013"),
+                                     QStringLiteral("2055"), QStringLiteral("4031")};
+    return lost.contains(error.nativeErrorCode());
+}
+
+} // namespace
+
+Statement::Statement(TDataSC &dataModule, const QString &name)
+    : m_dataModule(dataModule), m_name(name), m_lines(dataModule.catalogue().lines(name))
+{
+}
+
+Statement::Statement(TDataSC &dataModule)
+    : m_dataModule(dataModule), m_name(QStringLiteral("emptySQL"))
+{
+}
+
+void Statement::setText(const QString &text)
+{
+    setLines(text.split(QLatin1Char('\n')));
+}
+
+void Statement::setLines(const QStringList &lines)
+{
+    close();
+    m_lines = lines;
+}
+
+QStringList Statement::parameterNames() const
+{
+    return findPlaceholders(text());
+}
+
+QString Statement::spelledName(const QString &param) const
+{
+    const QString bare = param.startsWith(QLatin1Char(':')) ? param.mid(1) : param;
+    for (const QString &name : parameterNames()) {
+        if (name.compare(bare, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return {};
+}
+
+void Statement::bind(const QString &param, const QVariant &value)
+{
+    const QString name = spelledName(param);
+    if (name.isEmpty())
+        throw AppError(QStringLiteral("Запрос «%1» не имеет параметра «%2»").arg(m_name, param));
+    m_bound.insert(name, value);
+}
+
+void Statement::open()
+{
+    run(true);
+}
+
+void Statement::exec()
+{
+    run(false);
+}
+
+void Statement::run(bool withRows)
+{
+    close();
+    if (!m_dataModule.isConnected())
+        throw AppError(QStringLiteral("Нет соединения с базой данных. Выберите сеть (меню «Пользователь» → «Выбор сети»)."));
+
+    m_query = QSqlQuery(m_dataModule.database());
+    if (!m_query.prepare(text())) {
+        const QSqlError error = m_query.lastError();
+        if (isConnectionLost(error))
+            m_dataModule.connectionLost();
+        throw AppError(QStringLiteral("Ошибка в запросе «%1»:\n%2").arg(m_name, error.text()));
+    }
+    // Qt would send a forgotten parameter as NULL without a word; refuse instead.
+    for (const QString &name : parameterNames()) {
+        const auto it = m_bound.constFind(name);
+        if (it == m_bound.cend())
+            throw AppError(QStringLiteral("Запросу «%1» не задан параметр «%2»").arg(m_name, name));
+        m_query.bindValue(QLatin1Char(':') + name, *it);
+    }
+    if (!m_query.exec()) {
+        const QSqlError error = m_query.lastError();
+        if (isConnectionLost(error))
+            m_dataModule.connectionLost();
+        throw AppError(QStringLiteral("Ошибка при выполнении запроса «%1»:\n%2").arg(m_name, error.text()));
+    }
+    if (withRows) {
+        m_open = true;
+        m_query.first();
+    }
+}
+
+void Statement::close()
+{
+    if (m_query.isActive())
+        m_query.finish();
+    m_open = false;
+}
+
+void Statement::next()
+{
+    if (m_open)
+        m_query.next();
+}
+
+int Statement::recordCount() const
+{
+    return m_open ? std::max(0, m_query.size()) : 0;
+}
+
+int Statement::rowsAffected() const
+{
+    return m_query.numRowsAffected();
+}
+
+QVariant Statement::value(const QString &field) const
+{
+    if (eof())
+        return {};
+    const int index = m_query.record().indexOf(field);
+    if (index < 0)
+        throw AppError(QStringLiteral("В результате запроса «%1» нет поля «%2»").arg(m_name, field));
+    return m_query.value(index);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QMap>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class TDataSC;
+
+// One named statement run on the data module's connection: close it, bind its parameters by
+// name (case does not matter), then open it (a result with a current row) or execute it.
+// Each window owns its statements, so one window closing never closes another's result.
+// Failures raise AppError; a failure because the server went away also closes the connection.
+class Statement
+{
+public:
+    // A statement of the catalogue, with its text as the catalogue holds it now.
+    Statement(TDataSC &dataModule, const QString &name);
+    // A statement whose text the caller sets (the data module's "emptySQL").
+    explicit Statement(TDataSC &dataModule);
+
+    const QString &name() const { return m_name; }
+    const QStringList &lines() const { return m_lines; }
+    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+    // Text assembled at run time may carry only numbers; typed text is always bound.
+    void setText(const QString &text);
+    void setLines(const QStringList &lines);
+    // The placeholders of the text, as spelled there, each once, in order of appearance.
+    QStringList parameterNames() const;
+
+    void bind(const QString &param, const QVariant &value);
+    void clearBindings() { m_bound.clear(); }
+
+    void open(); // runs a query and goes to its first row
+    void exec(); // runs a statement that returns no rows
+    void close();
+
+    bool isOpen() const { return m_open; }
+    bool eof() const { return !m_open || !m_query.isValid(); }
+    void next();
+    int recordCount() const;
+    int rowsAffected() const;
+
+    // Fields of the current row by name; no row, or NULL, reads as empty / 0.
+    QVariant value(const QString &field) const;
+    int intValue(const QString &field) const { return value(field).toInt(); }
+    double floatValue(const QString &field) const { return value(field).toDouble(); }
+    QString textValue(const QString &field) const { return value(field).toString(); }
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+
+    // The executed query, for models that show it in a grid.
+    QSqlQuery &query() { return m_query; }
+
+private:
+    void run(bool withRows);
+    QString spelledName(const QString &param) const;
+
+    TDataSC &m_dataModule;
+    QString m_name;
+    QStringList m_lines;
+    QMap<QString, QVariant> m_bound; // key: the placeholder as spelled in the text
+    QSqlQuery m_query;
+    bool m_open = false;
+};

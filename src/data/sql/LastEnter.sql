@@ -1,0 +1,3 @@
+UPDATE `tav_users`
+SET `dateLastEnter`=:LastEnter
+WHERE `id`=:UserID

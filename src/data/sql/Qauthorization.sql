@@ -1,0 +1,8 @@
+SELECT count(`id`) as countUser, `id`,`password`,
+concat(`surname`,' ',`name`,' ',`patronymic`) as fio,
+`schoolID`
+FROM `tav_users`
+WHERE `email` = :login
+and `roleID`=7
+and `isActive`>0
+group by `id`,`password`,`surname`,`name`,`patronymic`,`schoolID`

@@ -1,0 +1,1 @@
+SELECT `isActive` FROM `tav_advertisement1` WHERE `roleID`=7

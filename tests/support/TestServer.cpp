@@ -1,0 +1,71 @@
+#include "TestServer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+QString envValue(const QString &key)
+{
+    QFile file(QStringLiteral(KEVRAN_TEST_DB_ENV));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return {};
+}
+
+} // namespace
+
+bool TestServer::available()
+{
+    return QFile::exists(QStringLiteral(KEVRAN_TEST_DB_ENV));
+}
+
+int TestServer::port()
+{
+    return envValue(QStringLiteral("port")).toInt();
+}
+
+QString TestServer::socket()
+{
+    return envValue(QStringLiteral("socket"));
+}
+
+void TestServer::createDatabase(const QString &name)
+{
+    if (!available())
+        qFatal("The MariaDB test fixture is not running (run the tests through ctest)");
+    QProcess load;
+    load.setProcessChannelMode(QProcess::MergedChannels);
+    load.start(QStringLiteral(KEVRAN_SOURCE_DIR "/scripts/db-server.sh"),
+               {QStringLiteral("load"), envValue(QStringLiteral("dir")), name});
+    if (!load.waitForFinished(120000) || load.exitStatus() != QProcess::NormalExit || load.exitCode() != 0)
+        qFatal("Could not load the test database %s: %s", qPrintable(name), load.readAll().constData());
+}
+
+ProfileTable TestServer::profiles(const QString &database, int reachableProfile)
+{
+    ProfileTable table = builtInProfiles();
+    for (int profile = 0; profile < 2; ++profile) {
+        table[profile][ItemServer] = QStringLiteral("Server=127.0.0.1");
+        table[profile][ItemDatabase] = QStringLiteral("Database=") + database;
+        table[profile][ItemPort] = QStringLiteral("Port=%1").arg(profile == reachableProfile ? port() : deadPort());
+    }
+    return table;
+}
+
+int TestServer::deadPort()
+{
+    // Bind and release: nothing listens there afterwards.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int free = probe.serverPort();
+    probe.close();
+    return free;
+}
