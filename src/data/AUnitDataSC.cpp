@@ -90,8 +90,11 @@ bool TDataSC::changeNET(int idNET)
 bool TDataSC::connectDB()
 {
     QSqlDatabase db = database();
-    if (!db.open())
+    if (!db.open()) {
+        // The lamp shows red from the first failed attempt on, not only after a disconnect.
+        Q_EMIT connectionChanged(false);
         throw AppError(connectErrorText(db.lastError()));
+    }
     Q_EMIT connectionChanged(true);
     return db.isOpen();
 }

@@ -16,7 +16,7 @@ ProfileTable builtInProfiles()
     const QString user = QStringLiteral("User_Name=olimp");
     const QString database = QStringLiteral("Database=olimp");
     // Decrypted separately for each profile, as the password is never kept in plain.
-    auto password = [] {
+    auto password = []() -> QString {
         return QStringLiteral("Password=")
             + DEcryptText(QString::fromUtf16(BuildProfiles::passwordText), BuildProfiles::passwordKey);
     };

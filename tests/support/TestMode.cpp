@@ -45,3 +45,26 @@ TestMode::~TestMode()
     AppEnvironment::setBaseDir({});
     AppEnvironment::setToday({});
 }
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+void answerNextModal(std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, answer = std::move(answer)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        } else if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("answerNextModal: no modal window appeared");
+        }
+    });
+    timer->start(10);
+}

@@ -40,7 +40,7 @@ public:
 class TestMode
 {
 public:
-    static constexpr QDate fixedToday() { return QDate(2026, 10, 5); }
+    static QDate fixedToday() { return QDate(2026, 10, 5); }
 
     TestMode();
     ~TestMode();
@@ -49,3 +49,11 @@ public:
     RecordingDesktop desktop;
     QTemporaryDir baseDir;
 };
+
+#include <functional>
+
+class QWidget;
+
+// Answers the next modal window (a dialog the code under test opens with exec()) by calling
+// `answer` on it once it is shown.
+void answerNextModal(std::function<void(QWidget *)> answer);

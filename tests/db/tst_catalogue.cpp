@@ -1,0 +1,101 @@
+#include "TestServer.h"
+#include "core/AppError.h"
+#include "data/AUnitDataSC.h"
+#include "data/Statement.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+// Every statement of the catalogue runs on the schema: a statement naming a column or table
+// that does not exist fails here, not in front of a coordinator.
+class CatalogueTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyStatementRuns_data();
+    void everyStatementRuns();
+    void sortSqlReordersAndIsRemembered();
+
+private:
+    std::unique_ptr<TDataSC> m_dataModule;
+};
+
+void CatalogueTest::initTestCase()
+{
+    TestServer::createDatabase(QStringLiteral("olimp_catalogue"));
+    m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QStringLiteral("olimp_catalogue")));
+    QVERIFY(m_dataModule->changeNET(NetInternet));
+}
+
+void CatalogueTest::everyStatementRuns_data()
+{
+    QTest::addColumn<QString>("name");
+    StatementCatalogue catalogue;
+    for (const QString &name : catalogue.names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void CatalogueTest::everyStatementRuns()
+{
+    QFETCH(QString, name);
+    Statement statement(*m_dataModule, name);
+    // NULL fits every parameter type; what matters is that the server accepts the text.
+    for (const QString &param : statement.parameterNames())
+        statement.bind(param, QVariant());
+    QSqlDatabase db = m_dataModule->database();
+    QVERIFY(db.transaction());
+    const QString verb = statement.lines().value(0).section(QLatin1Char(' '), 0, 0).toUpper();
+    try {
+        if (verb == QLatin1String("SELECT"))
+            statement.open();
+        else
+            statement.exec();
+    } catch (const AppError &e) {
+        db.rollback();
+        QFAIL(qPrintable(e.message()));
+    }
+    statement.close();
+    QVERIFY(db.rollback());
+}
+
+void CatalogueTest::sortSqlReordersAndIsRemembered()
+{
+    QSqlQuery insert(m_dataModule->database());
+    QVERIFY(insert.exec(QStringLiteral("DELETE FROM `tav_permissionuser` WHERE `roleID`=7")));
+    QVERIFY(insert.exec(QStringLiteral("INSERT INTO `tav_permissionuser` (`roleID`,`MenuItem`,`permission`) "
+                                       "VALUES (7,'N30',1),(7,'N11',0),(7,'N20',1)")));
+
+    // A list statement keeps its order clause as its last line.
+    const QString name = QStringLiteral("testPermissionList");
+    m_dataModule->catalogue().setLines(name, {QStringLiteral("SELECT `MenuItem`,`permission` FROM `tav_permissionuser`"),
+                                              QStringLiteral("WHERE `roleID`=:role"),
+                                              QStringLiteral("ORDER BY `permission`")});
+    Statement first(*m_dataModule, name);
+    first.bind(QStringLiteral("ROLE"), 7);
+    first.open();
+    QCOMPARE(first.textValue(QStringLiteral("MenuItem")), QStringLiteral("N11"));
+    m_dataModule->SortSQL(first, QStringLiteral("MenuItem"));
+    QStringList order;
+    for (; !first.eof(); first.next())
+        order << first.textValue(QStringLiteral("MenuItem"));
+    QCOMPARE(order, (QStringList{"N11", "N20", "N30"}));
+
+    // Clicking the same title again sorts the same way, with the parameters bound before;
+    // a window opened later gets the order.
+    m_dataModule->SortSQL(first, QStringLiteral("MenuItem"));
+    QCOMPARE(first.recordCount(), 3);
+    QCOMPARE(first.textValue(QStringLiteral("MenuItem")), QStringLiteral("N11"));
+    Statement later(*m_dataModule, name);
+    later.bind(QStringLiteral("ROLE"), 7);
+    QCOMPARE(later.lines().last(), QStringLiteral("ORDER BY MenuItem"));
+
+    // A column the statement does not have: the server's error, and the list stays closed.
+    QVERIFY_THROWS_EXCEPTION(AppError, m_dataModule->SortSQL(later, QStringLiteral("noSuchColumn")));
+    QVERIFY(!later.isOpen());
+}
+
+QTEST_GUILESS_MAIN(CatalogueTest)
+#include "tst_catalogue.moc"

@@ -1,0 +1,256 @@
+#include "TestServer.h"
+#include "core/AppEnvironment.h"
+#include "core/AppError.h"
+#include "crypto/Bcrypt.h"
+#include "data/AUnitDataSC.h"
+#include "data/SignIn.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+// Signing in and the second password check, against users of every kind.
+class SignInTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void attempts_data();
+    void attempts();
+    void successFillsSessionAndRecordsDate();
+    void missingPatronymicGivesEmptyName();
+    void failedSignInKeepsNameAndLogin();
+    void storedValueNotABcryptHash_data();
+    void storedValueNotABcryptHash();
+    void authorizationAcceptsEveryActiveRole_data();
+    void authorizationAcceptsEveryActiveRole();
+    void announcementSwitch_data();
+    void announcementSwitch();
+
+private:
+    void addUser(int id, int role, const QString &email, const QString &hash, int active = 1,
+                 const QVariant &patronymic = QStringLiteral("Петрович"));
+    void sql(const QString &text);
+
+    std::unique_ptr<TDataSC> m_dataModule;
+    QString m_hash; // of "Верный-пароль 1"
+};
+
+static const QString password = QStringLiteral("Верный-пароль 1");
+
+void SignInTest::initTestCase()
+{
+    AppEnvironment::setToday(QDate(2026, 10, 5));
+    TestServer::createDatabase(QStringLiteral("olimp_signin"));
+    m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QStringLiteral("olimp_signin")));
+    QVERIFY(m_dataModule->changeNET(NetInternet));
+    m_hash = TBCrypt::HashPassword(password);
+
+    addUser(900001, 7, QStringLiteral("coord@test.ru"), m_hash);
+    addUser(900002, 7, QStringLiteral("blocked@test.ru"), m_hash, 0);
+    addUser(900003, 4, QStringLiteral("pupil@test.ru"), m_hash);
+    addUser(900004, 11, QStringLiteral("expert@test.ru"), m_hash);
+    addUser(900005, 7, QStringLiteral("nopatronymic@test.ru"), m_hash, 1, QVariant());
+    addUser(900006, 7, QStringLiteral("Координатор@школа.рф"), m_hash);
+}
+
+void SignInTest::init()
+{
+    m_dataModule->userID = -1;
+    m_dataModule->schoolID = 0;
+    m_dataModule->FIO.clear();
+    m_dataModule->LoginUser.clear();
+}
+
+void SignInTest::sql(const QString &text)
+{
+    QSqlQuery query(m_dataModule->database());
+    QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
+}
+
+void SignInTest::addUser(int id, int role, const QString &email, const QString &hash, int active,
+                         const QVariant &patronymic)
+{
+    QSqlQuery query(m_dataModule->database());
+    query.prepare(QStringLiteral(
+        "INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`email`,`password`,`schoolID`,`isActive`) "
+        "VALUES (:id,:role,'Иванов','Иван',:patronymic,:email,:hash,77,:active)"));
+    query.bindValue(QStringLiteral(":id"), id);
+    query.bindValue(QStringLiteral(":role"), role);
+    query.bindValue(QStringLiteral(":patronymic"), patronymic);
+    query.bindValue(QStringLiteral(":email"), email);
+    query.bindValue(QStringLiteral(":hash"), hash);
+    query.bindValue(QStringLiteral(":active"), active);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+}
+
+void SignInTest::attempts_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("result");
+    const int ok = int(SignIn::Result::Success);
+    const int unknown = int(SignIn::Result::UnknownLogin);
+    const int wrong = int(SignIn::Result::WrongPassword);
+    QTest::newRow("coordinator") << "coord@test.ru" << password << ok;
+    QTest::newRow("cyrillic login") << "Координатор@школа.рф" << password << ok;
+    QTest::newRow("wrong password") << "coord@test.ru" << "верный-пароль 1" << wrong;
+    QTest::newRow("empty password") << "coord@test.ru" << "" << wrong;
+    QTest::newRow("unknown login") << "nobody@test.ru" << password << unknown;
+    QTest::newRow("empty login and password") << "" << "" << unknown;
+    QTest::newRow("blocked coordinator") << "blocked@test.ru" << password << unknown;
+    QTest::newRow("pupil") << "pupil@test.ru" << password << unknown;
+    QTest::newRow("expert") << "expert@test.ru" << password << unknown;
+    QTest::newRow("login not trimmed") << " coord@test.ru" << password << unknown;
+    QTest::newRow("quote injection") << "' OR '1'='1" << "' OR '1'='1" << unknown;
+    QTest::newRow("comment injection") << "coord@test.ru' -- " << password << unknown;
+    QTest::newRow("very long") << QString(5000, QLatin1Char('x')) << QString(5000, QLatin1Char('y')) << unknown;
+    QTest::newRow("emoji") << "😀@😀.рф" << "🔑🔑" << unknown;
+    QTest::newRow("backslashes") << "\\\\\\'" << "\\" << unknown;
+}
+
+void SignInTest::attempts()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, typed);
+    QFETCH(int, result);
+    QCOMPARE(int(SignIn::attempt(*m_dataModule, login, typed)), result);
+    if (result == int(SignIn::Result::Success)) {
+        QVERIFY(m_dataModule->userID > 0);
+    } else {
+        QCOMPARE(m_dataModule->userID, -1);
+        QCOMPARE(m_dataModule->schoolID, 0);
+    }
+}
+
+void SignInTest::successFillsSessionAndRecordsDate()
+{
+    sql(QStringLiteral("UPDATE `tav_users` SET `dateLastEnter`=NULL WHERE `id`=900001"));
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
+    QCOMPARE(m_dataModule->userID, 900001);
+    QCOMPARE(m_dataModule->schoolID, 77);
+    QCOMPARE(m_dataModule->FIO, QStringLiteral("Иванов Иван Петрович"));
+    QCOMPARE(m_dataModule->LoginUser, QStringLiteral("coord@test.ru"));
+
+    QSqlQuery query(m_dataModule->database());
+    QVERIFY(query.exec(QStringLiteral("SELECT CAST(`dateLastEnter` AS CHAR) FROM `tav_users` WHERE `id`=900001")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString().left(10), QStringLiteral("2026-10-05"));
+    // A date column keeps no time of day; a date-time one would show midnight, not now.
+    QVERIFY(query.value(0).toString().size() == 10 || query.value(0).toString().endsWith(QStringLiteral("00:00:00")));
+}
+
+void SignInTest::missingPatronymicGivesEmptyName()
+{
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("nopatronymic@test.ru"), password),
+             SignIn::Result::Success);
+    QCOMPARE(m_dataModule->userID, 900005);
+    QCOMPARE(m_dataModule->FIO, QString());
+}
+
+void SignInTest::failedSignInKeepsNameAndLogin()
+{
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), QStringLiteral("x")),
+             SignIn::Result::WrongPassword);
+    QCOMPARE(m_dataModule->userID, -1);
+    QCOMPARE(m_dataModule->schoolID, 0);
+    QCOMPARE(m_dataModule->FIO, QStringLiteral("Иванов Иван Петрович"));
+    QCOMPARE(m_dataModule->LoginUser, QStringLiteral("coord@test.ru"));
+}
+
+void SignInTest::storedValueNotABcryptHash_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("raises");
+    QString y = m_hash;
+    y[2] = QLatin1Char('y');
+    QString b = m_hash;
+    b[2] = QLatin1Char('b');
+    QString capital = m_hash;
+    capital[2] = QLatin1Char('A');
+    QTest::newRow("$2y$") << y << true;
+    QTest::newRow("$2b$") << b << true;
+    QTest::newRow("plain text") << "Верный-пароль 1" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("$2A$ never matches") << capital << false;
+    QTest::newRow("trailing blank never matches") << m_hash + QLatin1Char(' ') << false;
+}
+
+void SignInTest::storedValueNotABcryptHash()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, raises);
+    QSqlQuery query(m_dataModule->database());
+    query.prepare(QStringLiteral("UPDATE `tav_users` SET `password`=:p WHERE `id`=900006"));
+    query.bindValue(QStringLiteral(":p"), stored);
+    QVERIFY(query.exec());
+
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
+    const QString login = QStringLiteral("Координатор@школа.рф");
+    if (raises) {
+        // The error reaches the general handler and the session stays as it was.
+        try {
+            SignIn::attempt(*m_dataModule, login, password);
+            QFAIL("no error for a stored value that is not a $2a$ hash");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Invalid hash string"));
+        }
+        QCOMPARE(m_dataModule->userID, 900001);
+        QCOMPARE(m_dataModule->schoolID, 77);
+    } else {
+        QCOMPARE(SignIn::attempt(*m_dataModule, login, password), SignIn::Result::WrongPassword);
+    }
+    QVERIFY(!m_dataModule->authorization(login, password));
+
+    query.bindValue(QStringLiteral(":p"), m_hash);
+    QVERIFY(query.exec());
+}
+
+void SignInTest::authorizationAcceptsEveryActiveRole_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("coordinator") << "coord@test.ru" << password << true;
+    QTest::newRow("pupil") << "pupil@test.ru" << password << true;
+    QTest::newRow("expert") << "expert@test.ru" << password << true;
+    QTest::newRow("blocked") << "blocked@test.ru" << password << false;
+    QTest::newRow("wrong password") << "pupil@test.ru" << "nope" << false;
+    QTest::newRow("unknown") << "ghost@test.ru" << password << false;
+}
+
+void SignInTest::authorizationAcceptsEveryActiveRole()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QCOMPARE(m_dataModule->authorization(login, typed), accepted);
+    QCOMPARE(m_dataModule->userID, -1); // the session is not touched
+}
+
+void SignInTest::announcementSwitch_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("active") << "(7,1)" << true;
+    QTest::newRow("switched off") << "(7,0)" << false;
+    QTest::newRow("isActive 2") << "(7,2)" << false;
+    QTest::newRow("only another role's") << "(4,1)" << false;
+    QTest::newRow("no row") << "" << false;
+}
+
+void SignInTest::announcementSwitch()
+{
+    QFETCH(QString, rows);
+    QFETCH(bool, shown);
+    sql(QStringLiteral("DELETE FROM `tav_advertisement1`"));
+    if (!rows.isEmpty())
+        sql(QStringLiteral("INSERT INTO `tav_advertisement1` (`roleID`,`isActive`) VALUES ") + rows);
+    QCOMPARE(SignIn::isViewAnn(*m_dataModule), shown);
+}
+
+QTEST_GUILESS_MAIN(SignInTest)
+#include "tst_signin.moc"

@@ -1,0 +1,371 @@
+#include "TestMode.h"
+#include "TestServer.h"
+#include "app/Application.h"
+#include "app/MainMenuTable.h"
+#include "app/UnitAnnPrewiew.h"
+#include "app/UnitCheckauthorization.h"
+#include "app/UnitMainSC.h"
+#include "crypto/Bcrypt.h"
+#include "data/AUnitDataSC.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+
+// The main window over a real server: start-up, the menu states, permissions and sign-in.
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startWithUnreachableServerThenChooseNetwork();
+    void menuHasEveryItem();
+    void signedOutMenu();
+    void permissions_data();
+    void permissions();
+    void signInThroughDialog_data();
+    void signInThroughDialog();
+    void signInClosesPreviousSessionWindows();
+    void commandTwiceOpensTwoWindows();
+    void hintLineFollowsHints();
+    void logoIsCentredOnTheWindow();
+    void lostConnectionTurnsLampRedAndNetworkChoiceReconnects();
+
+private:
+    static QString lampState(TFormMainSC *window);
+    void sql(const QString &text);
+    bool enabled(const char *id) const;
+    void signIn(const QString &login, const QString &password, bool readAnnouncement = true);
+    void chooseNetwork(int net);
+
+    std::unique_ptr<TestMode> m_testMode;
+    std::unique_ptr<ProgramSession> m_program;
+};
+
+static const char *const database = "olimp_mainwindow";
+static const QString coordinatorPassword = QStringLiteral("Пароль-координатора");
+
+void MainWindowTest::initTestCase()
+{
+    TestServer::createDatabase(QString::fromLatin1(database));
+    TDataSC setup(TestServer::profiles(QString::fromLatin1(database)));
+    QVERIFY(setup.changeNET(NetInternet));
+    QSqlQuery query(setup.database());
+    query.prepare(QStringLiteral(
+        "INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`email`,`password`,`schoolID`,`isActive`) "
+        "VALUES (910001,7,'Сидорова','Анна','Ивановна','anna@test.ru',:hash,5,1)"));
+    query.bindValue(QStringLiteral(":hash"), TBCrypt::HashPassword(coordinatorPassword));
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+}
+
+void MainWindowTest::init()
+{
+    m_testMode = std::make_unique<TestMode>();
+    m_program = std::make_unique<ProgramSession>(TestServer::profiles(QString::fromLatin1(database)));
+    QVERIFY(QTest::qWaitForWindowExposed(m_program->mainWindow()));
+    sql(QStringLiteral("DELETE FROM `tav_permissionuser` WHERE `roleID`=7"));
+    sql(QStringLiteral("DELETE FROM `tav_advertisement1`"));
+}
+
+void MainWindowTest::cleanup()
+{
+    m_program.reset();
+    m_testMode.reset();
+}
+
+void MainWindowTest::sql(const QString &text)
+{
+    QSqlQuery query(m_program->dataModule()->database());
+    QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
+}
+
+QString MainWindowTest::lampState(TFormMainSC *window)
+{
+    auto *lamp = window->findChild<QLabel *>(QStringLiteral("Image1"));
+    if (lamp->pixmap().isNull())
+        return QStringLiteral("blank");
+    return lamp->property("connected").toBool() ? QStringLiteral("green") : QStringLiteral("red");
+}
+
+bool MainWindowTest::enabled(const char *id) const
+{
+    QAction *action = TFormMainSC::FindMnuItem(m_program->mainWindow()->menuBar(), QString::fromLatin1(id));
+    if (!action)
+        qFatal("no menu item %s", id);
+    return action->isEnabled();
+}
+
+void MainWindowTest::signIn(const QString &login, const QString &password, bool readAnnouncement)
+{
+    answerNextModal([=](QWidget *modal) {
+        auto *dialog = qobject_cast<TFormCheckauthorization *>(modal);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(login);
+        dialog->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(password);
+        if (readAnnouncement) {
+            answerNextModal([](QWidget *next) {
+                auto *announcement = qobject_cast<TFormAnnPrewiew *>(next);
+                QVERIFY(announcement);
+                QCOMPARE(announcement->windowTitle(), QStringLiteral("Объявлениe в АИС"));
+                QVERIFY(!announcement->richEdit()->toPlainText().trimmed().isEmpty());
+                QTest::mouseClick(announcement->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+            });
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    m_program->mainWindow()->findChild<QAction *>(QStringLiteral("N2"))->trigger();
+}
+
+void MainWindowTest::chooseNetwork(int net)
+{
+    answerNextModal([net](QWidget *modal) {
+        QCOMPARE(modal->windowTitle(), QStringLiteral("Выбор сети"));
+        // It always opens on the Internet, whichever profile is in use.
+        QVERIFY(modal->findChild<QRadioButton *>(QStringLiteral("RadioGroup1Item0"))->isChecked());
+        modal->findChild<QRadioButton *>(QStringLiteral("RadioGroup1Item%1").arg(net))->setChecked(true);
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    m_program->mainWindow()->findChild<QAction *>(QStringLiteral("N157"))->trigger();
+}
+
+void MainWindowTest::startWithUnreachableServerThenChooseNetwork()
+{
+    cleanup();
+    m_testMode = std::make_unique<TestMode>();
+    m_program = std::make_unique<ProgramSession>(TestServer::profiles(QString::fromLatin1(database), NetIntranet));
+    TFormMainSC *window = m_program->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    const QStringList errors = m_testMode->messages.texts(MessageSink::Kind::Error);
+    QCOMPARE(errors.size(), 2); // the connection, then the permissions that could not load
+    QVERIFY(errors[0].startsWith(QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason")));
+    QCOMPARE(lampState(window), QStringLiteral("red"));
+    QVERIFY(enabled("N157") && enabled("N2") && !enabled("N7") && !enabled("N102"));
+    QCOMPARE(window->statusPanelText(0), QStringLiteral("Не авторизованный пользователь"));
+
+    chooseNetwork(NetIntranet);
+    QCOMPARE(lampState(window), QStringLiteral("green"));
+    QVERIFY(m_program->dataModule()->isConnected());
+    QCOMPARE(m_program->dataModule()->userID, -1);
+    QVERIFY(!enabled("N7"));
+    QCOMPARE(window->statusPanelText(0), QStringLiteral("Не авторизованный пользователь"));
+}
+
+void MainWindowTest::menuHasEveryItem()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    QCOMPARE(window->windowTitle(),
+             QStringLiteral("Образовательный центр \"Кевран\".  Автоматизированное рабочее место школьного координатора"));
+    QStringList topLevel;
+    for (QAction *action : window->menuBar()->actions())
+        topLevel << action->objectName();
+    QCOMPARE(topLevel, (QStringList{"N1", "N7", "N4", "N5", "N6", "N8", "N9", "N21", "N22"}));
+    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
+        QAction *action = TFormMainSC::FindMnuItem(window->menuBar(), QString::fromLatin1(entry.id));
+        QVERIFY2(action, entry.id);
+        QCOMPARE(action->isSeparator(), entry.caption == nullptr && entry.level == 1);
+        if (entry.caption)
+            QCOMPARE(action->text(), QString::fromUtf8(entry.caption));
+        QCOMPARE(action->statusTip(), QString::fromUtf8(entry.hint));
+    }
+    QCOMPARE(window->findChild<QAction *>(QStringLiteral("N2"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Z));
+    QCOMPARE(window->findChild<QAction *>(QStringLiteral("N3"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    QVERIFY(!TFormMainSC::FindMnuItem(window->menuBar(), QStringLiteral("n11")));
+    QVERIFY(!TFormMainSC::FindMnuItem(window->menuBar(), QStringLiteral("N999")));
+    QCOMPARE(lampState(window), QStringLiteral("green"));
+    QVERIFY(window->findChild<QLabel *>(QStringLiteral("Panel1Text"))->text().endsWith(QStringLiteral("2026, v.3.0")));
+}
+
+void MainWindowTest::signedOutMenu()
+{
+    const QStringList usable = {"N1", "N2", "N146", "N10", "N157", "N3", "N22", "onLine1", "N137", "N139"};
+    for (const MainMenuEntry &entry : MainMenuTable::entries())
+        QCOMPARE(enabled(entry.id), usable.contains(QString::fromLatin1(entry.id)));
+}
+
+void MainWindowTest::permissions_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("disabledSignedIn");
+    QTest::addColumn<QStringList>("disabledSignedOut");
+    QTest::newRow("empty table") << "" << QStringList{} << QStringList{"N7"};
+    QTest::newRow("update switched off") << "('N11',0)" << QStringList{"N11"} << QStringList{"N11"};
+    QTest::newRow("whole participants menu") << "('N4',0)" << QStringList{"N4"} << QStringList{"N4"};
+    QTest::newRow("sign-in switched off") << "('N2',0)" << QStringList{"N2"} << QStringList{"N2"};
+    QTest::newRow("other case changes nothing") << "('n11',0)" << QStringList{} << QStringList{};
+    QTest::newRow("unknown item skipped") << "('N999',0),('N13',0)" << QStringList{"N13"} << QStringList{};
+    QTest::newRow("1 and 2 change nothing") << "('N13',1),('N14',2)" << QStringList{} << QStringList{};
+    QTest::newRow("cannot enable") << "('N7',1)" << QStringList{} << QStringList{"N7"};
+}
+
+void MainWindowTest::permissions()
+{
+    QFETCH(QString, rows);
+    QFETCH(QStringList, disabledSignedIn);
+    QFETCH(QStringList, disabledSignedOut);
+    if (!rows.isEmpty()) {
+        sql(QStringLiteral("INSERT INTO `tav_permissionuser` (`MenuItem`,`permission`,`roleID`) VALUES ")
+            + QString(rows).replace(QStringLiteral(")"), QStringLiteral(",7)")));
+    }
+    TFormMainSC *window = m_program->mainWindow();
+    window->enableMenu(false);
+    for (const QString &id : disabledSignedOut)
+        QVERIFY2(!enabled(id.toLatin1().constData()), qPrintable(id));
+
+    window->enableMenu(true);
+    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
+        const bool off = disabledSignedIn.contains(QString::fromLatin1(entry.id));
+        QVERIFY2(enabled(entry.id) == !off, entry.id);
+    }
+    QVERIFY(m_testMode->messages.messages.isEmpty());
+}
+
+void MainWindowTest::signInThroughDialog_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("success") << "anna@test.ru" << coordinatorPassword << "";
+    QTest::newRow("wrong password") << "anna@test.ru" << "x" << "Не верный пароль или учетная запись заблокирована";
+    QTest::newRow("unknown login") << "ghost@test.ru" << coordinatorPassword << "Не верный логин";
+    QTest::newRow("empty fields") << "" << "" << "Не верный логин";
+    QTest::newRow("quotes") << "'\"; DROP TABLE tav_users; --" << "'" << "Не верный логин";
+}
+
+void MainWindowTest::signInThroughDialog()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(QString, error);
+    sql(QStringLiteral("INSERT INTO `tav_advertisement1` (`roleID`,`isActive`,`BodyAdv`,`ColorCanvas`) VALUES "
+                       "(7,1,'{\\\\rtf1\\\\ansi\\\\ansicpg1251 \\\\''c2\\\\''ed\\\\''e8\\\\''ec\\\\''e0\\\\''ed\\\\''e8\\\\''e5!}',15794175)"));
+    TFormMainSC *window = m_program->mainWindow();
+    signIn(login, password, error.isEmpty());
+    TDataSC *dm = m_program->dataModule();
+    if (error.isEmpty()) {
+        QVERIFY(m_testMode->messages.messages.isEmpty());
+        QCOMPARE(window->statusPanelText(0), QStringLiteral("ШK: Сидорова Анна Ивановна"));
+        QCOMPARE(window->statusPanelText(0).at(1), QLatin1Char('K')); // Latin K
+        QCOMPARE(dm->userID, 910001);
+        QCOMPARE(dm->schoolID, 5);
+        QVERIFY(enabled("N7") && enabled("N16"));
+    } else {
+        QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error), QStringList{error});
+        QCOMPARE(window->statusPanelText(0), QStringLiteral("Не авторизованный пользователь"));
+        QCOMPARE(dm->userID, -1);
+        QVERIFY(!enabled("N7"));
+    }
+    sql(QStringLiteral("SELECT COUNT(*) FROM `tav_users`")); // the table is still there
+}
+
+void MainWindowTest::signInClosesPreviousSessionWindows()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    window->registerChildWindow(QStringLiteral("TFormStudentSize"), [](QWidget *parent) { return new QWidget(parent); });
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    window->findChild<QAction *>(QStringLiteral("N14"))->trigger();
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+
+    signIn(QStringLiteral("ghost@test.ru"), coordinatorPassword, false);
+    QTRY_COMPARE(window->mdiArea()->subWindowList().size(), 0);
+}
+
+void MainWindowTest::commandTwiceOpensTwoWindows()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    int created = 0;
+    window->registerChildWindow(QStringLiteral("TFormStudentSize"), [&created](QWidget *parent) {
+        auto *child = new QWidget(parent);
+        child->setWindowTitle(QStringLiteral("Окно %1").arg(++created));
+        return child;
+    });
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    window->findChild<QAction *>(QStringLiteral("N14"))->trigger();
+    window->findChild<QAction *>(QStringLiteral("N14"))->trigger();
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 2);
+
+    window->N133Click(); // one above the other, each the full width
+    const auto subs = window->mdiArea()->subWindowList();
+    QCOMPARE(subs[0]->width(), window->mdiArea()->viewport()->width());
+    QVERIFY(subs[1]->y() >= subs[0]->y() + subs[0]->height());
+
+    window->N135Click();
+    for (QMdiSubWindow *sub : window->mdiArea()->subWindowList())
+        QVERIFY(sub->isMinimized());
+
+    window->findChild<QAction *>(QStringLiteral("N136"))->trigger();
+    QTRY_COMPARE(window->mdiArea()->subWindowList().size(), 0);
+}
+
+void MainWindowTest::hintLineFollowsHints()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    QCOMPARE(window->statusPanelText(1), QStringLiteral("Здесь будут размещаться краткие подсказки"));
+    auto *statusBar = window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(statusBar, &enter);
+    QCOMPARE(window->statusPanelText(1), QStringLiteral("Строка статуса"));
+
+    QAction *n13 = window->findChild<QAction *>(QStringLiteral("N13"));
+    n13->showStatusText(window);
+    QCOMPARE(window->statusPanelText(1), QStringLiteral("Просмотр и редактирование реквизитов образовательной организации"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(statusBar, &leave);
+    QCOMPARE(window->statusPanelText(1), QString());
+}
+
+void MainWindowTest::logoIsCentredOnTheWindow()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    window->showNormal();
+    window->resize(1201, 801);
+    QTest::qWait(10);
+    auto *logo = window->findChild<QLabel *>(QStringLiteral("Image2"));
+    QCOMPARE(logo->size(), QSize(560, 464));
+    QCOMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
+                                 (window->frameGeometry().height() - 464) / 2));
+    window->resize(500, 400); // smaller than the picture: halves round toward zero
+    QTest::qWait(10);
+    QCOMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
+                                 (window->frameGeometry().height() - 464) / 2));
+}
+
+void MainWindowTest::lostConnectionTurnsLampRedAndNetworkChoiceReconnects()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    QSqlQuery id(m_program->dataModule()->database());
+    QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
+    TDataSC other(TestServer::profiles(QString::fromLatin1(database)));
+    QVERIFY(other.changeNET(NetInternet));
+    QSqlQuery kill(other.database());
+    QVERIFY(kill.exec(QStringLiteral("KILL %1").arg(id.value(0).toLongLong())));
+
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error).size(), 1);
+    QCOMPARE(lampState(window), QStringLiteral("red"));
+    QVERIFY(!m_program->dataModule()->isConnected());
+
+    chooseNetwork(NetInternet);
+    QCOMPARE(lampState(window), QStringLiteral("green"));
+    m_testMode->messages.clear();
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    QVERIFY(m_testMode->messages.messages.isEmpty());
+    QCOMPARE(m_program->dataModule()->userID, 910001);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

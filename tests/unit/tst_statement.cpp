@@ -1,0 +1,186 @@
+#include "core/AppError.h"
+#include "data/AUnitDataSC.h"
+#include "data/ConnectionProfile.h"
+#include "data/Statement.h"
+#include "data/StatementCatalogue.h"
+
+#include <QSqlError>
+#include <QTest>
+
+// Statements, the catalogue and the connection texts, without a server.
+class StatementTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void placeholders_data();
+    void placeholders();
+    void bindIgnoresCaseButRefusesUnknownNames();
+    void runningWithoutConnectionIsRefused();
+    void catalogueDropsCommentsAndKeepsLines();
+    void catalogueHoldsTheSignInStatements();
+    void sortSqlRefusesAnythingButAColumnName();
+    void decryptText_data();
+    void decryptText();
+    void builtInProfilesAreComplete();
+    void connectionParametersOrder();
+    void connectErrorHeadings_data();
+    void connectErrorHeadings();
+};
+
+void StatementTest::placeholders_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("one") << "SELECT 1 FROM t WHERE `email` = :login" << QStringList{"login"};
+    QTest::newRow("twice counts once") << "WHERE a=:id OR b=:id AND c=:Other" << QStringList{"id", "Other"};
+    QTest::newRow("inside quotes") << "SELECT ':no', \":nor\", `:neither` FROM t WHERE x=:yes" << QStringList{"yes"};
+    QTest::newRow("escaped quote") << "SELECT 'it\\'s :no' FROM t WHERE x=:yes" << QStringList{"yes"};
+    QTest::newRow("time literal") << "SELECT '12:30' , :a1_b" << QStringList{"a1_b"};
+    QTest::newRow("none") << "SELECT `MenuItem` FROM `tav_permissionuser`" << QStringList{};
+}
+
+void StatementTest::placeholders()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, names);
+    TDataSC dataModule;
+    Statement statement(dataModule);
+    statement.setText(sql);
+    QCOMPARE(statement.parameterNames(), names);
+}
+
+void StatementTest::bindIgnoresCaseButRefusesUnknownNames()
+{
+    TDataSC dataModule;
+    Statement statement(dataModule, QStringLiteral("LastEnter"));
+    statement.bind(QStringLiteral("LASTENTER"), QDate(2026, 1, 1));
+    statement.bind(QStringLiteral(":userid"), 5);
+    try {
+        statement.bind(QStringLiteral("LOGIN"), QStringLiteral("x"));
+        QFAIL("an unknown parameter was accepted");
+    } catch (const AppError &e) {
+        QVERIFY(e.message().contains(QStringLiteral("LOGIN")));
+    }
+}
+
+void StatementTest::runningWithoutConnectionIsRefused()
+{
+    TDataSC dataModule;
+    Statement statement(dataModule, QStringLiteral("isViewAnn"));
+    QVERIFY_THROWS_EXCEPTION(AppError, statement.open());
+    QVERIFY(!statement.isOpen());
+    QVERIFY(statement.eof());
+    QCOMPARE(statement.intValue(QStringLiteral("isActive")), 0);
+}
+
+void StatementTest::catalogueDropsCommentsAndKeepsLines()
+{
+    const QStringList lines = StatementCatalogue::parse(
+        QStringLiteral("-- reads :nothing\r\nSELECT a\r\n\r\nFROM t\r\n  ORDER BY a  \n"));
+    QCOMPARE(lines, (QStringList{"SELECT a", "FROM t", "ORDER BY a"}));
+}
+
+void StatementTest::catalogueHoldsTheSignInStatements()
+{
+    StatementCatalogue catalogue;
+    for (const char *name : {"Qauthorization", "LastEnter", "checkPass", "isViewAnn", "GETadv", "Permission"})
+        QVERIFY2(catalogue.contains(QString::fromLatin1(name)), name);
+    QCOMPARE(catalogue.lines(QStringLiteral("Qauthorization")).size(), 8);
+    QCOMPARE(catalogue.lines(QStringLiteral("Qauthorization")).last(),
+             QStringLiteral("group by `id`,`password`,`surname`,`name`,`patronymic`,`schoolID`"));
+    QVERIFY_THROWS_EXCEPTION(AppError, catalogue.lines(QStringLiteral("noSuchStatement")));
+}
+
+void StatementTest::sortSqlRefusesAnythingButAColumnName()
+{
+    TDataSC dataModule;
+    Statement statement(dataModule, QStringLiteral("Permission"));
+    const QStringList before = statement.lines();
+    for (const char *field : {"FIO; DROP TABLE tav_users", "1=1", "a b", "", "name`--"})
+        QVERIFY_THROWS_EXCEPTION(AppError, dataModule.SortSQL(statement, QString::fromLatin1(field)));
+    QCOMPARE(statement.lines(), before);
+    QCOMPARE(dataModule.catalogue().lines(QStringLiteral("Permission")), before);
+}
+
+void StatementTest::decryptText_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("empty") << QString() << 7 << QString();
+    QTest::newRow("shift") << "Rolps0Nhyudq5359" << 3 << "Olimp-Kevran2026";
+    QTest::newRow("wraps below zero") << QString(QChar(2)) << 5 << QString(QChar(0xFFFD));
+    QTest::newRow("negative key") << "A" << -1 << "B";
+    QTest::newRow("cyrillic") << QString(QChar(0x0430 + 10)) << 10 << QStringLiteral("а");
+}
+
+void StatementTest::decryptText()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, key);
+    QFETCH(QString, plain);
+    QCOMPARE(DEcryptText(stored, key), plain);
+}
+
+void StatementTest::builtInProfilesAreComplete()
+{
+    const ProfileTable profiles = builtInProfiles();
+    for (const ProfileRow &row : profiles) {
+        QCOMPARE(row[ItemUser], QStringLiteral("User_Name=olimp"));
+        QCOMPARE(row[ItemDatabase], QStringLiteral("Database=olimp"));
+        QVERIFY(row[ItemPassword].startsWith(QStringLiteral("Password=")));
+        QCOMPARE(row[ItemPassword].size(), 9 + 16);
+        QVERIFY(row[ItemServer].startsWith(QStringLiteral("Server=")));
+    }
+    QCOMPARE(profiles[NetInternet][ItemPort], QStringLiteral("Port=17001"));
+    QCOMPARE(profiles[NetIntranet][ItemPort], QStringLiteral("Port=3306"));
+}
+
+void StatementTest::connectionParametersOrder()
+{
+    const QStringList params = connectionParameters(builtInProfiles()[NetIntranet]);
+    QCOMPARE(params.size(), 10);
+    QVERIFY(params[0].startsWith(QStringLiteral("Server=")));
+    QCOMPARE(params[1], QStringLiteral("Database=olimp"));
+    QCOMPARE(params[2], QStringLiteral("User_Name=olimp"));
+    QVERIFY(params[3].startsWith(QStringLiteral("Password=")));
+    QCOMPARE(params[4], QStringLiteral("Port=3306"));
+    QCOMPARE(params.mid(5), (QStringList{"DriverName=MySQL", "DriverID=MySQL", "CharacterSet=utf8",
+                                         "Compress=false", "TinyIntFormat=tifBoolean"}));
+    QCOMPARE(parameterValue(params, QStringLiteral("port")), QStringLiteral("3306"));
+    QCOMPARE(parameterValue(params, QStringLiteral("Missing")), QString());
+}
+
+void StatementTest::connectErrorHeadings_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("heading");
+    const QString user = "DBConnection Error. User name or password are incorrect\r\n\r\n";
+    const QString expired = "DBConnection Error. User password is expired\r\n\r\n";
+    const QString gone = "DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n";
+    const QString other = "DBConnection Error. UnknownMistake\r\n\r\n";
+    QTest::newRow("1045 access denied") << "1045" << user;
+    QTest::newRow("1862 must change password") << "1862" << expired;
+    QTest::newRow("2002 nothing listening") << "2002" << gone;
+    QTest::newRow("2003 cannot connect") << "2003" << gone;
+    QTest::newRow("2005 unknown host") << "2005" << gone;
+    QTest::newRow("2013 lost") << "2013" << gone;
+    QTest::newRow("1049 unknown database") << "1049" << other;
+    QTest::newRow("1044 no rights") << "1044" << other;
+}
+
+void StatementTest::connectErrorHeadings()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, heading);
+    const QSqlError error(QStringLiteral("driver"), QStringLiteral("server says no"),
+                          QSqlError::ConnectionError, code);
+    const QString text = TDataSC::connectErrorText(error);
+    QVERIFY2(text.startsWith(heading), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral(" поднята ошибка, с сообщением : ")));
+    QVERIFY(text.contains(QStringLiteral("server says no")));
+}
+
+QTEST_GUILESS_MAIN(StatementTest)
+#include "tst_statement.moc"
