@@ -79,7 +79,7 @@ user() {
     pw=$(password "$json")
     pw=${pw//\\/\\\\}
     pw=${pw//\'/\\\'}
-    as_root <<SQL
+    as_root "$dir" <<SQL
 CREATE OR REPLACE USER 'olimp'@'%' IDENTIFIED BY '$pw';
 GRANT ALL PRIVILEGES ON $grant TO 'olimp'@'%';
 FLUSH PRIVILEGES;
@@ -88,9 +88,9 @@ SQL
 
 load() {
     local dir=$1 db=$2
-    as_root -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"
+    as_root "$dir" -e "DROP DATABASE IF EXISTS \`$db\`; CREATE DATABASE \`$db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"
     for f in schema procedures lookups demo; do
-        as_root "$db" <"$root/db/$f.sql"
+        as_root "$dir" "$db" <"$root/db/$f.sql"
     done
 }
 
