@@ -5,14 +5,14 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-scripts/install-deps.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release --parallel 2 --target kevran-arm
-
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Нет графического дисплея (DISPLAY и WAYLAND_DISPLAY не заданы): запустите ./run.sh в графическом сеансе."
     exit 1
 fi
+
+scripts/install-deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release --parallel 2 --target kevran-arm
 
 json=build-release/db-connection.json
 port=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["internetPort"])' "$json")

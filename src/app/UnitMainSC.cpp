@@ -38,7 +38,6 @@ TFormMainSC::TFormMainSC(QWidget *parent)
     tahoma.setPixelSize(16);
     setFont(tahoma);
     resize(903, 532);
-    setBackgroundRole(QPalette::Dark);
 
     m_lampPictures[0] = Pictures::lamp(false);
     m_lampPictures[1] = Pictures::lamp(true);
