@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void signInThroughDialog();
     void signInClosesPreviousSessionWindows();
     void commandTwiceOpensTwoWindows();
+    void networkChoiceClosesChildWindowsAndReconnects();
     void hintLineFollowsHints();
     void logoIsCentredOnTheWindow();
     void lostConnectionTurnsLampRedAndNetworkChoiceReconnects();
@@ -309,6 +311,22 @@ void MainWindowTest::commandTwiceOpensTwoWindows()
 
     window->findChild<QAction *>(QStringLiteral("N136"))->trigger();
     QTRY_COMPARE(window->mdiArea()->subWindowList().size(), 0);
+}
+
+void MainWindowTest::networkChoiceClosesChildWindowsAndReconnects()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    window->registerChildWindow(QStringLiteral("TFormStudentSize"), [](QWidget *parent) { return new QWidget(parent); });
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    window->findChild<QAction *>(QStringLiteral("N14"))->trigger();
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+    QSignalSpy lamp(m_program->dataModule(), &TDataSC::connectionChanged);
+
+    chooseNetwork(NetInternet); // the profile in use: closed and opened again
+    QTRY_COMPARE(window->mdiArea()->subWindowList().size(), 0);
+    QCOMPARE(lamp.size(), 2);
+    QCOMPARE(m_program->dataModule()->userID, 910001); // the session stays
+    QVERIFY(enabled("N7"));
 }
 
 void MainWindowTest::hintLineFollowsHints()
