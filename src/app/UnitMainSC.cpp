@@ -25,6 +25,22 @@
 QPointer<TFormMainSC> FormMainSC;
 
 namespace {
+
+// Walks the menu depth first in menu order, each item before its submenu, until visit
+// returns true; returns that item.
+QAction *forEachMenuItem(const QList<QAction *> &actions, const std::function<bool(QAction *)> &visit)
+{
+    for (QAction *action : actions) {
+        if (visit(action))
+            return action;
+        if (QMenu *submenu = action->menu()) {
+            if (QAction *found = forEachMenuItem(submenu->actions(), visit))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 const QString notSignedIn = QStringLiteral("Не авторизованный пользователь");
 }
 
@@ -187,11 +203,10 @@ void TFormMainSC::LogoAlign()
 
 void TFormMainSC::enableMenu(bool EnableItem)
 {
-    const auto actions = findChildren<QAction *>();
-    for (QAction *action : actions) {
-        if (!action->objectName().isEmpty())
-            action->setEnabled(EnableItem);
-    }
+    forEachMenuItem(menuBar()->actions(), [EnableItem](QAction *action) {
+        action->setEnabled(EnableItem);
+        return false;
+    });
     for (const char *id : MainMenuTable::signedOutItems()) {
         if (QAction *action = FindMnuItem(menuBar(), QString::fromLatin1(id)))
             action->setEnabled(true);
@@ -210,24 +225,9 @@ void TFormMainSC::Permission()
     }
 }
 
-namespace {
-QAction *findInActions(const QList<QAction *> &actions, const QString &name)
-{
-    for (QAction *action : actions) {
-        if (action->objectName() == name)
-            return action;
-        if (QMenu *submenu = action->menu()) {
-            if (QAction *found = findInActions(submenu->actions(), name))
-                return found;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
 QAction *TFormMainSC::FindMnuItem(const QMenuBar *menu, const QString &MenuName)
 {
-    return findInActions(menu->actions(), MenuName);
+    return forEachMenuItem(menu->actions(), [&MenuName](QAction *action) { return action->objectName() == MenuName; });
 }
 
 bool TFormMainSC::isViewAnn()
