@@ -10,6 +10,7 @@ packages=(
     mariadb-server mariadb-client
     fonts-dejavu-core openssl ca-certificates python3 python3-aiosmtpd
     libbenchmark-dev libcrypt-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "FeatureWindows.h"
 #include "UnitMainSC.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
@@ -27,6 +28,7 @@ ProgramSession::ProgramSession(const ProfileTable &profiles)
     m_dataModule = std::make_unique<TDataSC>(profiles);
     DataSC = m_dataModule.get();
     m_mainWindow->setDataModule(m_dataModule.get());
+    registerFeatureWindows(*m_mainWindow, *m_dataModule);
     ActionGuard::run([this] { m_dataModule->DataModuleCreate(); });
     m_mainWindow->showMaximized();
 }

@@ -253,6 +253,11 @@ QWidget *TFormMainSC::openChildWindow(const QString &windowClass)
     return window;
 }
 
+void TFormMainSC::registerCommand(const QString &id, Command command)
+{
+    m_commands.insert(id, std::move(command));
+}
+
 void TFormMainSC::runMenuCommand(const QString &id, const char *windowClass)
 {
     using Handler = void (TFormMainSC::*)();
@@ -269,6 +274,8 @@ void TFormMainSC::runMenuCommand(const QString &id, const char *windowClass)
     ActionGuard::run([&] {
         if (const Handler handler = handlers.value(id))
             (this->*handler)();
+        else if (const Command command = m_commands.value(id))
+            command();
         else if (windowClass)
             openChildWindow(QString::fromLatin1(windowClass));
     });

@@ -21,6 +21,7 @@ class TFormMainSC : public QMainWindow
 
 public:
     using ChildFactory = std::function<QWidget *(QWidget *parent)>;
+    using Command = std::function<void()>;
 
     explicit TFormMainSC(QWidget *parent = nullptr); // FormCreate: texts only, no database
     ~TFormMainSC() override;
@@ -31,6 +32,8 @@ public:
     // The child window a menu command opens, by the class name the menu table gives.
     void registerChildWindow(const QString &windowClass, ChildFactory factory);
     QWidget *openChildWindow(const QString &windowClass);
+    // A menu command that is not a child window (a modal dialog, a web page), by identifier.
+    void registerCommand(const QString &id, Command command);
 
     void enableMenu(bool EnableItem);
     void Permission();
@@ -74,6 +77,7 @@ private:
     QMenu *m_windowsMenu = nullptr;
     QList<QAction *> m_windowListActions;
     QHash<QString, ChildFactory> m_childFactories;
+    QHash<QString, Command> m_commands;
     bool m_shown = false;
 };
 

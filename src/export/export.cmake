@@ -1,0 +1,1 @@
+# Workbooks: writing, reading, and the export of a list.

@@ -1,0 +1,5 @@
+#include "app/FeatureWindows.h"
+
+void registerParticipantWindows(TFormMainSC &, TDataSC &)
+{
+}

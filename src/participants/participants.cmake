@@ -1,0 +1,4 @@
+# The participant windows.
+target_sources(kevran_ui PRIVATE
+    participants/ParticipantWindows.cpp
+)
