@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <utility>
+
 namespace {
 
 // Scans for ":name" outside quoted strings and identifiers.
@@ -131,6 +133,13 @@ void Statement::run(bool withRows)
         m_open = true;
         m_query.first();
     }
+}
+
+QSqlQuery Statement::takeQuery()
+{
+    QSqlQuery taken = std::exchange(m_query, QSqlQuery(m_dataModule.database()));
+    m_open = false;
+    return taken;
 }
 
 void Statement::close()

@@ -49,8 +49,10 @@ public:
     QString textValue(const QString &field) const { return value(field).toString(); }
     bool isNull(const QString &field) const { return value(field).isNull(); }
 
-    // The executed query, for models that show it in a grid.
+    // The executed query (e.g. for lastInsertId()).
     QSqlQuery &query() { return m_query; }
+    // Hands the open result over to a model that shows it in a grid; the statement is closed.
+    QSqlQuery takeQuery();
 
 private:
     void run(bool withRows);

@@ -43,8 +43,12 @@ void CatalogueTest::everyStatementRuns()
     QFETCH(QString, name);
     Statement statement(*m_dataModule, name);
     // NULL fits every parameter type; what matters is that the server accepts the text.
+    // Calls of procedures that refuse NULL get values of the demo data instead.
+    static const QHash<QString, QVariantMap> samples = {
+        {QStringLiteral("DeleteUser"), {{QStringLiteral("roleID"), 4}, {QStringLiteral("idRecord"), 1001}}},
+    };
     for (const QString &param : statement.parameterNames())
-        statement.bind(param, QVariant());
+        statement.bind(param, samples.value(name).value(param));
     QSqlDatabase db = m_dataModule->database();
     QVERIFY(db.transaction());
     const QString verb = statement.lines().value(0).section(QLatin1Char(' '), 0, 0).toUpper();

@@ -1,0 +1,1 @@
+CALL tav_deleteUser(:roleID,:idRecord)

@@ -1,0 +1,1 @@
+SELECT `name` FROM `tav_schools` WHERE `id`=:schoolID

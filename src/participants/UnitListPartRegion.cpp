@@ -1,0 +1,129 @@
+#include "UnitListPartRegion.h"
+
+#include "data/AUnitDataSC.h"
+#include "core/AppError.h"
+#include "ui/ActionGuard.h"
+#include "ui/GridModel.h"
+#include "ui/Messages.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QPointer<TFormListPartRegion> FormListPartRegion;
+
+TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
+    : ListWindow(dataModule, QStringLiteral("GETListPartRegion"), parent)
+{
+    FormListPartRegion = this;
+    setObjectName(QStringLiteral("FormListPartRegion"));
+    setWindowTitle(QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашей ОО по классам обучения"));
+    resize(932, 649);
+
+    auto *group = new QGroupBox(QStringLiteral("Класс обучения:"), this);
+    group->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *row = new QHBoxLayout(group);
+    m_classes = new QButtonGroup(this);
+    for (int classStudy = 1; classStudy <= 11; ++classStudy) {
+        auto *item = new QRadioButton(QString::number(classStudy), group);
+        item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(classStudy - 1));
+        m_classes->addButton(item, classStudy);
+        row->addWidget(item);
+    }
+    m_classes->button(11)->setChecked(true);
+    filterArea()->addWidget(group);
+
+    closeButton()->setToolTip(QStringLiteral("Закрыть режим просмотра списка ШК"));
+    closeButton()->setStatusTip(closeButton()->toolTip());
+    addRowButton(addButton(QStringLiteral("BitBtn2"), QStringLiteral("(Де)Активировать"),
+                           QStringLiteral("Изменить активность участника на противоположенную"),
+                           [this] { changeActive(); }));
+    addButton(QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя"),
+              [this] { deletePupil(); });
+    addRowButton(addButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
+                           QStringLiteral("Экспорт списка в MS Excel"), [this] { exportList(); }));
+
+    setColumns({
+        {QStringLiteral("id"), {}, 0, false},
+        {QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 350},
+        {QStringLiteral("classStudy"), QStringLiteral("Класс"), 0, true, Qt::AlignCenter},
+        {QStringLiteral("ovz"), QStringLiteral("ОВЗ")},
+        {QStringLiteral("dateCreate"), QStringLiteral("Дата рег."), 90, true, Qt::AlignCenter},
+        {QStringLiteral("dateLastEnter"), QStringLiteral("Посл. Вх."), 90, true, Qt::AlignCenter},
+        {QStringLiteral("isActive"), {}, 0, false},
+        {QStringLiteral("ActiveCRT"), QStringLiteral("Активн."), 0, true, Qt::AlignCenter},
+    });
+
+    connect(m_classes, &QButtonGroup::idClicked, this, [this] { ActionGuard::run([this] { readData(); }); });
+    readData();
+}
+
+int TFormListPartRegion::selectedClass() const
+{
+    return m_classes->checkedId();
+}
+
+void TFormListPartRegion::setSelectedClass(int classStudy)
+{
+    if (QAbstractButton *item = m_classes->button(classStudy)) {
+        item->setChecked(true);
+        readData();
+    }
+}
+
+void TFormListPartRegion::bindFilters(Statement &statement)
+{
+    statement.bind(QStringLiteral("CLASSSTUDY"), selectedClass());
+}
+
+void TFormListPartRegion::rowActivated(int)
+{
+    changeActive();
+}
+
+void TFormListPartRegion::changeActive()
+{
+    if (currentRow() < 0)
+        return;
+    Statement toggle(dataModule(), QStringLiteral("changeActiveUser"));
+    toggle.bind(QStringLiteral("ID"), currentValue(QStringLiteral("id")));
+    toggle.exec();
+    refreshKeepingRow();
+}
+
+void TFormListPartRegion::deletePupil()
+{
+    if (currentRow() < 0)
+        return;
+    const QString question = QStringLiteral("Пользователь\n\r") + currentValue(QStringLiteral("FIO")).toString()
+        + QStringLiteral("\n\rБудет удален из БД. Восстановление будет не возможным.\n\rПродолжить?");
+    if (!Messages::question(question))
+        return;
+    Statement remove(dataModule(), QStringLiteral("DeleteUser"));
+    remove.bind(QStringLiteral("ROLEID"), 4);
+    remove.bind(QStringLiteral("IDRECORD"), currentValue(QStringLiteral("id")));
+    try {
+        remove.exec();
+    } catch (const AppError &) {
+        Messages::error(QStringLiteral("При удалении возникла ошибка."));
+    }
+    refreshKeepingRow();
+}
+
+int TFormListPartRegion::GETcountRecord()
+{
+    Statement count(dataModule());
+    count.setLines({QStringLiteral("SELECT count(*) as kol FROM `tav_users` A,`tav_users4add` B"),
+                    QStringLiteral("WHERE A.`schoolID`=%1 and B.`classStudy`=%2 and A.`roleID`=4 and A.`id`=B.`usersID`")
+                        .arg(dataModule().schoolID)
+                        .arg(selectedClass())});
+    count.open();
+    return count.intValue(QStringLiteral("kol"));
+}
+
+void TFormListPartRegion::exportList()
+{
+}

@@ -1,0 +1,108 @@
+#include "GridModel.h"
+
+#include <QBrush>
+#include <QDateTime>
+#include <QFont>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+GridModel::GridModel(QObject *parent)
+    : QSqlQueryModel(parent)
+{
+}
+
+void GridModel::setRows(QSqlQuery &&query)
+{
+    setQuery(std::move(query));
+    while (canFetchMore())
+        fetchMore();
+}
+
+int GridModel::fieldColumn(const QString &field) const
+{
+    return record().indexOf(field);
+}
+
+QVariant GridModel::fieldValue(int row, const QString &field) const
+{
+    const int column = fieldColumn(field);
+    if (row < 0 || row >= rowCount() || column < 0)
+        return {};
+    return QSqlQueryModel::data(index(row, column), Qt::DisplayRole);
+}
+
+bool GridModel::isInactive(int row) const
+{
+    const QVariant active = fieldValue(row, QStringLiteral("isActive"));
+    return !active.isNull() && active.toInt() == 0;
+}
+
+QString GridModel::displayText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        if (dateTime.time() == QTime(0, 0))
+            return dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
+        return dateTime.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    }
+    default:
+        return value.toString();
+    }
+}
+
+QString GridModel::displayText(int row, int column) const
+{
+    return displayText(QSqlQueryModel::data(index(row, column), Qt::DisplayRole));
+}
+
+void GridModel::setColumnAlignment(const QString &field, Qt::Alignment alignment)
+{
+    m_alignments.insert(field.toLower(), alignment);
+}
+
+void GridModel::setColumnTitle(const QString &field, const QString &title)
+{
+    m_titles.insert(field.toLower(), title);
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(index.row(), index.column());
+    case Qt::BackgroundRole:
+        if (isInactive(index.row()))
+            return QBrush(QColor(silver));
+        return {};
+    case Qt::TextAlignmentRole: {
+        const auto it = m_alignments.constFind(record().fieldName(index.column()).toLower());
+        return int((it != m_alignments.cend() ? *it : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    default:
+        return QSqlQueryModel::data(index, role);
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        const QString field = record().fieldName(section).toLower();
+        if (role == Qt::DisplayRole && m_titles.contains(field))
+            return m_titles.value(field);
+        if (role == Qt::FontRole) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+    }
+    return QSqlQueryModel::headerData(section, orientation, role);
+}

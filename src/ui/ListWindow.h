@@ -1,0 +1,91 @@
+#pragma once
+
+#include "data/Statement.h"
+
+#include <QList>
+#include <QWidget>
+
+class GridModel;
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+class TDataSC;
+
+// What every list window does: a read-only grid over one named statement, restricted to the
+// coordinator's school; sorting by a click on a column title (the order is kept for the rest
+// of the run); silver rows where isActive is 0; a close button; the status label inside the
+// progress bar; buttons that act on the selected row enabled only when the list has rows; and
+// returning to the same row after a change. A feature window adds its filters, buttons and
+// statements in a small subclass.
+class ListWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Column
+    {
+        QString field;
+        QString title;          // empty: the field's name
+        int width = 0;          // pixels; 0 = default
+        bool visible = true;
+        Qt::Alignment alignment = Qt::AlignLeft;
+    };
+
+    ListWindow(TDataSC *dataModule, const QString &statementName, QWidget *parent = nullptr);
+
+    // Re-reads the list: binds SCHOOLID and the filters, opens, enables the row buttons.
+    void readData();
+    // After a change: remember the row, re-read, return to the same row number.
+    void refreshKeepingRow();
+    // A click on the title of the column: re-sort by its field.
+    void sortByColumn(int column);
+
+    int currentRow() const; // -1 when no row is selected
+    void selectRow(int row);
+    QVariant currentValue(const QString &field) const;
+
+    GridModel *model() const { return m_model; }
+    QTableView *grid() const { return m_grid; }
+    Statement &statement() { return m_statement; }
+    QPushButton *closeButton() const { return m_closeButton; }
+    QProgressBar *progressBar() const { return m_progressBar; }
+    QLabel *statusLabel() const { return m_statusLabel; }
+
+protected:
+    TDataSC &dataModule() const { return *m_dataModule; }
+
+    // The filter parameters of the list; SCHOOLID is bound by the base.
+    virtual void bindFilters(Statement &) {}
+    // Called after every re-read.
+    virtual void afterRead() {}
+    // A double click on a row.
+    virtual void rowActivated(int) {}
+
+    void setColumns(const QList<Column> &columns);
+    // Buttons enabled exactly when the list has rows.
+    void addRowButton(QPushButton *button);
+    // A button of the bottom row, left of the progress bar; runs its action through the
+    // general handler.
+    QPushButton *addButton(const QString &objectName, const QString &caption, const QString &hint,
+                           const std::function<void()> &action);
+    QVBoxLayout *filterArea() const { return m_filterArea; }
+
+private:
+    void applyColumns();
+
+    TDataSC *m_dataModule;
+    Statement m_statement;
+    GridModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;        // DBGrid1
+    QVBoxLayout *m_filterArea = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QProgressBar *m_progressBar = nullptr; // ProgressBar1
+    QLabel *m_statusLabel = nullptr;       // Lb
+    QList<QPushButton *> m_rowButtons;
+    QList<Column> m_columns;
+};
