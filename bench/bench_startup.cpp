@@ -2,13 +2,13 @@
 // a demo database up), against a bare Qt Widgets program that shows an empty main window.
 // Each measurement starts a fresh process of this program in one of two child modes.
 #include "app/Application.h"
+#include "BenchDatabase.h"
 #include "app/UnitMainSC.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -64,15 +64,6 @@ void BM_SignedOutMainWindow(benchmark::State &state) { measure(state, 1); }
 BENCHMARK(BM_BareQtMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SignedOutMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-QString runScript(const QStringList &arguments)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    script.start(QStringLiteral(KEVRAN_SOURCE_DIR "/scripts/db-server.sh"), arguments);
-    script.waitForFinished(120000);
-    return QString::fromUtf8(script.readAllStandardOutput());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,31 +76,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     s_self = QCoreApplication::applicationFilePath();
 
-    // A demo database of the benchmark's own, on a free port.
-    QTemporaryDir work;
-    const QString env = work.filePath(QStringLiteral("db.env"));
-    runScript({QStringLiteral("test-start"), env, QStringLiteral(KEVRAN_BINARY_DIR "/db-connection.json")});
-    QFile file(env);
-    if (!file.open(QIODevice::ReadOnly)) {
+    BenchDatabase database;
+    if (!database.isRunning()) {
         std::fputs("could not start MariaDB for the benchmark\n", stderr);
         return 1;
     }
-    QString dir;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("port=")))
-            s_port = line.mid(5);
-        if (line.startsWith(QLatin1String("dir=")))
-            dir = line.mid(4);
-    }
-    file.close();
-    runScript({QStringLiteral("load"), dir, QStringLiteral("olimp")});
-    runScript({QStringLiteral("user"), dir, QStringLiteral(KEVRAN_BINARY_DIR "/db-connection.json"),
-               QStringLiteral("olimp.*")});
+    s_port = database.port();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    runScript({QStringLiteral("test-stop"), env});
 
     if (s_runs[0] > 0 && s_runs[1] > 0) {
         const double bare = s_seconds[0] / s_runs[0];

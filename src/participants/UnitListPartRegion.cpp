@@ -3,6 +3,7 @@
 #include "data/AUnitDataSC.h"
 #include "core/AppError.h"
 #include "ui/ActionGuard.h"
+#include "export/SheetLayout.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
 
@@ -126,4 +127,19 @@ int TFormListPartRegion::GETcountRecord()
 
 void TFormListPartRegion::exportList()
 {
+    const QString title = QStringLiteral("Зарегистрированные в БД %1 класс").arg(selectedClass());
+    SheetLayout layout;
+    layout.folder = QStringLiteral("Списки");
+    layout.caption = title;
+    layout.filePrefix = title;
+    layout.titleRows = SheetLayout::standardTitle(dataModule(), title);
+    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("ФИО участника"), QStringLiteral("Класс обучения"),
+                           QStringLiteral("Наличие ОВЗ"), QStringLiteral("Дата регистрации"),
+                           QStringLiteral("Дата последнего входа в АИС"), QStringLiteral("Активн. в АИС")}};
+    layout.columnWidths = {6, 40, 10, 10, 12, 12, 8};
+    layout.centredColumns = {3, 4, 5, 6, 7};
+    const QList<SheetRow> rows = sheetRows({QStringLiteral("FIO"), QStringLiteral("classStudy"), QStringLiteral("ovz"),
+                                            QStringLiteral("dateCreate"), QStringLiteral("dateLastEnter"),
+                                            QStringLiteral("ActiveCRT")});
+    exportSheet(layout, rows, GETcountRecord());
 }

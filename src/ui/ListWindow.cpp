@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "ActionGuard.h"
+#include "ExportRunner.h"
 #include "GridModel.h"
 #include "data/AUnitDataSC.h"
 
@@ -157,4 +158,36 @@ void ListWindow::selectRow(int row)
 QVariant ListWindow::currentValue(const QString &field) const
 {
     return m_model->fieldValue(currentRow(), field);
+}
+
+QList<SheetRow> ListWindow::sheetRows(const QStringList &fields) const
+{
+    QList<int> columns;
+    for (const QString &field : fields)
+        columns << m_model->fieldColumn(field);
+    QList<SheetRow> rows;
+    rows.reserve(m_model->rowCount());
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        SheetRow sheetRow;
+        for (const int column : std::as_const(columns))
+            sheetRow.values << (column >= 0 ? m_model->displayText(row, column) : QString());
+        if (m_model->isInactive(row))
+            sheetRow.fillBgr = inactiveFillBgr;
+        rows << sheetRow;
+    }
+    return rows;
+}
+
+bool ListWindow::exportSheet(const SheetLayout &layout, const QList<SheetRow> &rows, int expected)
+{
+    ExportRunner runner(m_progressBar, m_statusLabel);
+    if (expected < 0)
+        return runner.run(layout, rows);
+    qsizetype next = 0;
+    return runner.run(layout, expected, [&rows, &next](SheetRow &row) {
+        if (next >= rows.size())
+            return false;
+        row = rows.at(next++);
+        return true;
+    });
 }

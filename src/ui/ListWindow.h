@@ -1,11 +1,13 @@
 #pragma once
 
 #include "data/Statement.h"
+#include "export/SheetRow.h"
 
 #include <QList>
 #include <QWidget>
 
 class GridModel;
+struct SheetLayout;
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
@@ -73,6 +75,14 @@ protected:
     QPushButton *addButton(const QString &objectName, const QString &caption, const QString &hint,
                            const std::function<void()> &action);
     QVBoxLayout *filterArea() const { return m_filterArea; }
+
+    // The rows of the list in their shown order, as the export writes them: the display texts
+    // of the fields, and a grey fill where isActive is 0.
+    static constexpr quint32 inactiveFillBgr = 12829635; // C3C3C3
+    QList<SheetRow> sheetRows(const QStringList &fields) const;
+    // Writes the list to a workbook with the window's progress bar and status label;
+    // `expected` is the bar's maximum (the list's row count unless given).
+    bool exportSheet(const SheetLayout &layout, const QList<SheetRow> &rows, int expected = -1);
 
 private:
     void applyColumns();

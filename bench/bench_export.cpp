@@ -1,0 +1,164 @@
+#include "core/AppEnvironment.h"
+#include "export/SheetExporter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+// A list export of 10,000 rows and 7 columns through the exporter, against the library writing
+// the same cells with the same looks directly. Goal: the exporter within 1.3 times the library.
+namespace {
+
+constexpr int rowCount = 10000;
+
+QList<SheetRow> makeRows()
+{
+    QList<SheetRow> rows;
+    rows.reserve(rowCount);
+    for (int i = 0; i < rowCount; ++i) {
+        SheetRow row;
+        row.values = {QStringLiteral("Участникова Мария Ивановна %1").arg(i), QString::number(1 + i % 11),
+                      i % 7 ? QStringLiteral("Нет") : QStringLiteral("Да"), QStringLiteral("01.09.2026 10:00"),
+                      QStringLiteral("05.10.2026 18:30"), i % 5 ? QStringLiteral("Да") : QStringLiteral("Нет")};
+        if (i % 5 == 0)
+            row.fillBgr = SheetColors::inactiveRowGrey;
+        rows.append(row);
+    }
+    return rows;
+}
+
+SheetLayout makeLayout()
+{
+    SheetLayout layout;
+    layout.caption = layout.filePrefix = QStringLiteral("Зарегистрированные в БД 9 класс");
+    layout.titleRows = {QStringLiteral("Министерство образования Зарьянской области"),
+                        QStringLiteral("Образовательный центр \"Кевран\". ОО: школа"), layout.caption};
+    layout.headingRows = {{"№ п/п", "ФИО участника", "Класс обучения", "Наличие ОВЗ", "Дата регистрации",
+                           "Дата последнего входа в АИС", "Активн. в АИС"}};
+    layout.columnWidths = {6, 40, 10, 10, 12, 12, 8};
+    layout.centredColumns = {3, 4, 5, 6, 7};
+    return layout;
+}
+
+QTemporaryDir &baseDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void BM_SheetExporter(benchmark::State &state)
+{
+    const QList<SheetRow> rows = makeRows();
+    const SheetLayout layout = makeLayout();
+    AppEnvironment::setBaseDir(baseDir().path() + QLatin1Char('/'));
+    QDir(baseDir().path()).mkpath(layout.folder);
+    for (auto _ : state) {
+        SheetExporter exporter(layout);
+        exporter.build(rows);
+        QString path;
+        if (!exporter.save(&path))
+            state.SkipWithError("save failed");
+        QFile::remove(path);
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+void BM_LibraryDirect(benchmark::State &state)
+{
+    const QList<SheetRow> rows = makeRows();
+    const SheetLayout layout = makeLayout();
+    const QByteArray path = QFile::encodeName(baseDir().filePath(QStringLiteral("direct.xlsx")));
+    for (auto _ : state) {
+        lxw_workbook *book = workbook_new(path.constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(book, "Лист1");
+        lxw_format *heading = workbook_add_format(book);
+        format_set_bold(heading);
+        format_set_text_wrap(heading);
+        format_set_align(heading, LXW_ALIGN_CENTER);
+        format_set_align(heading, LXW_ALIGN_VERTICAL_CENTER);
+        format_set_border(heading, LXW_BORDER_THIN);
+        lxw_format *looks[2][2]; // [centred][grey]
+        for (int centred = 0; centred < 2; ++centred)
+            for (int grey = 0; grey < 2; ++grey) {
+                lxw_format *f = workbook_add_format(book);
+                format_set_text_wrap(f);
+                format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+                format_set_border(f, LXW_BORDER_THIN);
+                if (centred)
+                    format_set_align(f, LXW_ALIGN_CENTER);
+                if (grey) {
+                    format_set_pattern(f, LXW_PATTERN_SOLID);
+                    format_set_bg_color(f, 0xC3C3C3);
+                }
+                looks[centred][grey] = f;
+            }
+        for (int r = 0; r < 3; ++r)
+            worksheet_merge_range(sheet, lxw_row_t(r), 0, lxw_row_t(r), 6,
+                                  layout.titleRows.at(r).toUtf8().constData(), heading);
+        for (int c = 0; c < 7; ++c) {
+            worksheet_write_string(sheet, 3, lxw_col_t(c), layout.headingRows.first().at(c).toUtf8().constData(), heading);
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), layout.columnWidths.at(c), nullptr);
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            const SheetRow &row = rows.at(i);
+            const int grey = row.fillBgr ? 1 : 0;
+            const lxw_row_t r = lxw_row_t(4 + i);
+            worksheet_write_string(sheet, r, 0, QByteArray::number(i + 1).constData(), looks[0][grey]);
+            for (int v = 0; v < row.values.size(); ++v)
+                worksheet_write_string(sheet, r, lxw_col_t(v + 1), row.values.at(v).toUtf8().constData(),
+                                       looks[v >= 1 ? 1 : 0][grey]);
+        }
+        worksheet_set_selection(sheet, 4, 0, 4, 0);
+        if (workbook_close(book) != LXW_NO_ERROR)
+            state.SkipWithError("save failed");
+        std::remove(path.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+// Prints exporter / library from the two results of this run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const double perIteration = run.GetAdjustedRealTime();
+            if (run.benchmark_name().find("BM_SheetExporter") == 0)
+                m_exporter = perIteration;
+            else if (run.benchmark_name().find("BM_LibraryDirect") == 0)
+                m_library = perIteration;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (m_exporter > 0 && m_library > 0)
+            std::printf("exporter / library = %.2f (goal <= 1.30)\n", m_exporter / m_library);
+    }
+
+private:
+    double m_exporter = 0;
+    double m_library = 0;
+};
+
+}
+
+BENCHMARK(BM_SheetExporter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryDirect)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,307 @@
+#include "export/Workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int maxRow = 1048576;
+constexpr int maxColumn = 16384;
+
+bool inSheet(int row, int column)
+{
+    return row >= 1 && row <= maxRow && column >= 1 && column <= maxColumn;
+}
+
+lxw_color_t libraryColor(quint32 rgb)
+{
+    // The library reads 0 as "no colour" and spells black apart.
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb);
+}
+
+void applyStyle(lxw_format *format, const CellStyle &style)
+{
+    if (style.bold)
+        format_set_bold(format);
+    if (style.wrap)
+        format_set_text_wrap(format);
+    if (style.fontSize > 0)
+        format_set_font_size(format, style.fontSize);
+    if (style.fontColorIndex > 0)
+        format_set_font_color(format, libraryColor(SheetColors::paletteRgb(style.fontColorIndex)));
+    switch (style.horizontal) {
+    case HAlign::General: break;
+    case HAlign::Left: format_set_align(format, LXW_ALIGN_LEFT); break;
+    case HAlign::Centre: format_set_align(format, LXW_ALIGN_CENTER); break;
+    case HAlign::Right: format_set_align(format, LXW_ALIGN_RIGHT); break;
+    }
+    switch (style.vertical) {
+    case VAlign::Bottom: break;
+    case VAlign::Top: format_set_align(format, LXW_ALIGN_VERTICAL_TOP); break;
+    case VAlign::Centre: format_set_align(format, LXW_ALIGN_VERTICAL_CENTER); break;
+    }
+    if (style.fillBgr) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, libraryColor(SheetColors::bgrToRgb(*style.fillBgr)));
+    }
+    if (style.thinBorders)
+        format_set_border(format, LXW_BORDER_THIN);
+    if (style.rotation != 0)
+        format_set_rotation(format, int16_t(style.rotation));
+}
+
+// A text that itself reads like an escape ("_x0041_") gets its underscore escaped, or a reader
+// would turn it into the character.
+QByteArray cellText(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text.toUtf8();
+    static const QRegularExpression escapeLike(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString escaped = text;
+    escaped.replace(escapeLike, QStringLiteral("_x005F_\\1"));
+    return escaped.toUtf8();
+}
+
+QString libraryError(lxw_error code)
+{
+    return QString::fromUtf8(lxw_strerror(code));
+}
+
+}
+
+Workbook::Workbook()
+    : m_sheetName(QStringLiteral("Лист1"))
+{
+    m_styles.append(CellStyle());
+    m_styleIndex.insert(CellStyle(), 0);
+}
+
+Workbook::Cell *Workbook::cellAt(int row, int column)
+{
+    if (m_rows.size() < row)
+        m_rows.resize(row);
+    QList<Cell> &cells = m_rows[row - 1];
+    if (cells.size() < column)
+        cells.resize(column);
+    m_columnCount = qMax(m_columnCount, column);
+    return &cells[column - 1];
+}
+
+int Workbook::styleIndex(const CellStyle &style)
+{
+    const auto found = m_styleIndex.constFind(style);
+    if (found != m_styleIndex.constEnd())
+        return found.value();
+    m_styles.append(style);
+    m_styleIndex.insert(style, int(m_styles.size() - 1));
+    return int(m_styles.size() - 1);
+}
+
+void Workbook::setCell(int row, int column, const QString &text)
+{
+    if (!inSheet(row, column))
+        return;
+    cellAt(row, column)->text = text;
+}
+
+QString Workbook::cell(int row, int column) const
+{
+    if (row < 1 || row > m_rows.size() || column < 1 || column > m_rows.at(row - 1).size())
+        return {};
+    return m_rows.at(row - 1).at(column - 1).text;
+}
+
+CellStyle Workbook::cellStyle(int row, int column) const
+{
+    if (row < 1 || row > m_rows.size() || column < 1 || column > m_rows.at(row - 1).size())
+        return {};
+    return m_styles.at(m_rows.at(row - 1).at(column - 1).style);
+}
+
+template <typename Change>
+void Workbook::restyle(const SheetRange &range, Change change)
+{
+    if (!range.isValid())
+        return;
+    // Cells of one look get one new look: a small map instead of a hash look-up per cell.
+    QHash<int, int> changed;
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            Cell *target = cellAt(row, column);
+            auto found = changed.constFind(target->style);
+            if (found == changed.constEnd()) {
+                CellStyle style = m_styles.at(target->style);
+                change(style);
+                found = changed.insert(target->style, styleIndex(style));
+            }
+            target->style = found.value();
+        }
+    }
+}
+
+void Workbook::merge(const SheetRange &range)
+{
+    if (!range.isValid())
+        return;
+    cellAt(range.firstRow, range.firstColumn);
+    cellAt(range.lastRow, range.lastColumn);
+    m_merges.append(range);
+}
+
+void Workbook::setWrap(const SheetRange &range, bool on)
+{
+    restyle(range, [on](CellStyle &style) { style.wrap = on; });
+}
+
+void Workbook::setBold(const SheetRange &range, bool on)
+{
+    restyle(range, [on](CellStyle &style) { style.bold = on; });
+}
+
+void Workbook::setFontSize(const SheetRange &range, double points)
+{
+    restyle(range, [points](CellStyle &style) { style.fontSize = points; });
+}
+
+void Workbook::setFontColorIndex(const SheetRange &range, int colorIndex)
+{
+    restyle(range, [colorIndex](CellStyle &style) { style.fontColorIndex = colorIndex; });
+}
+
+void Workbook::setHorizontalAlignment(const SheetRange &range, HAlign alignment)
+{
+    restyle(range, [alignment](CellStyle &style) { style.horizontal = alignment; });
+}
+
+void Workbook::setVerticalAlignment(const SheetRange &range, VAlign alignment)
+{
+    restyle(range, [alignment](CellStyle &style) { style.vertical = alignment; });
+}
+
+void Workbook::setFillBgr(const SheetRange &range, quint32 bgr)
+{
+    restyle(range, [bgr](CellStyle &style) { style.fillBgr = bgr & 0xFFFFFFu; });
+}
+
+void Workbook::setThinBorders(const SheetRange &range)
+{
+    restyle(range, [](CellStyle &style) { style.thinBorders = true; });
+}
+
+void Workbook::setOrientation(const SheetRange &range, int degrees)
+{
+    restyle(range, [degrees](CellStyle &style) { style.rotation = degrees; });
+}
+
+void Workbook::setColumnWidth(int column, double characters)
+{
+    if (column >= 1 && column <= maxColumn && characters >= 0)
+        m_columnWidths.insert(column, characters);
+}
+
+void Workbook::setRowHeight(int row, double points)
+{
+    if (row >= 1 && row <= maxRow && points >= 0)
+        m_rowHeights.insert(row, points);
+}
+
+bool Workbook::save(const QString &path, QString *error) const
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QFileInfo target(path);
+    if (path.isEmpty() || target.fileName().isEmpty())
+        return fail(QStringLiteral("Не указано имя файла книги"));
+    if (target.isDir())
+        return fail(QStringLiteral("На месте файла \"%1\" находится папка").arg(path));
+
+    // A name of our own in the same folder: the rename below stays within one file system.
+    const QString partPath = target.absolutePath() + QStringLiteral("/.") + target.fileName()
+        + QStringLiteral(".part");
+    const QByteArray partName = QFile::encodeName(partPath);
+    const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
+
+    lxw_workbook_options options = {};
+    lxw_workbook *book = workbook_new_opt(partName.constData(), &options);
+    if (!book)
+        return fail(QStringLiteral("Не удалось создать книгу \"%1\"").arg(path));
+
+    if (!m_title.isEmpty()) {
+        QByteArray title = m_title.toUtf8();
+        lxw_doc_properties properties = {};
+        properties.title = title.data();
+        workbook_set_properties(book, &properties);
+    }
+    const QByteArray sheetName = m_sheetName.toUtf8();
+    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    if (!sheet) {
+        workbook_close(book);
+        QFile::remove(partPath);
+        return fail(QStringLiteral("Недопустимое имя листа \"%1\"").arg(m_sheetName));
+    }
+
+    // One library format per distinct look; index 0 (the default look) needs none.
+    QList<lxw_format *> formats(m_styles.size(), nullptr);
+    const auto formatOf = [&](int index) -> lxw_format * {
+        if (index == 0)
+            return nullptr;
+        if (!formats[index]) {
+            formats[index] = workbook_add_format(book);
+            applyStyle(formats[index], m_styles.at(index));
+        }
+        return formats[index];
+    };
+
+    for (auto it = m_columnWidths.constBegin(); it != m_columnWidths.constEnd(); ++it)
+        worksheet_set_column(sheet, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
+    for (auto it = m_rowHeights.constBegin(); it != m_rowHeights.constEnd(); ++it)
+        worksheet_set_row(sheet, lxw_row_t(it.key() - 1), it.value(), nullptr);
+
+    // The library writes a merge as its first cell plus blanks; the cells are written again
+    // below, each with its own look.
+    for (const SheetRange &range : m_merges) {
+        const QByteArray text = cellText(cell(range.firstRow, range.firstColumn));
+        worksheet_merge_range(sheet, lxw_row_t(range.firstRow - 1), lxw_col_t(range.firstColumn - 1),
+                              lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1),
+                              text.constData(),
+                              formatOf(m_rows.at(range.firstRow - 1).at(range.firstColumn - 1).style));
+    }
+
+    QByteArray text;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QList<Cell> &cells = m_rows.at(r);
+        for (int c = 0; c < cells.size(); ++c) {
+            const Cell &current = cells.at(c);
+            lxw_format *format = formatOf(current.style);
+            if (!current.text.isEmpty()) {
+                text = cellText(current.text);
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), format);
+            } else if (format) {
+                worksheet_write_blank(sheet, lxw_row_t(r), lxw_col_t(c), format);
+            }
+        }
+    }
+    if (m_selection.isValid())
+        worksheet_set_selection(sheet, lxw_row_t(m_selection.firstRow - 1), lxw_col_t(m_selection.firstColumn - 1),
+                                lxw_row_t(m_selection.lastRow - 1), lxw_col_t(m_selection.lastColumn - 1));
+
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(partPath);
+        return fail(QStringLiteral("Не удалось записать книгу \"%1\": %2").arg(path, libraryError(closed)));
+    }
+    if (std::rename(partName.constData(), finalName.constData()) != 0) {
+        QFile::remove(partPath);
+        return fail(QStringLiteral("Не удалось сохранить книгу под именем \"%1\"").arg(path));
+    }
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "export/SheetRange.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// What the reader knows of a cell's look, as styles.xml states it.
+struct XlsxCellStyle
+{
+    bool bold = false;
+    bool wrap = false;
+    double fontSize = 0;
+    QString fontColorRgb;  // "FF0000"; empty when automatic
+    QString fillRgb;       // "C3C3C3"; empty when no solid fill
+    bool thinBorders = false; // thin on all four edges
+    QString horizontal;    // "center", "left", "right", ... ; empty = general
+    QString vertical;      // "top", "center", "bottom"; empty = bottom
+    int rotation = 0;
+};
+
+// Reads the first sheet of an .xlsx workbook: cell texts (shared strings with rich-text runs,
+// inline strings, numbers and booleans as their text), merges, widths, heights and cell looks.
+// Broken input gives false and a Russian message, never a crash.
+class XlsxReader
+{
+public:
+    bool open(const QString &path);
+    bool openData(const QByteArray &data);
+    const QString &errorString() const { return m_error; }
+
+    const QString &sheetName() const { return m_sheetName; }
+    QString cell(int row, int column) const;
+    int rowCount() const { return m_rowCount; }
+    int columnCount() const { return m_columnCount; }
+    const QList<SheetRange> &merges() const { return m_merges; }
+    // Width in characters as the sheet was given it (the file keeps it padded); 0 = default.
+    double columnWidth(int column) const;
+    double rowHeight(int row) const { return m_rowHeights.value(row, 0); } // points; 0 = default
+    XlsxCellStyle cellStyle(int row, int column) const;
+    QString selectedCell() const { return m_selection; } // "A5"; empty when none is stated
+
+private:
+    friend class XlsxReaderPrivate;
+    void clear();
+
+    QString m_error;
+    QString m_sheetName;
+    QHash<quint64, QString> m_cells;   // key: row << 32 | column
+    QHash<quint64, int> m_cellStyles;  // key as above; index into m_styles
+    QList<XlsxCellStyle> m_styles;
+    QList<SheetRange> m_merges;
+    QMap<int, double> m_columnWidths;  // raw file widths
+    QMap<int, double> m_rowHeights;
+    QString m_selection;
+    int m_rowCount = 0;
+    int m_columnCount = 0;
+};

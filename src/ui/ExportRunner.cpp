@@ -1,0 +1,121 @@
+#include "ui/ExportRunner.h"
+
+#include "data/Helpers.h"
+#include "export/ExportProgress.h"
+#include "ui/Desktop.h"
+#include "ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
+
+namespace {
+
+// Drives the window's progress bar and its status label. The export runs on the GUI thread,
+// so the two are repainted now and then while it works.
+class WidgetProgress : public ExportProgress
+{
+public:
+    WidgetProgress(QProgressBar *bar, QLabel *label) : m_bar(bar), m_label(label) { m_clock.start(); }
+
+    void setStatus(const QString &text) override
+    {
+        if (m_label) {
+            m_label->setText(text);
+            m_label->show();
+        }
+        refresh(true);
+    }
+    void setRange(int minimum, int maximum) override
+    {
+        if (m_bar)
+            m_bar->setRange(minimum, qMax(minimum, maximum));
+    }
+    void setValue(int value) override
+    {
+        if (m_bar)
+            m_bar->setValue(qMin(value, m_bar->maximum()));
+        refresh(false);
+    }
+    void hide() override
+    {
+        if (m_bar)
+            m_bar->setValue(0);
+        if (m_label) {
+            m_label->hide();
+            m_label->clear();
+        }
+    }
+
+private:
+    void refresh(bool now)
+    {
+        if (!now && m_clock.elapsed() < 100)
+            return;
+        m_clock.restart();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    QProgressBar *m_bar;
+    QLabel *m_label;
+    QElapsedTimer m_clock;
+};
+
+}
+
+ExportRunner::ExportRunner(QProgressBar *progressBar, QLabel *statusLabel)
+    : m_progressBar(progressBar), m_statusLabel(statusLabel)
+{
+}
+
+QString ExportRunner::folderErrorText(const QString &folder)
+{
+    return QStringLiteral("Не удалось создать папку \"%1\"").arg(folder);
+}
+
+bool ExportRunner::run(const SheetLayout &layout, const QList<SheetRow> &rows)
+{
+    qsizetype next = 0;
+    return run(layout, int(rows.size()), [&rows, &next](SheetRow &row) {
+        if (next >= rows.size())
+            return false;
+        row = rows.at(next++);
+        return true;
+    });
+}
+
+bool ExportRunner::run(const SheetLayout &layout, int expected, const SheetExporter::RowSource &next)
+{
+    m_savedPath.clear();
+    if (!Helpers::DirectoryCreate(layout.folder)) {
+        if (layout.folderErrorMessage)
+            Messages::error(folderErrorText(layout.folder));
+        return false;
+    }
+
+    WidgetProgress progress(m_progressBar, m_statusLabel);
+    // A failure while rows are read ends the command through the general handler; the
+    // window's bar and label must not stay as they were mid-export.
+    auto handOver = qScopeGuard([&progress] { progress.hide(); });
+
+    SheetExporter exporter(layout, &progress);
+    exporter.build(expected, next);
+
+    QString path;
+    QString error;
+    const bool saved = exporter.save(&path, &error);
+    if (saved)
+        Messages::information(QStringLiteral("Таблица сохранена в файле:\n\r") + path);
+    else
+        Messages::error(QString::fromUtf8(saveErrorText));
+
+    handOver.dismiss();
+    progress.hide();
+    if (saved) {
+        m_savedPath = path;
+        Desktop::openDocument(path);
+    }
+    return saved;
+}
