@@ -1,5 +1,5 @@
 // Opening a 5,000-pupil class list through the list windows' model (the named statement, its
-// binding, and the grid model fetching every row) against a bare QSqlQuery that executes the
+// binding, the grid model fetching every row and every cell's display text) against a bare QSqlQuery that executes the
 // same statement and reads every field, in the same run; prints the ratio.
 #include "BenchDatabase.h"
 #include "data/AUnitDataSC.h"
@@ -20,21 +20,29 @@ int s_runs[2] = {0, 0};
 constexpr int schoolID = 777;
 constexpr int classStudy = 9;
 
-void addPupils(TDataSC &dataModule, int count)
+bool addPupils(TDataSC &dataModule, int count)
 {
     QSqlQuery query(dataModule.database());
-    query.exec(QStringLiteral(
+    query.prepare(QStringLiteral(
         "INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`email`,`schoolID`,`isActive`,`dateCreate`) "
-        "WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM seq WHERE n < %1) "
-        "SELECT 500000 + n, 4, CONCAT('Фамилия', n), 'Имя', 'Отчество', CONCAT('pupil', n, '@bench.ru'), %2, n % 7 <> 0, "
-        "NOW() - INTERVAL n MINUTE FROM seq")
-                   .arg(count)
-                   .arg(schoolID));
-    query.exec(QStringLiteral(
-        "INSERT INTO `tav_users4add` (`usersID`,`classStudy`,`ovz`) "
-        "SELECT `id`, %1, `id` % 11 = 0 FROM `tav_users` WHERE `schoolID`=%2")
-                   .arg(classStudy)
-                   .arg(schoolID));
+        "VALUES (?, 4, ?, 'Имя', 'Отчество', ?, ?, ?, NOW() - INTERVAL ? MINUTE)"));
+    QVariantList ids, surnames, emails, schools, active, minutes;
+    for (int n = 1; n <= count; ++n) {
+        ids << 500000 + n;
+        surnames << QStringLiteral("Фамилия%1").arg(n);
+        emails << QStringLiteral("pupil%1@bench.ru").arg(n);
+        schools << schoolID;
+        active << int(n % 7 != 0);
+        minutes << n;
+    }
+    for (const QVariantList &values : {ids, surnames, emails, schools, active, minutes})
+        query.addBindValue(values);
+    if (!query.execBatch())
+        return false;
+    return query.exec(QStringLiteral("INSERT INTO `tav_users4add` (`usersID`,`classStudy`,`ovz`) "
+                                     "SELECT `id`, %1, MOD(`id`, 11) = 0 FROM `tav_users` WHERE `schoolID`=%2")
+                          .arg(classStudy)
+                          .arg(schoolID));
 }
 
 void BM_GridModel(benchmark::State &state)
@@ -46,7 +54,12 @@ void BM_GridModel(benchmark::State &state)
         statement.open();
         GridModel model;
         model.setRows(statement.takeQuery());
-        benchmark::DoNotOptimize(model.rowCount());
+        if (model.rowCount() != 5000)
+            state.SkipWithError("the list does not hold the 5,000 pupils");
+        // Every cell as the grid would show it, so both sides read every value.
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                benchmark::DoNotOptimize(model.data(model.index(row, column)));
     }
 }
 
@@ -60,8 +73,9 @@ void BM_BareQuery(benchmark::State &state)
         query.bindValue(QStringLiteral(":classStudy"), classStudy);
         query.exec();
         int rows = 0;
+        const int fields = query.record().count();
         while (query.next()) {
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0; i < fields; ++i)
                 benchmark::DoNotOptimize(query.value(i));
             ++rows;
         }
@@ -69,8 +83,8 @@ void BM_BareQuery(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_GridModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_GridModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // Keeps the real time per iteration of each benchmark for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -100,7 +114,10 @@ int main(int argc, char **argv)
     TDataSC dataModule(database.profiles());
     dataModule.changeNET(NetInternet);
     s_dataModule = &dataModule;
-    addPupils(dataModule, 5000);
+    if (!addPupils(dataModule, 5000)) {
+        std::fputs("could not add the pupils\n", stderr);
+        return 1;
+    }
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -16,6 +16,11 @@ void GridModel::setRows(QSqlQuery &&query)
     setQuery(std::move(query));
     while (canFetchMore())
         fetchMore();
+    const QSqlRecord fields = record();
+    m_activeColumn = fields.indexOf(QStringLiteral("isActive"));
+    m_columnAlignments.clear();
+    for (int column = 0; column < fields.count(); ++column)
+        m_columnAlignments << m_alignments.value(fields.fieldName(column).toLower(), Qt::AlignLeft);
 }
 
 int GridModel::fieldColumn(const QString &field) const
@@ -33,7 +38,9 @@ QVariant GridModel::fieldValue(int row, const QString &field) const
 
 bool GridModel::isInactive(int row) const
 {
-    const QVariant active = fieldValue(row, QStringLiteral("isActive"));
+    if (m_activeColumn < 0)
+        return false;
+    const QVariant active = QSqlQueryModel::data(index(row, m_activeColumn), Qt::DisplayRole);
     return !active.isNull() && active.toInt() == 0;
 }
 
@@ -63,6 +70,9 @@ QString GridModel::displayText(int row, int column) const
 void GridModel::setColumnAlignment(const QString &field, Qt::Alignment alignment)
 {
     m_alignments.insert(field.toLower(), alignment);
+    const int column = fieldColumn(field);
+    if (column >= 0 && column < m_columnAlignments.size())
+        m_columnAlignments[column] = alignment;
 }
 
 void GridModel::setColumnTitle(const QString &field, const QString &title)
@@ -81,10 +91,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (isInactive(index.row()))
             return QBrush(QColor(silver));
         return {};
-    case Qt::TextAlignmentRole: {
-        const auto it = m_alignments.constFind(record().fieldName(index.column()).toLower());
-        return int((it != m_alignments.cend() ? *it : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
+    case Qt::TextAlignmentRole:
+        return int(m_columnAlignments.value(index.column(), Qt::AlignLeft) | Qt::AlignVCenter);
     default:
         return QSqlQueryModel::data(index, role);
     }

@@ -36,5 +36,8 @@ public:
 
 private:
     QHash<QString, Qt::Alignment> m_alignments;
+    // Looked up once per result: record() builds a new record on every call.
+    int m_activeColumn = -1;
+    QList<Qt::Alignment> m_columnAlignments;
     QHash<QString, QString> m_titles;
 };
