@@ -1,2 +1,6 @@
 # Tests of the participants subsystem.
 kevran_test(tst_listpartregion DB GUI SOURCES gui/tst_listpartregion.cpp)
+kevran_test(tst_emergencyregistration DB SOURCES db/tst_emergencyregistration.cpp)
+kevran_test(tst_olympiadchoice DB SOURCES db/tst_olympiadchoice.cpp)
+kevran_test(tst_accountcredentials DB SOURCES db/tst_accountcredentials.cpp)
+kevran_test(tst_participantwindows DB GUI SOURCES gui/tst_participantwindows.cpp)

@@ -1,17 +1,21 @@
 #include "Application.h"
 
 #include "FeatureWindows.h"
+#include "Pictures.h"
 #include "UnitMainSC.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
 
+#include <QIcon>
+
 KevranApplication::KevranApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("kevran-arm"));
     setApplicationVersion(QStringLiteral("3.0"));
+    setWindowIcon(QIcon(Pictures::logo()));
 }
 
 bool KevranApplication::notify(QObject *receiver, QEvent *event)

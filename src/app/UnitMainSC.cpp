@@ -247,9 +247,12 @@ QWidget *TFormMainSC::openChildWindow(const QString &windowClass)
         return nullptr;
     QWidget *window = (*it)(m_mdiArea);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The window's own size is its client size; the frame comes on top of it.
+    const QSize clientSize = window->size();
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+    sub->resize(clientSize + (sub->size() - window->size()));
     return window;
 }
 

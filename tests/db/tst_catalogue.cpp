@@ -46,6 +46,7 @@ void CatalogueTest::everyStatementRuns()
     // Calls of procedures that refuse NULL get values of the demo data instead.
     static const QHash<QString, QVariantMap> samples = {
         {QStringLiteral("DeleteUser"), {{QStringLiteral("roleID"), 4}, {QStringLiteral("idRecord"), 1001}}},
+        {QStringLiteral("INSuser4add"), {{QStringLiteral("usersID"), 101}}},
     };
     for (const QString &param : statement.parameterNames())
         statement.bind(param, samples.value(name).value(param));

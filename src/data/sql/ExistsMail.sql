@@ -1,0 +1,1 @@
+SELECT count(id) as em FROM tav_users WHERE email=:login

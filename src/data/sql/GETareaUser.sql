@@ -1,0 +1,1 @@
+SELECT `areaID` FROM `tav_users` WHERE `id`=:userID

@@ -1,0 +1,1 @@
+UPDATE `tav_users` SET `IDhash`=:newPassword  WHERE `id`=:id

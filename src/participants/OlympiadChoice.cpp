@@ -1,0 +1,68 @@
+#include "OlympiadChoice.h"
+
+#include "core/AppError.h"
+#include "data/AUnitDataSC.h"
+#include "data/Statement.h"
+
+#include <QStringList>
+
+OlympiadChoice::OlympiadChoice(TDataSC &dataModule) : m_dataModule(dataModule) {}
+
+QList<QPair<int, QString>> OlympiadChoice::offered()
+{
+    QList<QPair<int, QString>> result;
+    Statement edu(m_dataModule, QStringLiteral("EDUsetUser"));
+    edu.open();
+    for (; !edu.eof(); edu.next())
+        result.append({edu.intValue(QStringLiteral("id")), edu.textValue(QStringLiteral("nameEdu"))});
+    edu.close();
+    return result;
+}
+
+QList<int> OlympiadChoice::chosen(int pupilId)
+{
+    QList<int> result;
+    Statement edu(m_dataModule, QStringLiteral("GETeduUser"));
+    edu.bind(QStringLiteral("USERID"), pupilId);
+    edu.open();
+    for (; !edu.eof(); edu.next())
+        result << edu.intValue(QStringLiteral("educationListID"));
+    edu.close();
+    return result;
+}
+
+void OlympiadChoice::save(int pupilId, int classPart, const QList<int> &olympiadIds)
+{
+    if (olympiadIds.isEmpty())
+        throw AppError(QStringLiteral("Нет выбранных олимпиад."));
+    // Only numbers are written into the text.
+    const QString period = QStringLiteral("(SELECT `id` FROM `tav_periods` WHERE `active`=1)");
+    QStringList applications, mentors;
+    for (int id : olympiadIds) {
+        applications << QStringLiteral("(%1,%2,%3,%4)").arg(pupilId).arg(id).arg(period).arg(classPart);
+        mentors << QStringLiteral("(%1,%2,%3)").arg(pupilId).arg(id).arg(period);
+    }
+
+    QSqlDatabase db = m_dataModule.database();
+    if (!db.transaction())
+        throw AppError(QStringLiteral("Не удалось начать транзакцию."));
+    try {
+        for (const QString &name : {QStringLiteral("DELeduUser"), QStringLiteral("DELmentor")}) {
+            Statement del(m_dataModule, name);
+            del.bind(QStringLiteral("USERID"), pupilId);
+            del.exec();
+        }
+        Statement insert(m_dataModule);
+        insert.setText(QStringLiteral("INSERT INTO `tav_userseducation`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
+                       + applications.join(QLatin1Char(',')));
+        insert.exec();
+        insert.setText(QStringLiteral("INSERT INTO `tav_usersmentor`(`usersID`, `educationListID`, `periodsID`) VALUES ")
+                       + mentors.join(QLatin1Char(',')));
+        insert.exec();
+        if (!db.commit())
+            throw AppError(QStringLiteral("Не удалось сохранить изменения в БД."));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
