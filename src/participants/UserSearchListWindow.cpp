@@ -1,6 +1,5 @@
 #include "UserSearchListWindow.h"
 
-#include "InPlaceEditModel.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
@@ -46,16 +45,13 @@ UserSearchListWindow::UserSearchListWindow(TDataSC *dataModule, const QString &s
                 {lastField, lastTitle, lastWidth}});
 
     // A confirmed edit re-reads the list, which must not happen inside the editor's commit.
-    m_editModel = new InPlaceEditModel(
-        model(),
+    model()->setEditableFields(
         {QStringLiteral("surname"), QStringLiteral("name"), QStringLiteral("patronymic"), lastField},
         [this](int row, const QString &field, const QString &value) {
             const bool written = ActionGuard::run([&] { writeRow(row, field, value); });
             QTimer::singleShot(0, this, [this] { ActionGuard::run([this] { researchKeepingRow(); }); });
             return written;
-        },
-        this);
-    grid()->setModel(m_editModel);
+        });
     grid()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
 
@@ -84,18 +80,7 @@ void UserSearchListWindow::researchKeepingRow()
 {
     if (m_searchText.isEmpty())
         return;
-    const int row = currentRow();
-    readData();
-    restoreRow(row);
-}
-
-void UserSearchListWindow::restoreRow(int row)
-{
-    row = std::min(row, model()->rowCount() - 1);
-    if (row < 0)
-        return;
-    grid()->setCurrentIndex(m_editModel->index(row, 1));
-    grid()->selectRow(row);
+    refreshKeepingRow();
 }
 
 QString UserSearchListWindow::rowText(int row, const QString &field, const QString &changedField,

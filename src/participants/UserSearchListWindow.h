@@ -2,7 +2,6 @@
 
 #include "ui/ListWindow.h"
 
-class InPlaceEditModel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,18 +20,15 @@ public:
     void researchKeepingRow();
 
     QLineEdit *searchField() const { return m_search; }
-    InPlaceEditModel *editModel() const { return m_editModel; }
 
 protected:
     void bindFilters(Statement &statement) override;
     // Writes a row edited in place, with `field` changed to `value`.
     virtual void writeRow(int row, const QString &field, const QString &value) = 0;
     QString rowText(int row, const QString &field, const QString &changedField, const QString &value) const;
-    void restoreRow(int row);
 
 private:
     QLineEdit *m_search = nullptr;         // Edit1
     QPushButton *m_searchButton = nullptr; // BitBtn2
-    InPlaceEditModel *m_editModel = nullptr;
     QString m_searchText;
 };

@@ -13,7 +13,6 @@ target_sources(kevran_core PRIVATE
 target_sources(kevran_ui PRIVATE
     participants/UnitEmergencyAppend.h participants/UnitEmergencyAppend.cpp
     participants/UnitSetEduUser.h participants/UnitSetEduUser.cpp
-    participants/InPlaceEditModel.h participants/InPlaceEditModel.cpp
     participants/UserSearchListWindow.h participants/UserSearchListWindow.cpp
     participants/UnitLogPassPart.h participants/UnitLogPassPart.cpp
     participants/UnitPasswordEdit.h participants/UnitPasswordEdit.cpp

@@ -114,3 +114,29 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     }
     return QSqlQueryModel::headerData(section, orientation, role);
 }
+
+void GridModel::setEditableFields(const QStringList &fields, Writer writer)
+{
+    m_editableFields = fields;
+    m_writer = std::move(writer);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QSqlQueryModel::flags(index);
+    if (index.isValid() && m_editableFields.contains(record().fieldName(index.column())))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !m_writer)
+        return false;
+    const QString field = record().fieldName(index.column());
+    if (!m_editableFields.contains(field))
+        return false;
+    if (value.toString() == fieldValue(index.row(), field).toString())
+        return true;
+    return m_writer(index.row(), field, value.toString());
+}

@@ -151,7 +151,10 @@ void ListWindow::selectRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    m_grid->setCurrentIndex(m_model->index(row, 0));
+    int column = 0;
+    while (column + 1 < m_model->columnCount() && m_grid->isColumnHidden(column))
+        ++column;
+    m_grid->setCurrentIndex(m_model->index(row, column));
     m_grid->selectRow(row);
 }
 

@@ -2,7 +2,7 @@
 #include "TestServer.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
-#include "participants/InPlaceEditModel.h"
+#include "ui/GridModel.h"
 #include "participants/UnitEmergencyAppend.h"
 #include "participants/UnitLogPassPart.h"
 #include "participants/UnitPIN.h"
@@ -297,7 +297,7 @@ void ParticipantWindowsTest::loginsEditedInPlace()
     TFormLogPassPart window(m_dataModule.get());
     window.searchField()->setText(QStringLiteral("Бтестозавров"));
     window.searchClick();
-    InPlaceEditModel *edit = window.editModel();
+    GridModel *edit = window.model();
     const int emailColumn = window.model()->fieldColumn(QStringLiteral("email"));
     QVERIFY(edit->flags(edit->index(0, emailColumn)) & Qt::ItemIsEditable);
     QVERIFY(!(edit->flags(edit->index(0, window.model()->fieldColumn(QStringLiteral("id")))) & Qt::ItemIsEditable));
@@ -341,7 +341,7 @@ void ParticipantWindowsTest::pinSetThroughDialog()
     QCOMPARE(window.currentValue(QStringLiteral("IDhash")).toString(), QStringLiteral("654321"));
 
     // Typed into the grid itself: Enter writes the row; a malformed PIN is refused.
-    const QModelIndex pinCell = window.editModel()->index(1, window.model()->fieldColumn(QStringLiteral("IDhash")));
+    const QModelIndex pinCell = window.model()->index(1, window.model()->fieldColumn(QStringLiteral("IDhash")));
     window.grid()->setCurrentIndex(pinCell);
     window.grid()->edit(pinCell);
     auto *editor = window.grid()->viewport()->findChild<QLineEdit *>();
@@ -351,7 +351,7 @@ void ParticipantWindowsTest::pinSetThroughDialog()
     QTRY_COMPARE(window.currentValue(QStringLiteral("IDhash")).toString(), QStringLiteral("777777"));
     // Enter commits through a queued call, hence the waiting.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QModelIndex again = window.editModel()->index(1, pinCell.column());
+    const QModelIndex again = window.model()->index(1, pinCell.column());
     window.grid()->setCurrentIndex(again);
     window.grid()->edit(again);
     editor = window.grid()->viewport()->findChild<QLineEdit *>();
