@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidget *parent)
     : QWidget(parent), m_dataModule(dataModule), m_statement(*dataModule, statementName)
 {
@@ -113,7 +115,11 @@ QPushButton *ListWindow::addButton(const QString &objectName, const QString &cap
 void ListWindow::readData()
 {
     m_statement.close();
-    m_statement.bind(QStringLiteral("SCHOOLID"), dataModule().schoolID);
+    // Lists of the centre's own data (methodology materials) have no school to bind.
+    const QStringList parameters = m_statement.parameterNames();
+    if (std::any_of(parameters.cbegin(), parameters.cend(),
+                    [](const QString &name) { return name.compare(QLatin1String("schoolID"), Qt::CaseInsensitive) == 0; }))
+        m_statement.bind(QStringLiteral("SCHOOLID"), dataModule().schoolID);
     bindFilters(m_statement);
     m_statement.open();
     m_model->setRows(m_statement.takeQuery());
@@ -121,6 +127,8 @@ void ListWindow::readData()
     const bool hasRows = m_model->rowCount() > 0;
     for (QPushButton *button : std::as_const(m_rowButtons))
         button->setEnabled(hasRows);
+    // As with a freshly opened result, the first row is the current one.
+    selectRow(0);
     afterRead();
 }
 

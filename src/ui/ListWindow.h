@@ -39,7 +39,8 @@ public:
 
     ListWindow(TDataSC *dataModule, const QString &statementName, QWidget *parent = nullptr);
 
-    // Re-reads the list: binds SCHOOLID and the filters, opens, enables the row buttons.
+    // Re-reads the list: binds SCHOOLID (where the statement has it) and the filters, opens,
+    // enables the row buttons and makes the first row current.
     void readData();
     // After a change: remember the row, re-read, return to the same row number.
     void refreshKeepingRow();

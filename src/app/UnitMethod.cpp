@@ -1,0 +1,41 @@
+#include "UnitMethod.h"
+
+#include "data/WebAddresses.h"
+#include "ui/Desktop.h"
+#include "ui/GridModel.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+TFormMethod::TFormMethod(TDataSC *dataModule, QWidget *parent)
+    : ListWindow(dataModule, QStringLiteral("GETmethod"), parent)
+{
+    setObjectName(QStringLiteral("FormMethod"));
+    setWindowTitle(QStringLiteral("Просмотр и скачивание методических, контрольно-измерительных материалов"));
+    resize(1047, 299);
+    closeButton()->setToolTip(QStringLiteral("Завершить режим просмотра и загрузки методических материалов"));
+    closeButton()->setStatusTip(closeButton()->toolTip());
+    m_viewButton = addButton(QStringLiteral("BitBtn4"), QStringLiteral("Просмотр"),
+                             QStringLiteral("Загрузить на локальный компьютер выбранный документ"), [this] { BitBtn4Click(); });
+    addRowButton(m_viewButton);
+    setColumns({
+        {QStringLiteral("name"), QStringLiteral("Уч. год"), 80, true, Qt::AlignCenter},
+        {QStringLiteral("nameEdu"), QStringLiteral("Олимпиада"), 300},
+        {QStringLiteral("comment"), QStringLiteral("Коментарий"), 300},
+        {QStringLiteral("bodyFile"), QStringLiteral("Файл"), 200},
+    });
+    readData();
+}
+
+void TFormMethod::BitBtn4Click()
+{
+    const int row = currentRow();
+    if (model()->rowCount() == 0 || row < 0)
+        return;
+    Desktop::openUrl(WebAddresses::methodologyFile(dataModule(), model()->fieldValue(row, QStringLiteral("bodyFile")).toString()));
+}
+
+void TFormMethod::rowActivated(int)
+{
+    BitBtn4Click();
+}

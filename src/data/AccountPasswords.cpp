@@ -1,0 +1,94 @@
+#include "AccountPasswords.h"
+
+#include "AUnitDataSC.h"
+#include "Helpers.h"
+#include "MailSend.h"
+#include "Statement.h"
+#include "core/AppError.h"
+#include "crypto/Bcrypt.h"
+
+namespace {
+
+const QString footer = QStringLiteral(
+    "<p align=\"center\"><Font color=\"blue\">Это письмо создано автоматически. Не отвечайте на него.</font></p>"
+    "<p align=\"center\"><Font color=\"blue\">Если это письмо адресовано не Вам, удалите его.</font></p>");
+
+void storePassword(TDataSC &dataModule, const QVariant &id, const QString &password)
+{
+    Statement newPassword(dataModule, QStringLiteral("newPassword"));
+    newPassword.bind(QStringLiteral("ID"), id);
+    newPassword.bind(QStringLiteral("NEWPASSWORD"), TBCrypt::HashPassword(password));
+    newPassword.exec();
+}
+
+} // namespace
+
+QString AccountPasswords::changeBody(const QString &password)
+{
+    // The password is typed text: escaped, so that the mail shows exactly what was stored.
+    return QStringLiteral("<P align=\"center\"><B>Ваш новый пароль:</B></P><P align=\"center\"><B><font size=\"+2\">")
+        + password.toHtmlEscaped() + QStringLiteral("</font></B></P>") + footer;
+}
+
+QString AccountPasswords::resetBody(const QString &password)
+{
+    return QStringLiteral("<P align=\"center\"><B>Ваш пароль:</B></P><P align=\"center\"><B><font size=\"+2\">")
+        + password.toHtmlEscaped() + QStringLiteral("</font></B></P>") + footer;
+}
+
+AccountPasswords::Change AccountPasswords::changePassword(TDataSC &dataModule, const QString &typedPassword,
+                                                          const MailProfile &profile)
+{
+    const QString password = typedPassword.trimmed();
+    if (password.isEmpty())
+        return Change::EmptyPassword;
+    storePassword(dataModule, dataModule.userID, password);
+    MailSend mail(profile);
+    try {
+        return mail.send(QStringLiteral("Изменение пароля"), profile.displayName, changeBody(password), dataModule.LoginUser)
+            ? Change::Mailed : Change::NotMailed;
+    } catch (const AppError &error) {
+        throw AppError(QStringLiteral("Новый пароль сохранён, но письмо с ним не отправлено.\n\r") + error.message());
+    }
+}
+
+AccountPasswords::Reset AccountPasswords::resetPassword(TDataSC &dataModule, const QString &typedLogin, QString *mailedTo,
+                                                        const MailProfile &profile)
+{
+    const QString login = typedLogin.trimmed();
+    if (login.isEmpty())
+        return Reset::EmptyLogin;
+    if (!login.contains(QLatin1Char('@')) || !login.contains(QLatin1Char('.')))
+        return Reset::NotAnEmail;
+
+    Statement forgot(dataModule, QStringLiteral("ForgotPassword"));
+    forgot.bind(QStringLiteral("LOGINS"), login);
+    forgot.open();
+    if (forgot.intValue(QStringLiteral("em")) <= 0)
+        return Reset::UnknownLogin;
+    const QVariant id = forgot.value(QStringLiteral("id"));
+    forgot.close();
+
+    const QString password = Helpers::generatePassword(7);
+    QSqlDatabase db = dataModule.database();
+    if (!db.transaction())
+        throw AppError(QStringLiteral("Не удалось начать изменение пароля в БД."));
+    bool mailed = false;
+    try {
+        storePassword(dataModule, id, password);
+        if (mailedTo)
+            *mailedTo = login;
+        mailed = MailSend(profile).send(QStringLiteral("Восстановление пароля"), profile.displayName,
+                                        resetBody(password), login);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!mailed) {
+        db.rollback();
+        return Reset::NotMailed;
+    }
+    if (!db.commit())
+        throw AppError(QStringLiteral("Письмо с новым паролем отправлено, но пароль в БД не сохранён. Старый пароль продолжает действовать; повторите восстановление."));
+    return Reset::Mailed;
+}

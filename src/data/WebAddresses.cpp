@@ -1,0 +1,31 @@
+#include "WebAddresses.h"
+
+#include "AUnitDataSC.h"
+#include "BuildMailProfile.h"
+#include "ConnectionProfile.h"
+
+QUrl WebAddresses::website()
+{
+    return QUrl(QString::fromUtf8(BuildMailProfile::website));
+}
+
+QString WebAddresses::fileServer(const TDataSC &dataModule)
+{
+    const QString host = parameterValue({dataModule.ConnectSRV[NetInternet][ItemServer]}, QStringLiteral("Server"));
+    return QStringLiteral("http://%1:%2").arg(host).arg(BuildMailProfile::fileServerPort);
+}
+
+QUrl WebAddresses::onlineHelp(const TDataSC &dataModule)
+{
+    return QUrl(fileServer(dataModule) + QStringLiteral("/help7v3/index.htm"));
+}
+
+QUrl WebAddresses::instruction(const TDataSC &dataModule)
+{
+    return QUrl(fileServer(dataModule) + QStringLiteral("/help7v3/help7v3.pdf"));
+}
+
+QUrl WebAddresses::methodologyFile(const TDataSC &dataModule, const QString &bodyFile)
+{
+    return QUrl(fileServer(dataModule) + QStringLiteral("/MethodologyMaterials\\") + bodyFile);
+}

@@ -1,0 +1,1 @@
+SELECT count(id) as em, `password`,`id` FROM `tav_users`  WHERE `email` =:LOGINS

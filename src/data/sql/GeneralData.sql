@@ -1,0 +1,1 @@
+SELECT `surname`,`name`,`patronymic`,`phone`,`email` FROM `tav_users` WHERE `id`=:userID

@@ -1,0 +1,3 @@
+UPDATE `tav_users`
+SET `surname`=:surname,`name`=:name,`patronymic`=:patronymic,`phone`=:phone
+WHERE `id`=:id

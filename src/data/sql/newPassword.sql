@@ -1,0 +1,1 @@
+UPDATE `tav_users` SET `password`=:NEWpassword WHERE `id`=:id
