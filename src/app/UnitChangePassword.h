@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
+#include "ui/FieldDialog.h"
 
 // Asks for the coordinator's new password; the command stores and mails it.
-class TFormChangePassword : public QDialog
+class TFormChangePassword : public FieldDialog
 {
     Q_OBJECT
 
@@ -13,10 +11,4 @@ public:
     explicit TFormChangePassword(QWidget *parent = nullptr);
 
     QString password() const; // as typed
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    QLineEdit *m_password = nullptr; // EditPassword
 };

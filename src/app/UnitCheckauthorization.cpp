@@ -4,6 +4,7 @@
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
+#include "ui/Widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,18 +13,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-
-namespace {
-QPushButton *makeButton(const QString &name, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setAutoDefault(false);
-    return button;
-}
-} // namespace
 
 TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *parent)
     : QDialog(parent), m_dataModule(dataModule)
@@ -60,9 +49,11 @@ TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *p
     network->setStatusTip(network->toolTip());
     connect(network, &QToolButton::clicked, this, [this] { ActionGuard::run([this] { SpeedButton1Click(); }); });
 
-    QPushButton *ok = makeButton(QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Вход в кабинет"), this);
+    QPushButton *ok = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Вход в кабинет"));
+    ok->setAutoDefault(false);
     ok->setDefault(true);
-    QPushButton *cancel = makeButton(QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена"), this);
+    QPushButton *cancel = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена"));
+    cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

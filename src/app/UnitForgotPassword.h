@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
+#include "ui/FieldDialog.h"
 
 // Asks for the login whose password is to be replaced by a generated one and mailed.
-class TFormForgotPassword : public QDialog
+class TFormForgotPassword : public FieldDialog
 {
     Q_OBJECT
 
@@ -13,10 +11,4 @@ public:
     explicit TFormForgotPassword(QWidget *parent = nullptr);
 
     QString login() const; // as typed
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    QLineEdit *m_login = nullptr; // Edit1
 };

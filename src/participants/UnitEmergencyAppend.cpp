@@ -12,22 +12,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include "ui/Widgets.h"
+
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption, const QString &hint)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    return button;
-}
-
-} // namespace
 
 TFormEmergencyAppend::TFormEmergencyAppend(TDataSC *dataModule, QWidget *parent)
     : QWidget(parent), m_dataModule(dataModule), m_registration(*dataModule)
@@ -71,7 +60,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(TDataSC *dataModule, QWidget *parent)
                           QStringLiteral("Введите пароль участника или сгенерируйте кнопкой справа"), true);
     m_phone = addField(fields, 5, QStringLiteral("EditPhone"), QStringLiteral("Телефон:"), 14,
                        QStringLiteral("Номер телефона (На выбор: участника, родителей, законного представителя)"), false);
-    auto *generate = makeButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("..."),
+    auto *generate = Widgets::makeButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("..."),
                                 QStringLiteral("Сгенерировать случайный пароль"));
     generate->setMaximumWidth(32);
     fields->addWidget(generate, 4, 3);
@@ -84,9 +73,9 @@ TFormEmergencyAppend::TFormEmergencyAppend(TDataSC *dataModule, QWidget *parent)
     note->setFont(small);
     note->setStyleSheet(QStringLiteral("color: red;"));
 
-    auto *close = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
+    auto *close = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
                              QStringLiteral("Закрыть окно добавления участников"));
-    auto *registerButton = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"),
+    auto *registerButton = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"),
                                       QStringLiteral("Добавить в БД нового пользователя"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(registerButton, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { BitBtn2Click(); }); });

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "ui/FieldDialog.h"
 
 // Asks for a password: to check it against a user's, or to set it as his new one.
-class TFormPasswordEdit : public QDialog
+class TFormPasswordEdit : public FieldDialog
 {
     Q_OBJECT
 
@@ -16,11 +13,4 @@ public:
     TFormPasswordEdit(Mode mode, const QString &surname, QWidget *parent = nullptr);
 
     QString password() const;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    QLineEdit *m_password = nullptr;  // Edit1
-    QPushButton *m_confirm = nullptr; // BitBtn1
 };

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "ui/FieldDialog.h"
 
 // Asks for a new PIN of six digits.
-class TFormPinEdit : public QDialog
+class TFormPinEdit : public FieldDialog
 {
     Q_OBJECT
 
@@ -20,7 +17,4 @@ protected:
 
 private:
     void updateConfirm();
-
-    QLineEdit *m_pin = nullptr;       // MaskEdit1
-    QPushButton *m_confirm = nullptr; // BitBtn1
 };

@@ -9,24 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include "ui/Widgets.h"
+
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption, const QString &hint)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    return button;
-}
-
-} // namespace
 
 TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
     : ListWindow(dataModule, QStringLiteral("searchUser4SetEduu"), parent), m_choice(*dataModule)
@@ -41,10 +30,10 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
     m_search->setObjectName(QStringLiteral("EditSurName"));
     m_search->setToolTip(QStringLiteral("Веедите символы, входящие в фамилию и нажмите кнопку \"Найти\""));
     m_search->setStatusTip(m_search->toolTip());
-    auto *clear = makeButton(this, QStringLiteral("BitBtn1X"), QStringLiteral("X"),
+    auto *clear = Widgets::makeButton(this, QStringLiteral("BitBtn1X"), QStringLiteral("X"),
                              QStringLiteral("Очистить поле ввода для поиска"));
     clear->setMaximumWidth(32);
-    m_find = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Найти"),
+    m_find = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Найти"),
                         QStringLiteral("Найти всех участников удовлетворяющих условию поиска"));
     m_find->setEnabled(false);
     connect(m_search, &QLineEdit::textChanged, this,
@@ -82,7 +71,7 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
     m_olympiads->setToolTip(QStringLiteral("Список доступных олимпиад"));
     m_olympiads->setStatusTip(m_olympiads->toolTip());
     rightLayout->addWidget(m_olympiads, 1);
-    m_save = makeButton(right, QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"),
+    m_save = Widgets::makeButton(right, QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"),
                         QStringLiteral("Сохранить в БД назначенные заявки для участия"));
     m_save->setEnabled(false);
     connect(m_save, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { BitBtnSaveClick(); }); });

@@ -3,6 +3,7 @@
 #include "ActionGuard.h"
 #include "ExportRunner.h"
 #include "GridModel.h"
+#include "Widgets.h"
 #include "data/AUnitDataSC.h"
 
 #include <QHBoxLayout>
@@ -101,10 +102,7 @@ void ListWindow::addRowButton(QPushButton *button)
 QPushButton *ListWindow::addButton(const QString &objectName, const QString &caption, const QString &hint,
                                    const std::function<void()> &action)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(objectName);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
+    QPushButton *button = Widgets::makeButton(this, objectName, caption, hint);
     connect(button, &QPushButton::clicked, this, [action] { ActionGuard::run(action); });
     // Buttons sit left of the stretch that keeps the progress bar at the right edge.
     const int stretch = m_buttonRow->count() - 2;
