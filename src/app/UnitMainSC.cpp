@@ -1,6 +1,7 @@
 #include "UnitMainSC.h"
 
 #include "MainMenuTable.h"
+#include "MdiWindowCommands.h"
 #include "Pictures.h"
 #include "UnitAnnPrewiew.h"
 #include "UnitCheckauthorization.h"
@@ -337,76 +338,30 @@ void TFormMainSC::N3Click()
 
 void TFormMainSC::N132Click()
 {
-    m_mdiArea->cascadeSubWindows();
+    MdiWindowCommands::cascade(m_mdiArea);
 }
-
-namespace {
-// Lays the visible child windows out in one row or one column, each spanning the other way.
-void tileInLine(QMdiArea *area, Qt::Orientation orientation)
-{
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *sub : area->subWindowList()) {
-        if (!sub->isMinimized() && sub->isVisible())
-            windows << sub;
-    }
-    if (windows.isEmpty())
-        return;
-    const QRect area_ = area->viewport()->rect();
-    const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        if (orientation == Qt::Vertical) {
-            const int h = area_.height() / n;
-            windows[i]->setGeometry(0, i * h, area_.width(), i == n - 1 ? area_.height() - i * h : h);
-        } else {
-            const int w = area_.width() / n;
-            windows[i]->setGeometry(i * w, 0, i == n - 1 ? area_.width() - i * w : w, area_.height());
-        }
-    }
-}
-} // namespace
 
 void TFormMainSC::N133Click()
 {
-    tileInLine(m_mdiArea, Qt::Vertical);
+    MdiWindowCommands::tileOneAboveTheOther(m_mdiArea);
 }
 
 void TFormMainSC::N134Click()
 {
-    tileInLine(m_mdiArea, Qt::Horizontal);
+    MdiWindowCommands::tileSideBySide(m_mdiArea);
 }
 
 void TFormMainSC::N135Click()
 {
-    const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        (*it)->showMinimized();
+    MdiWindowCommands::minimiseAll(m_mdiArea);
 }
 
 void TFormMainSC::N136Click()
 {
-    const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        (*it)->close();
+    MdiWindowCommands::closeAll(m_mdiArea);
 }
 
 void TFormMainSC::rebuildWindowList()
 {
-    qDeleteAll(m_windowListActions);
-    m_windowListActions.clear();
-    const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
-    if (windows.isEmpty())
-        return;
-    m_windowListActions << m_windowsMenu->addSeparator();
-    int number = 0;
-    for (QMdiSubWindow *sub : windows) {
-        QAction *action = m_windowsMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(sub->windowTitle()));
-        action->setCheckable(true);
-        action->setChecked(sub == m_mdiArea->activeSubWindow());
-        connect(action, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-            if (sub)
-                m_mdiArea->setActiveSubWindow(sub);
-        });
-        m_windowListActions << action;
-    }
+    MdiWindowCommands::fillWindowList(m_windowsMenu, m_mdiArea, m_windowListActions);
 }
