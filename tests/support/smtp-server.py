@@ -115,6 +115,8 @@ def read_env(path):
 
 
 def start(env_file):
+    # A server left by an interrupted run is stopped first, so none is ever orphaned.
+    stop(env_file)
     folder = tempfile.mkdtemp(prefix="kevran-smtp-")
     os.makedirs(os.path.join(folder, "mail"))
     ca, _ = make_certificate(folder, "server", "localhost")
