@@ -4,6 +4,7 @@
 #include "data/WebAddresses.h"
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
+#include "ui/Widgets.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -64,8 +65,7 @@ TAboutBox::TAboutBox(QWidget *parent)
         QStringLiteral("Государственное автономное учреждение Зарьянской области «Образовательный центр \"Кевран\"»"),
         Qt::black, panel);
     centre->setCursor(Qt::PointingHandCursor);
-    centre->setToolTip(QStringLiteral("Открыть сайт \"Кевран\" в браузере по умолчанию"));
-    centre->setStatusTip(centre->toolTip());
+    Widgets::setHint(centre, QStringLiteral("Открыть сайт \"Кевран\" в браузере по умолчанию"));
     centre->installEventFilter(this);
     auto *city = new QLabel(QStringLiteral("Зарьянск, 2023 г."), panel);
     city->setObjectName(QStringLiteral("Copyright"));
@@ -85,8 +85,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
     close->setObjectName(QStringLiteral("OKButton"));
     // The "O" of "O программе" is the Latin capital, as the hint has always read.
-    close->setToolTip(QStringLiteral("Закрыть окно \"O программе\""));
-    close->setStatusTip(close->toolTip());
+    Widgets::setHint(close, QStringLiteral("Закрыть окно \"O программе\""));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 

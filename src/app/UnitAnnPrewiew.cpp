@@ -4,6 +4,7 @@
 #include "data/Statement.h"
 #include "text/RtfReader.h"
 #include "ui/ActionGuard.h"
+#include "ui/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,10 +26,7 @@ TFormAnnPrewiew::TFormAnnPrewiew(TDataSC *dataModule, QWidget *parent)
     tahoma.setPixelSize(16);
     m_richEdit->document()->setDefaultFont(tahoma);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    ok->setToolTip(QStringLiteral("Закрыть объявление"));
-    ok->setStatusTip(ok->toolTip());
+    auto *ok = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Закрыть объявление"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -37,16 +37,14 @@ TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *p
     m_password->setObjectName(QStringLiteral("Edit2"));
     m_password->setMaxLength(25);
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setToolTip(QStringLiteral("Поле для ввода пароля"));
-    m_password->setStatusTip(m_password->toolTip());
+    Widgets::setHint(m_password, QStringLiteral("Поле для ввода пароля"));
     m_password->setPlaceholderText(QStringLiteral("Поле для ввода пароля администратора"));
     label2->setBuddy(m_password);
 
     auto *network = new QToolButton(this);
     network->setObjectName(QStringLiteral("SpeedButton1"));
     network->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-    network->setToolTip(QStringLiteral("Выбор сети"));
-    network->setStatusTip(network->toolTip());
+    Widgets::setHint(network, QStringLiteral("Выбор сети"));
     connect(network, &QToolButton::clicked, this, [this] { ActionGuard::run([this] { SpeedButton1Click(); }); });
 
     QPushButton *ok = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Вход в кабинет"));

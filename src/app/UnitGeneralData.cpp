@@ -1,6 +1,7 @@
 #include "UnitGeneralData.h"
 
 #include "ui/Messages.h"
+#include "ui/Widgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,12 +15,6 @@ namespace {
 QString starred(const QString &label)
 {
     return label + QStringLiteral(" <span style=\"color:red\">*</span>");
-}
-
-void setHint(QWidget *widget, const QString &hint)
-{
-    widget->setToolTip(hint);
-    widget->setStatusTip(hint);
 }
 
 } // namespace
@@ -51,18 +46,14 @@ TFormGeneralData::TFormGeneralData(QWidget *parent)
     // "(+7)" is part of the value; "_" marks a place still empty.
     m_phone->setInputMask(QStringLiteral("(+7)0000000000;_"));
     m_phone->setPlaceholderText(QStringLiteral("10 последних цифр номера телефона"));
-    setHint(m_phone, QStringLiteral("Введите номер телефона (10 последних цифр номера телефона)"));
+    Widgets::setHint(m_phone, QStringLiteral("Введите номер телефона (10 последних цифр номера телефона)"));
     m_fields->addWidget(m_phone, 4, 1);
 
     auto *note = new QLabel(QStringLiteral("Примечание: Символом <span style=\"color:red\">*</span>Обозначены обязательные для ввода поля"), this);
 
-    m_save = new QPushButton(QStringLiteral("Сохранить"), this);
-    m_save->setObjectName(QStringLiteral("BitBtn1"));
-    setHint(m_save, QStringLiteral("Сохранить в БД внесенные изменения"));
+    m_save = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения"));
     m_save->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
-    setHint(cancel, QStringLiteral("Отмена"));
+    auto *cancel = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена"));
     cancel->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -88,7 +79,7 @@ QLineEdit *TFormGeneralData::addNameField(const QString &objectName, const QStri
     field->setMaxLength(64);
     field->setPlaceholderText(placeholder);
     if (!hint.isEmpty())
-        setHint(field, hint);
+        Widgets::setHint(field, hint);
     caption->setBuddy(field);
     connect(field, &QLineEdit::textChanged, this, [this, field] { CheckSymbol(field); });
     m_fields->addWidget(caption, row, 0);

@@ -12,6 +12,7 @@
 #include "data/SignIn.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
+#include "ui/Widgets.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -134,8 +135,7 @@ void TFormMainSC::buildClientArea()
     footer->setObjectName(QStringLiteral("Panel1"));
     footer->setFixedHeight(23);
     footer->setCursor(Qt::PointingHandCursor);
-    footer->setStatusTip(QStringLiteral("Открыть сайт \"Кевран\" в браузере по умолчанию"));
-    footer->setToolTip(footer->statusTip());
+    Widgets::setHint(footer, QStringLiteral("Открыть сайт \"Кевран\" в браузере по умолчанию"));
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(4, 0, 4, 0);
     m_footerText = new QLabel(QStringLiteral("© Образовательный центр \"Кевран\", %1, v.3.0")

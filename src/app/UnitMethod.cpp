@@ -3,6 +3,7 @@
 #include "data/WebAddresses.h"
 #include "ui/Desktop.h"
 #include "ui/GridModel.h"
+#include "ui/Widgets.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -13,8 +14,7 @@ TFormMethod::TFormMethod(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormMethod"));
     setWindowTitle(QStringLiteral("Просмотр и скачивание методических, контрольно-измерительных материалов"));
     resize(1047, 299);
-    closeButton()->setToolTip(QStringLiteral("Завершить режим просмотра и загрузки методических материалов"));
-    closeButton()->setStatusTip(closeButton()->toolTip());
+    Widgets::setHint(closeButton(), QStringLiteral("Завершить режим просмотра и загрузки методических материалов"));
     m_viewButton = addButton(QStringLiteral("BitBtn4"), QStringLiteral("Просмотр"),
                              QStringLiteral("Загрузить на локальный компьютер выбранный документ"), [this] { BitBtn4Click(); });
     addRowButton(m_viewButton);

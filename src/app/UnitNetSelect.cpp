@@ -1,5 +1,7 @@
 #include "UnitNetSelect.h"
 
+#include "ui/Widgets.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -23,15 +25,9 @@ TFormNetSelect::TFormNetSelect(QWidget *parent)
     columns->addWidget(m_intranet);
     m_internet->setChecked(true);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    ok->setToolTip(QStringLiteral("Назначить сеть для работы"));
-    ok->setStatusTip(ok->toolTip());
+    auto *ok = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Назначить сеть для работы"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
-    cancel->setToolTip(QStringLiteral("Отмена назначения и закрытие окна"));
-    cancel->setStatusTip(cancel->toolTip());
+    auto *cancel = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена назначения и закрытие окна"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

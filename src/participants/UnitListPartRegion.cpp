@@ -6,6 +6,7 @@
 #include "export/SheetLayout.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
+#include "ui/Widgets.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -37,8 +38,7 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
     m_classes->button(11)->setChecked(true);
     filterArea()->addWidget(group);
 
-    closeButton()->setToolTip(QStringLiteral("Закрыть режим просмотра списка ШК"));
-    closeButton()->setStatusTip(closeButton()->toolTip());
+    Widgets::setHint(closeButton(), QStringLiteral("Закрыть режим просмотра списка ШК"));
     addRowButton(addButton(QStringLiteral("BitBtn2"), QStringLiteral("(Де)Активировать"),
                            QStringLiteral("Изменить активность участника на противоположенную"),
                            [this] { changeActive(); }));

@@ -23,13 +23,11 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Заявки на участие в олимпиадах"));
     resize(984, 619);
-    closeButton()->setToolTip(QStringLiteral("Закрыть окно просмотра и редактирования списка заявок"));
-    closeButton()->setStatusTip(closeButton()->toolTip());
+    Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирования списка заявок"));
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("EditSurName"));
-    m_search->setToolTip(QStringLiteral("Веедите символы, входящие в фамилию и нажмите кнопку \"Найти\""));
-    m_search->setStatusTip(m_search->toolTip());
+    Widgets::setHint(m_search, QStringLiteral("Веедите символы, входящие в фамилию и нажмите кнопку \"Найти\""));
     auto *clear = Widgets::makeButton(this, QStringLiteral("BitBtn1X"), QStringLiteral("X"),
                              QStringLiteral("Очистить поле ввода для поиска"));
     clear->setMaximumWidth(32);
@@ -68,8 +66,7 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
     rightLayout->addWidget(new QLabel(QStringLiteral("Олимпиады"), right));
     m_olympiads = new QListWidget(right);
     m_olympiads->setObjectName(QStringLiteral("CheckListBox1"));
-    m_olympiads->setToolTip(QStringLiteral("Список доступных олимпиад"));
-    m_olympiads->setStatusTip(m_olympiads->toolTip());
+    Widgets::setHint(m_olympiads, QStringLiteral("Список доступных олимпиад"));
     rightLayout->addWidget(m_olympiads, 1);
     m_save = Widgets::makeButton(right, QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"),
                         QStringLiteral("Сохранить в БД назначенные заявки для участия"));

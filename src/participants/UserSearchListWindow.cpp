@@ -3,6 +3,7 @@
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
+#include "ui/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,12 +22,8 @@ UserSearchListWindow::UserSearchListWindow(TDataSC *dataModule, const QString &s
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("Edit1"));
     m_search->setMaxLength(64);
-    m_search->setToolTip(QStringLiteral("Введите фамилию или часть символов фамилии"));
-    m_search->setStatusTip(m_search->toolTip());
-    m_searchButton = new QPushButton(QStringLiteral("Начать поиск"), this);
-    m_searchButton->setObjectName(QStringLiteral("BitBtn2"));
-    m_searchButton->setToolTip(QStringLiteral("Начать поиск в БД по введенным символам"));
-    m_searchButton->setStatusTip(m_searchButton->toolTip());
+    Widgets::setHint(m_search, QStringLiteral("Введите фамилию или часть символов фамилии"));
+    m_searchButton = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Начать поиск"), QStringLiteral("Начать поиск в БД по введенным символам"));
     m_searchButton->setEnabled(false);
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_searchButton->setEnabled(!text.trimmed().isEmpty()); });
