@@ -92,6 +92,11 @@ load() {
     for f in schema procedures lookups demo; do
         as_root "$dir" "$db" <"$root/db/$f.sql"
     done
+    # Each subsystem adds the demo rows its windows need in a file of its own, loaded in name order.
+    for f in "$root"/db/demo-*.sql; do
+        [ -e "$f" ] || continue
+        as_root "$dir" "$db" <"$f"
+    done
 }
 
 free_port() {

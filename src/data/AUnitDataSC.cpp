@@ -148,6 +148,19 @@ void TDataSC::connectionLost()
     closeConnection();
 }
 
+bool TDataSC::isConnectionLoss(const QSqlError &error)
+{
+    static const QStringList lost = {QStringLiteral("2006"), QStringLiteral("2013"),
+                                     QStringLiteral("2055"), QStringLiteral("4031")};
+    return lost.contains(error.nativeErrorCode());
+}
+
+void TDataSC::reportStatementError(const QSqlError &error)
+{
+    if (isConnectionLoss(error))
+        connectionLost();
+}
+
 void TDataSC::SortSQL(Statement &SortQuery, const QString &NameFieldSQL)
 {
     // The field comes from a grid column, never from typed text; still, only a column name

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class Statement;
 class QSqlError;
 
@@ -40,6 +42,19 @@ public:
     // A statement failed because the server went away: close, so that the lamp shows it and
     // a network choice can connect again.
     void connectionLost();
+    // Closes the connection when the error says the server went away (2006, 2013, 2055, 4031).
+    void reportStatementError(const QSqlError &error);
+    static bool isConnectionLoss(const QSqlError &error);
+
+    // A hook for tests that break the connection at a chosen point of a change: called with the
+    // statement's name before every statement (and "COMMIT" before a transaction's commit).
+    using StatementHook = std::function<void(const QString &statementName)>;
+    void setStatementHook(StatementHook hook) { m_statementHook = std::move(hook); }
+    void beforeStatement(const QString &statementName)
+    {
+        if (m_statementHook)
+            m_statementHook(statementName);
+    }
 
     // Re-sorts a list by the clicked column: its last line becomes "ORDER BY <field>", and the
     // catalogue keeps that order for the statement for the rest of the run.
@@ -66,6 +81,7 @@ private:
     QString m_connectionName;
     QStringList m_params;
     StatementCatalogue m_catalogue;
+    StatementHook m_statementHook;
 };
 
 // The program's data module, created at start-up.

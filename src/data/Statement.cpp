@@ -40,13 +40,6 @@ QStringList findPlaceholders(const QString &text)
     return names;
 }
 
-bool isConnectionLost(const QSqlError &error)
-{
-    static const QStringList lost = {QStringLiteral("2006"), QStringLiteral("2013"),
-                                     QStringLiteral("2055"), QStringLiteral("4031")};
-    return lost.contains(error.nativeErrorCode());
-}
-
 } // namespace
 
 Statement::Statement(TDataSC &dataModule, const QString &name)
@@ -109,11 +102,11 @@ void Statement::run(bool withRows)
     if (!m_dataModule.isConnected())
         throw AppError(QStringLiteral("Нет соединения с базой данных. Выберите сеть (меню «Пользователь» → «Выбор сети»)."));
 
+    m_dataModule.beforeStatement(m_name);
     m_query = QSqlQuery(m_dataModule.database());
     if (!m_query.prepare(text())) {
         const QSqlError error = m_query.lastError();
-        if (isConnectionLost(error))
-            m_dataModule.connectionLost();
+        m_dataModule.reportStatementError(error);
         throw AppError(QStringLiteral("Ошибка в запросе «%1»:\n%2").arg(m_name, error.text()));
     }
     // Qt would send a forgotten parameter as NULL without a word; refuse instead.
@@ -125,8 +118,7 @@ void Statement::run(bool withRows)
     }
     if (!m_query.exec()) {
         const QSqlError error = m_query.lastError();
-        if (isConnectionLost(error))
-            m_dataModule.connectionLost();
+        m_dataModule.reportStatementError(error);
         throw AppError(QStringLiteral("Ошибка при выполнении запроса «%1»:\n%2").arg(m_name, error.text()));
     }
     if (withRows) {

@@ -1,0 +1,9 @@
+#include "app/FeatureWindows.h"
+
+#include "app/UnitMainSC.h"
+
+void registerApplicationWindows(TFormMainSC &mainWindow, TDataSC &dataModule)
+{
+    Q_UNUSED(mainWindow);
+    Q_UNUSED(dataModule);
+}

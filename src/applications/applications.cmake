@@ -1,0 +1,4 @@
+# The windows of municipal-stage applications.
+target_sources(kevran_ui PRIVATE
+    applications/ApplicationWindows.cpp
+)

@@ -1,0 +1,1 @@
+# Tests of municipal-stage applications.

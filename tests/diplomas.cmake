@@ -1,0 +1,1 @@
+# Tests of diplomas and their journal.

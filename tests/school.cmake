@@ -1,0 +1,1 @@
+# Tests of the school's own data and statistics.

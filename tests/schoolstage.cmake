@@ -1,0 +1,1 @@
+# Tests of school stage and experts.
