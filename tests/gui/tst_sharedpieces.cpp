@@ -12,6 +12,7 @@
 #include "ui/ListMover.h"
 #include "ui/ListWindow.h"
 #include "ui/LookupCombo.h"
+#include "ui/NameChecks.h"
 #include "ui/RowColours.h"
 #include "ui/UnitEditClassStudy.h"
 #include "ui/UnitSchoolMO.h"
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void safeNames_data();
     void safeNames();
     void desktopFailureSaysWhereTheFileIs();
+    void nameFieldsMarkedAsTyped_data();
+    void nameFieldsMarkedAsTyped();
 
 private:
     void sql(const QString &text);
@@ -611,6 +615,34 @@ void SharedPiecesTest::desktopFailureSaysWhereTheFileIs()
     QCOMPARE(warnings.size(), 2);
     QVERIFY2(warnings.at(0).endsWith(QDir::toNativeSeparators(path)), qPrintable(warnings.at(0)));
     QVERIFY(warnings.at(1).endsWith(QStringLiteral("https://kevran.example/help.html")));
+}
+
+void SharedPiecesTest::nameFieldsMarkedAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<bool>("acceptable");
+    QTest::newRow("Cyrillic") << QStringLiteral("Иванов-Петров") << false << true;
+    QTest::newRow("Latin last") << QStringLiteral("ИвановD") << true << false;
+    QTest::newRow("Latin earlier: the last character decides") << QStringLiteral("Ivanов") << false << true;
+    QTest::newRow("digit and blank") << QStringLiteral("Анна 2") << false << true;
+    QTest::newRow("empty") << QString() << false << false;
+}
+
+void SharedPiecesTest::nameFieldsMarkedAsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, red);
+    QFETCH(bool, acceptable);
+    QLineEdit field;
+    bool verdict = !acceptable;
+    NameChecks::watch(&field, [&verdict](bool ok) { verdict = ok; });
+    field.setText(QStringLiteral("x"));
+    field.setText(text);
+    QCOMPARE(verdict, acceptable);
+    QCOMPARE(field.palette().color(QPalette::Base), red ? QColor(Qt::red) : QColor(Qt::white));
+    QCOMPARE(field.palette().color(QPalette::Text), red ? QColor(Qt::white) : QColor(Qt::black));
+    QCOMPARE(NameChecks::checkCyr(text), text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
 }
 
 QTEST_MAIN(SharedPiecesTest)
