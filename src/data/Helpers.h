@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+
+class QFont;
 
 // Small helpers shared by many windows. The data module offers them under the same names.
 namespace Helpers {
@@ -18,5 +21,12 @@ QString RefToCell(int RowID, int ColID);
 // Creates the folder of that name in the base folder (AppEnvironment::baseDir) unless it
 // exists; false when it could not be created.
 bool DirectoryCreate(const QString &DirectoryName);
+
+// Sizes and widths of windows and columns are given for an 8-point font, 11 pixels high at
+// 96 dpi. A window drawn in a bigger font scales them by the ratio of the heights, so that the
+// texts they were made for still fit. Every window and grid scales through these.
+double fontScale(const QFont &font);
+int scaled(int pixels, const QFont &font);
+QSize scaled(const QSize &size, const QFont &font);
 
 }

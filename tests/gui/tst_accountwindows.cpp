@@ -35,6 +35,7 @@ private Q_SLOTS:
     void checkParams();
     void latinLetterMarksTheFieldWhileItIsLast();
     void passwordChangeThroughTheDialog();
+    void passwordChangeWithFailedMailSaysThePasswordIsInForce();
     void forgottenPasswordMessages_data();
     void forgottenPasswordMessages();
     void methodologyListOpensTheFileUnchanged();
@@ -217,6 +218,28 @@ void AccountWindowsTest::passwordChangeThroughTheDialog()
     QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error), QStringList{QStringLiteral("Не введен новый пароль")});
 }
 
+void AccountWindowsTest::passwordChangeWithFailedMailSaysThePasswordIsInForce()
+{
+    MailProfile down = TestSmtp::profile();
+    down.port = TestServer::deadPort();
+    MailProfile::setCurrent(down);
+    answerNextModal([](QWidget *modal) {
+        modal->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(QStringLiteral("Без-Письма 7"));
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    AccountCommands::N104Click(*m_dm, nullptr);
+    MailProfile::setCurrent(TestSmtp::profile());
+
+    // Both facts: the mail failed, and the new password is the one that works now.
+    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error),
+             QStringList{QStringLiteral("Не удалось отправить сообщение с новым паролем.\n\r"
+                                        "Новый пароль сохранён и уже действует: входите в АРМ с ним.")});
+    QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Information).isEmpty());
+    QSqlQuery query(m_dm->database());
+    QVERIFY(query.exec(QStringLiteral("SELECT password FROM tav_users WHERE id=101")) && query.next());
+    QVERIFY(TBCrypt::CheckPassword(QStringLiteral("Без-Письма 7"), query.value(0).toString()));
+}
+
 void AccountWindowsTest::forgottenPasswordMessages_data()
 {
     QTest::addColumn<QString>("login");
@@ -269,8 +292,14 @@ void AccountWindowsTest::methodologyListOpensTheFileUnchanged()
         QCOMPARE(url.port(), 17002);
         paths << url.path();
     }
-    QVERIFY(paths.contains(QStringLiteral("/MethodologyMaterials\\Ответы 9 класс.pdf")));
-    QVERIFY(paths.contains(QStringLiteral("/MethodologyMaterials\\MAT_2026-2027_school.pdf")));
+    // The browser reads the backslash of the address as a path separator; nothing is encoded
+    // that the file server would not find.
+    QVERIFY(paths.contains(QStringLiteral("/MethodologyMaterials/Ответы 9 класс.pdf")));
+    QVERIFY(paths.contains(QStringLiteral("/MethodologyMaterials/MAT_2026-2027_school.pdf")));
+    for (const QUrl &url : std::as_const(m_testMode->desktop.urls))
+        QVERIFY2(!url.toEncoded().toUpper().contains("%5C"), url.toEncoded().constData());
+    QCOMPARE(WebAddresses::methodologyAddress(*m_dm, QStringLiteral("Ответы 9 класс.pdf")),
+             WebAddresses::fileServer(*m_dm) + QStringLiteral("/MethodologyMaterials\\Ответы 9 класс.pdf"));
     sql(QStringLiteral("DELETE FROM tav_methodology WHERE bodyFile='Ответы 9 класс.pdf'"));
 }
 
