@@ -8,9 +8,11 @@
 #include "core/AppEnvironment.h"
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
 #include "data/UpdateCheck.h"
 #include "data/WebAddresses.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void init();
     void personalDataLoadsAndSaves();
     void personalDataCancelSavesNothing();
+    void accessibleNamesCarryNoMarkup();
     void checkParams_data();
     void checkParams();
     void latinLetterMarksTheFieldWhileItIsLast();
@@ -240,6 +243,25 @@ void AccountWindowsTest::passwordChangeWithFailedMailSaysThePasswordIsInForce()
     QVERIFY(TBCrypt::CheckPassword(QStringLiteral("Без-Письма 7"), query.value(0).toString()));
 }
 
+void AccountWindowsTest::accessibleNamesCarryNoMarkup()
+{
+    // The red star is markup on screen; a screen reader gets words.
+    TFormGeneralData dialog;
+    dialog.show();
+    int named = 0;
+    for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible)
+            continue;
+        const QString name = accessible->text(QAccessible::Name);
+        QVERIFY2(!name.contains(u'<') && !name.contains(QLatin1String("span")), qPrintable(name));
+        named += name.isEmpty() ? 0 : 1;
+    }
+    QVERIFY(named > 5);
+    QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("Editsurname"))->accessibleName(),
+             QStringLiteral("Фамилия (обязательное поле)"));
+}
+
 void AccountWindowsTest::forgottenPasswordMessages_data()
 {
     QTest::addColumn<QString>("login");
@@ -319,7 +341,7 @@ void AccountWindowsTest::aboutBoxOpensTheWebsite()
 {
     TAboutBox about;
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
-    QCOMPARE(about.size(), QSize(587, 304));
+    QCOMPARE(about.size(), Helpers::scaled(QSize(587, 304), about.font()));
     QCOMPARE(about.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("Версия 3.0"));
     QCOMPARE(about.findChild<QPushButton *>(QStringLiteral("OKButton"))->toolTip(), QStringLiteral("Закрыть окно \"O программе\""));
     about.show();
