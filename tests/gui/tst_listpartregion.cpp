@@ -246,7 +246,10 @@ void ListPartRegionTest::classChosenWithoutTheMouseReloads()
     QVERIFY(countOf(10) != countOf(11) || countOf(9) != countOf(10));
     // The arrow keys move the choice from class 11 to class 10.
     auto *eleven = m_window->findChild<QRadioButton *>(QStringLiteral("RadioGroup1Item10"));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     eleven->setFocus();
+    QTRY_VERIFY(eleven->hasFocus());
     QTest::keyClick(eleven, Qt::Key_Left);
     QCOMPARE(m_window->selectedClass(), 10);
     QCOMPARE(m_window->model()->rowCount(), countOf(10));
