@@ -3,10 +3,12 @@
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
+#include "data/Statement.h"
 #include "participants/EmergencyRegistration.h"
 #include "participants/OlympiadChoice.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,6 +30,7 @@ private Q_SLOTS:
     void emergencyRegistration();
     void olympiadChoice_data();
     void olympiadChoice();
+    void resultCutInTheMiddle();
 
 private:
     static QString database() { return QStringLiteral("olimp_allornothing"); }
@@ -210,6 +213,39 @@ void AllOrNothingTest::olympiadChoice()
     OlympiadChoice(*m_dataModule).save(pupilId, 8, {25, 3});
     QCOMPARE(rows(applications), (QStringList{"12/5/7", "25/6/8", "3/6/8"}));
     QCOMPARE(rows(mentors), (QStringList{"25/6/-", "3/6/-"}));
+}
+
+void AllOrNothingTest::resultCutInTheMiddle()
+{
+    // The server sends the first rows of a long result, stalls, and the connection is cut
+    // before the rest: the list is refused as a whole, with the lamp red and a plain message.
+    QSqlQuery id(m_dataModule->database());
+    QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
+    const qlonglong connectionId = id.value(0).toLongLong();
+    id.finish();
+    QProcess killer;
+    killer.start(QStringLiteral("mariadb"),
+                 {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + TestServer::socket(), QStringLiteral("-uroot"),
+                  QStringLiteral("-e"), QStringLiteral("SELECT SLEEP(1); KILL CONNECTION %1").arg(connectionId)});
+    QVERIFY(killer.waitForStarted());
+
+    QSignalSpy lamp(m_dataModule.get(), &TDataSC::connectionChanged);
+    Statement list(*m_dataModule);
+    // Some 40 KB of rows go out before the row that makes the server wait.
+    list.setText(QStringLiteral("SELECT `id`, REPEAT('x', 2000) AS `filler`, IF(`id`=%1, SLEEP(5), 0) AS `pause` "
+                                "FROM `tav_users` ORDER BY `id`").arg(pupilId));
+    try {
+        list.open();
+        QFAIL("a result cut in the middle was taken as whole");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("Связь с сервером базы данных потеряна")), qPrintable(e.message()));
+    }
+    QVERIFY(killer.waitForFinished(10000));
+    QVERIFY(!list.isOpen());
+    QVERIFY(!m_dataModule->isConnected());
+    QCOMPARE(lamp.size(), 1);
+    QCOMPARE(lamp.at(0).at(0).toBool(), false);
+    reconnect();
 }
 
 QTEST_GUILESS_MAIN(AllOrNothingTest)
