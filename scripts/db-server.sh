@@ -228,5 +228,5 @@ case "${1:-}" in
         fi
         rm -f "$env"
         ;;
-    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
 esac

@@ -9,6 +9,7 @@
 #include "ui/ActionGuard.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -95,7 +96,8 @@ void NoSecretsTest::wholeSessionShowsNoSecret()
     TestMode testMode;
     OutputCapture output;
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
-    qputenv("QT_LOGGING_RULES", "*.debug=true");
+    // Every category speaks, debug included, so that nothing said anywhere escapes the check.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
     {
         // Start-up with the Internet profile dead: a failed connect, shown by the general handler.
         ProgramSession program(TestServer::profiles(QStringLiteral("olimp_nosecrets"), NetIntranet));
@@ -131,7 +133,7 @@ void NoSecretsTest::wholeSessionShowsNoSecret()
                 Messages::error(QStringLiteral("Письмо не отправлено"));
         });
     }
-    qunsetenv("QT_LOGGING_RULES");
+    QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
     const QString captured = output.finish();
 
@@ -142,6 +144,7 @@ void NoSecretsTest::wholeSessionShowsNoSecret()
     QVERIFY2(texts.size() >= 5, qPrintable(texts.join(QStringLiteral("\n---\n"))));
     const QString everything = texts.join(QLatin1Char('\n')) + g_logged.join(QLatin1Char('\n')) + captured
                                + procFile("cmdline") + procFile("environ");
+    QVERIFY(!g_logged.isEmpty());
     QVERIFY2(!everything.contains(dbPassword), "the database password was shown or written");
     QVERIFY2(!everything.contains(mailPassword), "the mail password was shown or written");
 }
