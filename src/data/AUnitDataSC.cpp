@@ -200,6 +200,12 @@ QString TDataSC::statementErrorText(const QString &heading, const QSqlError &err
     if (isConnectionLoss(error))
         return heading + QStringLiteral("\nСвязь с сервером базы данных потеряна. Выберите сеть (меню «Пользователь» → "
                                         "«Выбор сети») и повторите действие.\n") + error.text();
+    // A right the account lacks (database, table, column, server-wide, routine).
+    static const QStringList denied = {QStringLiteral("1044"), QStringLiteral("1142"), QStringLiteral("1143"),
+                                       QStringLiteral("1227"), QStringLiteral("1370")};
+    if (denied.contains(error.nativeErrorCode()))
+        return heading + QStringLiteral("\nУ учётной записи программы на сервере базы данных нет прав на это действие; "
+                                        "сообщите администратору центра.\n") + error.text();
     return heading + QLatin1Char('\n') + error.text();
 }
 
