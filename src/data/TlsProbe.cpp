@@ -66,6 +66,11 @@ TlsProbe::TlsProbe(QString host, int port, TlsSettings settings, int timeoutMs)
 {
 }
 
+QString TlsProbe::silentMessage() const
+{
+    return QStringLiteral("Сервер базы данных %1:%2 не ответил за %3 с.").arg(m_host).arg(m_port).arg(m_timeoutMs / 1000);
+}
+
 TlsProbe::Result TlsProbe::run()
 {
     m_message.clear();
@@ -82,8 +87,14 @@ TlsProbe::Result TlsProbe::run()
     const QDeadlineTimer deadline(m_timeoutMs);
     QSslSocket socket;
     socket.connectToHost(m_host, quint16(m_port));
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return Result::Unreachable; // the client library says why, in the usual words
+    if (!socket.waitForConnected(int(deadline.remainingTime()))) {
+        // A host that swallows the connect would keep the client library waiting as long again.
+        if (socket.error() == QAbstractSocket::SocketTimeoutError) {
+            m_message = silentMessage();
+            return Result::NoGreeting;
+        }
+        return Result::Unreachable; // refused or unknown host: the client library says why, in the usual words
+    }
 
     // The greeting: a 4-byte header (length, sequence) and the handshake packet.
     QByteArray greeting;
@@ -94,10 +105,11 @@ TlsProbe::Result TlsProbe::run()
         greeting += socket.readAll();
         if (greeting.size() >= 4)
             wanted = 4 + (quint8(greeting[0]) | quint8(greeting[1]) << 8 | quint8(greeting[2]) << 16);
+        if (wanted > 64 * 1024)
+            return Result::Ok; // not a database server's greeting: the client library will say so
     }
     if (greeting.size() < wanted) {
-        m_message = QStringLiteral("Сервер базы данных %1:%2 не ответил за %3 с.")
-                        .arg(m_host).arg(m_port).arg(m_timeoutMs / 1000);
+        m_message = silentMessage();
         return Result::NoGreeting;
     }
     const QByteArray packet = greeting.mid(4, wanted - 4);
@@ -131,8 +143,7 @@ TlsProbe::Result TlsProbe::run()
     request[12] = char(charsetUtf8mb4);
     socket.write(request);
     if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) {
-        m_message = QStringLiteral("Сервер базы данных %1:%2 не ответил за %3 с.")
-                        .arg(m_host).arg(m_port).arg(m_timeoutMs / 1000);
+        m_message = silentMessage();
         return Result::NoGreeting;
     }
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -148,8 +159,7 @@ TlsProbe::Result TlsProbe::run()
                                    "Пароль на сервер не передавался.")
                         .arg(m_host).arg(m_port).arg(certificateProblem(errors, m_host));
         if (errors.isEmpty() && socket.error() == QAbstractSocket::SocketTimeoutError)
-            m_message = QStringLiteral("Сервер базы данных %1:%2 не ответил за %3 с.")
-                            .arg(m_host).arg(m_port).arg(m_timeoutMs / 1000);
+            m_message = silentMessage();
         return Result::BadCertificate;
     }
     socket.abort();

@@ -32,6 +32,8 @@ public:
     const QString &message() const { return m_message; }
 
 private:
+    QString silentMessage() const;
+
     QString m_host;
     int m_port;
     TlsSettings m_settings;

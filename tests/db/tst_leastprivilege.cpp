@@ -3,6 +3,7 @@
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -41,10 +42,10 @@ void LeastPrivilegeTest::accountHasOnlyTableRights()
             QVERIFY2(grant.contains(QLatin1String("REQUIRE SSL")), qPrintable(grant));
             continue;
         }
-        // Only SELECT/INSERT/UPDATE/DELETE on tables of this database and EXECUTE on its procedures.
-        QVERIFY2(grant.contains(QLatin1String(" ON `olimp_leastprivilege`.`"))
-                     || grant.contains(QLatin1String(" ON PROCEDURE `olimp_leastprivilege`.`")),
-                 qPrintable(grant));
+        // Only SELECT/INSERT/UPDATE/DELETE on single tables and EXECUTE on single procedures of
+        // the program's databases (the fixture's server holds one per test program).
+        static const QRegularExpression onOne(QStringLiteral("^GRANT [A-Z, ]+ ON (PROCEDURE )?`olimp[a-z_]*`\\.`[^`]+` TO "));
+        QVERIFY2(onOne.match(grant).hasMatch(), qPrintable(grant));
         const QString verbs = grant.section(QLatin1String(" ON "), 0, 0).mid(6);
         for (const QString &verb : verbs.split(QStringLiteral(", ")))
             QVERIFY2(QStringList({"SELECT", "INSERT", "UPDATE", "DELETE", "EXECUTE"}).contains(verb), qPrintable(grant));
