@@ -2,6 +2,7 @@
 
 #include "ConnectionProfile.h"
 #include "StatementCatalogue.h"
+#include "TlsProbe.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -34,7 +35,16 @@ public:
     // The text connectDB raises for an error of opening the connection.
     static QString connectErrorText(const QSqlError &error);
 
+    // TLS of the connection; the built-in settings unless a test sets others. Takes effect
+    // at the next changeNET.
+    void setTls(const TlsSettings &tls) { m_tls = tls; }
+    const TlsSettings &tls() const { return m_tls; }
+    // Seconds to wait for the server to answer a connect.
+    static constexpr int connectTimeoutSeconds = 5;
+
     bool isConnected() const;
+    // The TLS cipher of the open connection; empty when it is plain text.
+    QString sessionCipher() const;
     QSqlDatabase database() const;
     StatementCatalogue &catalogue() { return m_catalogue; }
     const QStringList &connectionParams() const { return m_params; }
@@ -48,6 +58,8 @@ public:
     // The one list of the client library's codes for a connection that went away; a failed
     // connect with one of them gets the same heading as a server that cannot be reached.
     static const QStringList &connectionLossCodes();
+    // The text a statement raises when it failed: a lost connection is said in plain words.
+    static QString statementErrorText(const QString &heading, const QSqlError &error);
 
     // A hook for tests that break the connection at a chosen point of a change: called with the
     // statement's name before every statement (and "COMMIT" before a transaction's commit).
@@ -86,6 +98,7 @@ private:
 
     QString m_connectionName;
     QStringList m_params;
+    TlsSettings m_tls = TlsSettings::builtIn();
     StatementCatalogue m_catalogue;
     StatementHook m_statementHook;
 };

@@ -55,9 +55,6 @@ public:
     // Hands the open result over to a model that shows it in a grid; the statement is closed.
     QSqlQuery takeQuery();
 
-    // What the user reads when the server went away during a statement.
-    static QString connectionLostText(const QSqlError &error);
-
 private:
     void run(bool withRows);
     QString spelledName(const QString &param) const;

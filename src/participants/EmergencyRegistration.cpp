@@ -6,6 +6,7 @@
 #include "data/AUnitDataSC.h"
 #include "data/Helpers.h"
 #include "data/Statement.h"
+#include "data/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,9 +74,7 @@ QString EmergencyRegistration::sheetBaseName(const Pupil &pupil)
 QString EmergencyRegistration::registerPupil(const Pupil &pupil)
 {
     const QString email = pupil.email.trimmed();
-    QSqlDatabase db = m_dataModule.database();
-    if (!db.transaction())
-        throw AppError(QStringLiteral("Не удалось начать транзакцию."));
+    Transaction transaction(m_dataModule);
     QString sheet;
     try {
         // Checked again inside the transaction: another client may have taken it meanwhile.
@@ -109,11 +108,10 @@ QString EmergencyRegistration::registerPupil(const Pupil &pupil)
         add.exec();
 
         sheet = writeSheet(pupil);
-        if (!db.commit())
-            throw AppError(QStringLiteral("Не удалось сохранить изменения в БД."));
+        transaction.commit();
         m_lastUserId = userId;
     } catch (...) {
-        db.rollback();
+        // The transaction rolls back as it goes out of scope.
         if (!sheet.isEmpty())
             QFile::remove(sheet);
         throw;

@@ -76,7 +76,8 @@ void CatalogueTest::everyStatementRuns()
             statement.exec();
     } catch (const AppError &e) {
         db.rollback();
-        QFAIL(qPrintable(e.message()));
+        // The program runs as the least-privileged account: name the right it lacks.
+        QFAIL(qPrintable(e.message() + QLatin1Char('\n') + TestServer::missingGrant(e.message())));
     }
     statement.close();
     QVERIFY(db.rollback());
@@ -84,7 +85,7 @@ void CatalogueTest::everyStatementRuns()
 
 void CatalogueTest::sortSqlReordersAndIsRemembered()
 {
-    QSqlQuery insert(m_dataModule->database());
+    QSqlQuery insert(TestServer::admin(QStringLiteral("olimp_catalogue")));
     QVERIFY(insert.exec(QStringLiteral("DELETE FROM `tav_permissionuser` WHERE `roleID`=7")));
     QVERIFY(insert.exec(QStringLiteral("INSERT INTO `tav_permissionuser` (`roleID`,`MenuItem`,`permission`) "
                                        "VALUES (7,'N30',1),(7,'N11',0),(7,'N20',1)")));

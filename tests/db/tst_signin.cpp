@@ -66,7 +66,7 @@ void SignInTest::init()
 
 void SignInTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_signin")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 

@@ -81,7 +81,7 @@ void AccountWindowsTest::init()
 
 void AccountWindowsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dm->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_accountwindows")));
     QVERIFY2(query.exec(text), qPrintable(text));
 }
 
@@ -328,10 +328,12 @@ void AccountWindowsTest::methodologyListOpensTheFileUnchanged()
 
 void AccountWindowsTest::emptyMethodologyListDoesNothing()
 {
-    QVERIFY(m_dm->database().transaction());
+    // The program's account may not empty the table: the administrator keeps its rows aside.
+    sql(QStringLiteral("CREATE TABLE tav_methodology_kept AS SELECT * FROM tav_methodology"));
     sql(QStringLiteral("DELETE FROM tav_methodology"));
     TFormMethod window(m_dm.get());
-    m_dm->database().rollback();
+    sql(QStringLiteral("INSERT INTO tav_methodology SELECT * FROM tav_methodology_kept"));
+    sql(QStringLiteral("DROP TABLE tav_methodology_kept"));
     QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("BitBtn4"))->isEnabled());
     window.BitBtn4Click();
     QTest::mouseDClick(window.findChild<QTableView *>(QStringLiteral("DBGrid1"))->viewport(), Qt::LeftButton);

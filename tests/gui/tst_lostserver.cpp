@@ -67,7 +67,7 @@ void LostServerTest::expectLostMessage(const char *action)
     const QStringList errors = m_testMode->messages.texts(MessageSink::Kind::Error);
     QVERIFY2(!errors.isEmpty(), action);
     // The first action finds the server gone; the later ones find the connection closed.
-    QVERIFY2(errors.last().startsWith(QStringLiteral("Связь с сервером базы данных потеряна"))
+    QVERIFY2(errors.last().contains(QStringLiteral("Связь с сервером базы данных потеряна"))
                  || errors.last().startsWith(QStringLiteral("Нет соединения с базой данных")),
              qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(action), errors.last())));
     QVERIFY2(m_window, action);

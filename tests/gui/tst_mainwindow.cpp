@@ -104,7 +104,7 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::sql(const QString &text)
 {
-    QSqlQuery query(m_program->dataModule()->database());
+    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 

@@ -89,7 +89,7 @@ void ParticipantWindowsTest::init()
 
 void ParticipantWindowsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_partwindows")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 

@@ -134,7 +134,8 @@ void SharedPiecesTest::cleanup()
 
 void SharedPiecesTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dm->database());
+    // Rows are prepared as the server's administrator: the program's account may not.
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_sharedpieces")));
     if (!query.exec(text))
         qFatal("%s: %s", qPrintable(text), qPrintable(query.lastError().text()));
 }
@@ -320,6 +321,7 @@ ListMover *SharedPiecesTest::makeMover(QWidget *parent)
     sql(QStringLiteral("DELETE FROM mover_rows"));
     sql(QStringLiteral("INSERT INTO mover_rows VALUES (1,'Алексеев',0,12),(2,'Борисов',0,12),(3,'Васильев',0,12),"
                        "(4,'Григорьев',1,12),(5,'Чужой',0,13)"));
+    sql(QStringLiteral("GRANT SELECT, UPDATE ON `olimp_sharedpieces`.`mover_rows` TO 'olimp'@'%'"));
     m_dm->catalogue().setLines(QStringLiteral("TestMoverLeft"),
                                {QStringLiteral("SELECT id, FIO FROM mover_rows WHERE side=:side AND schoolID=:schoolID"),
                                 QStringLiteral("order by FIO")});
