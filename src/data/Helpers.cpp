@@ -4,12 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontInfo>
 #include <QRandomGenerator>
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -113,19 +110,21 @@ bool Helpers::DirectoryCreate(const QString &DirectoryName)
     return QDir().mkdir(path);
 }
 
-double Helpers::fontScale(const QFont &font)
+QString Helpers::safeFileName(const QString &text, int maxBytes)
 {
-    constexpr double designPixels = 11.0; // 8 points at 96 dpi, as the system rounds it
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    return pixels > designPixels ? pixels / designPixels : 1.0;
-}
-
-int Helpers::scaled(int pixels, const QFont &font)
-{
-    return int(std::lround(pixels * fontScale(font)));
-}
-
-QSize Helpers::scaled(const QSize &size, const QFont &font)
-{
-    return {scaled(size.width(), font), scaled(size.height(), font)};
+    QString name = text;
+    static const QString unsafe = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : name) {
+        if (unsafe.contains(c) || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    // Leading dots hide a file; trailing blanks or dots make names some systems cannot open.
+    name = name.trimmed();
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
+        name.remove(0, 1);
+    while (name.toUtf8().size() > maxBytes)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("_") : name;
 }

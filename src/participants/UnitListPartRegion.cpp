@@ -1,7 +1,6 @@
 #include "UnitListPartRegion.h"
 
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
 #include "core/AppError.h"
 #include "ui/ActionGuard.h"
 #include "export/SheetLayout.h"
@@ -24,7 +23,7 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
     FormListPartRegion = this;
     setObjectName(QStringLiteral("FormListPartRegion"));
     setWindowTitle(QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашей ОО по классам обучения"));
-    resize(Helpers::scaled(QSize(932, 649), font()));
+    resize(Widgets::scaled(this, 932), Widgets::scaled(this, 649));
 
     auto *group = new QGroupBox(QStringLiteral("Класс обучения:"), this);
     group->setObjectName(QStringLiteral("RadioGroup1"));
@@ -45,8 +44,8 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
                            [this] { changeActive(); }));
     addButton(QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя"),
               [this] { deletePupil(); });
-    addRowButton(addButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
-                           QStringLiteral("Экспорт списка в MS Excel"), [this] { exportList(); }));
+    addExportButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel"),
+                    [this] { exportList(); });
 
     setColumns({
         {QStringLiteral("id"), {}, 0, false},
@@ -109,7 +108,7 @@ void TFormListPartRegion::deletePupil()
         return;
     const QString question = QStringLiteral("Пользователь\n\r") + currentValue(QStringLiteral("FIO")).toString()
         + QStringLiteral("\n\rБудет удален из БД. Восстановление будет не возможным.\n\rПродолжить?");
-    if (!Messages::question(question))
+    if (!Messages::warningYesCancel(question))
         return;
     Statement remove(dataModule(), QStringLiteral("DeleteUser"));
     remove.bind(QStringLiteral("ROLEID"), 4);
