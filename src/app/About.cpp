@@ -1,6 +1,5 @@
 #include "About.h"
 
-#include "data/Helpers.h"
 #include "data/WebAddresses.h"
 #include "Pictures.h"
 #include "ui/ActionGuard.h"
@@ -97,7 +96,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
     layout->addLayout(buttons);
-    setFixedSize(Helpers::scaled(QSize(587, 304), font()));
+    Widgets::setFixedClientSize(this, 587, 304);
 }
 
 void TAboutBox::Label3Click()

@@ -1,7 +1,6 @@
 #include "UnitAnnPrewiew.h"
 
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
 #include "data/Statement.h"
 #include "text/RtfReader.h"
 #include "ui/ActionGuard.h"
@@ -38,7 +37,7 @@ TFormAnnPrewiew::TFormAnnPrewiew(TDataSC *dataModule, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_richEdit, 1);
     layout->addLayout(buttons);
-    setFixedSize(Helpers::scaled(QSize(695, 422), font()));
+    Widgets::setFixedClientSize(this, 695, 422);
 }
 
 void TFormAnnPrewiew::showEvent(QShowEvent *event)

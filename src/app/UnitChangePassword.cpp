@@ -1,6 +1,5 @@
 #include "UnitChangePassword.h"
 
-#include "data/Helpers.h"
 #include "ui/Widgets.h"
 
 #include <QLineEdit>
@@ -19,7 +18,7 @@ TFormChangePassword::TFormChangePassword(QWidget *parent)
     field()->setEchoMode(QLineEdit::Password);
     Widgets::setHint(field(), QStringLiteral("Введите Ваш новый пароль"));
     field()->setPlaceholderText(QStringLiteral("Введите Ваш новый  пароль"));
-    setFixedSize(Helpers::scaled(QSize(576, 116), font()));
+    Widgets::setFixedClientSize(this, 576, 116);
 }
 
 QString TFormChangePassword::password() const

@@ -1,7 +1,6 @@
 #include "UnitCheckauthorization.h"
 
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
@@ -69,7 +68,7 @@ TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *p
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    setFixedSize(Helpers::scaled(QSize(637, 136), font()));
+    Widgets::setFixedClientSize(this, 637, 136);
 }
 
 QString TFormCheckauthorization::login() const

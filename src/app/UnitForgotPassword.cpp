@@ -1,6 +1,5 @@
 #include "UnitForgotPassword.h"
 
-#include "data/Helpers.h"
 #include "ui/Widgets.h"
 
 #include <QLineEdit>
@@ -18,7 +17,7 @@ TFormForgotPassword::TFormForgotPassword(QWidget *parent)
     field()->setMaxLength(256);
     Widgets::setHint(field(), QStringLiteral("Введите свой логин"));
     field()->setPlaceholderText(QStringLiteral("Поля для ввода логина"));
-    setFixedSize(Helpers::scaled(QSize(645, 106), font()));
+    Widgets::setFixedClientSize(this, 645, 106);
 }
 
 QString TFormForgotPassword::login() const

@@ -1,6 +1,5 @@
 #include "UnitGeneralData.h"
 
-#include "data/Helpers.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
 
@@ -70,7 +69,7 @@ TFormGeneralData::TFormGeneralData(QWidget *parent)
     layout->addWidget(note);
     layout->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(Helpers::scaled(QSize(1014, 322), font()));
+    Widgets::setFixedClientSize(this, 1014, 322);
 }
 
 QLineEdit *TFormGeneralData::addNameField(const QString &objectName, const QString &label, const QString &hint,

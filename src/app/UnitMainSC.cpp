@@ -10,7 +10,6 @@
 #include "WindowsNotBuilt.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
 #include "data/MenuPermissions.h"
 #include "data/SignIn.h"
 #include "ui/ActionGuard.h"

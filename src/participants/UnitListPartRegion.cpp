@@ -1,7 +1,6 @@
 #include "UnitListPartRegion.h"
 
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
 #include "core/AppError.h"
 #include "ui/ActionGuard.h"
 #include "export/SheetLayout.h"
@@ -24,7 +23,7 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
     FormListPartRegion = this;
     setObjectName(QStringLiteral("FormListPartRegion"));
     setWindowTitle(QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашей ОО по классам обучения"));
-    resize(Helpers::scaled(QSize(932, 649), font()));
+    resize(Widgets::scaled(this, 932), Widgets::scaled(this, 649));
 
     auto *group = new QGroupBox(QStringLiteral("Класс обучения:"), this);
     group->setObjectName(QStringLiteral("RadioGroup1"));

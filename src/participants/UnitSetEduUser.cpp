@@ -1,7 +1,6 @@
 #include "UnitSetEduUser.h"
 
 #include "core/AppError.h"
-#include "data/Helpers.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
@@ -23,7 +22,7 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Заявки на участие в олимпиадах"));
-    resize(Helpers::scaled(QSize(984, 619), font()));
+    resize(Widgets::scaled(this, 984), Widgets::scaled(this, 619));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирования списка заявок"));
 
     m_search = new QLineEdit(this);

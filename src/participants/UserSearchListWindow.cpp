@@ -1,6 +1,5 @@
 #include "UserSearchListWindow.h"
 
-#include "data/Helpers.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
@@ -56,7 +55,7 @@ UserSearchListWindow::UserSearchListWindow(TDataSC *dataModule, const QString &s
     m_note = new QLabel(note, this);
     m_note->setObjectName(QStringLiteral("Label2"));
     // No size is given for these windows: room for the four columns and a page of rows.
-    resize(Helpers::scaled(QSize(660 + lastWidth, 520), font()));
+    resize(Widgets::scaled(this, 660 + lastWidth), Widgets::scaled(this, 520));
 }
 
 namespace {

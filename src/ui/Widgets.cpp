@@ -1,7 +1,7 @@
 #include "Widgets.h"
 
-#include "data/Helpers.h"
 
+#include <QFontInfo>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -25,12 +25,17 @@ QPushButton *Widgets::makeButton(QWidget *parent, const QString &objectName, con
 
 double Widgets::fontScale(const QWidget *widget)
 {
-    return Helpers::fontScale(widget->font());
+    // The sizes were made for an 8-point font, 11 pixels high at 96 dpi; a bigger font scales
+    // them by the ratio of the heights.
+    constexpr double designPixels = 11.0;
+    const QFont font = widget->font();
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    return pixels > designPixels ? pixels / designPixels : 1.0;
 }
 
 int Widgets::scaled(const QWidget *widget, int pixels)
 {
-    return Helpers::scaled(pixels, widget->font());
+    return int(std::lround(pixels * fontScale(widget)));
 }
 
 void Widgets::closeChildWindow(QWidget *widget)

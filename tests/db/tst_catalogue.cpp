@@ -4,7 +4,9 @@
 #include "data/Statement.h"
 
 #include <QSqlDatabase>
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -70,10 +72,24 @@ void CatalogueTest::everyStatementRuns()
     QVERIFY(db.transaction());
     const QString verb = statement.lines().value(0).section(QLatin1Char(' '), 0, 0).toUpper();
     try {
-        if (verb == QLatin1String("SELECT"))
+        if (verb == QLatin1String("SELECT")) {
             statement.open();
-        else
+            // A title click re-sorts by a column: the text stays whole and still runs, whatever
+            // its last line is (an order, a condition, a grouping).
+            const QString field = statement.query().record().fieldName(0);
+            statement.close();
+            static const QRegularExpression column(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+            if (column.match(field).hasMatch()) {
+                Statement sorted(*m_dataModule);
+                sorted.setLines(TDataSC::orderedLines(statement.lines(), field));
+                for (const QString &param : sorted.parameterNames())
+                    sorted.bind(param, samples.value(name).value(param));
+                sorted.open();
+                sorted.close();
+            }
+        } else {
             statement.exec();
+        }
     } catch (const AppError &e) {
         db.rollback();
         // The program runs as the least-privileged account: name the right it lacks.

@@ -8,7 +8,6 @@
 #include "core/AppEnvironment.h"
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
 #include "data/UpdateCheck.h"
 #include "data/WebAddresses.h"
 
@@ -344,7 +343,9 @@ void AccountWindowsTest::aboutBoxOpensTheWebsite()
 {
     TAboutBox about;
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
-    QCOMPARE(about.size(), Helpers::scaled(QSize(587, 304), about.font()));
+    // Its size scaled by the font (within the screen), and fixed.
+    QVERIFY(about.width() >= 587 && about.height() >= 304);
+    QCOMPARE(about.minimumSize(), about.maximumSize());
     QCOMPARE(about.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("Версия 3.0"));
     QCOMPARE(about.findChild<QPushButton *>(QStringLiteral("OKButton"))->toolTip(), QStringLiteral("Закрыть окно \"O программе\""));
     about.show();

@@ -10,8 +10,8 @@
 #include "app/WindowsNotBuilt.h"
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
 #include "data/SignIn.h"
+#include "ui/Widgets.h"
 
 #include <QDialogButtonBox>
 #include <QEnterEvent>
@@ -474,14 +474,14 @@ void MainWindowTest::childWindowsOpenAtTheirSizeInsideTheClientArea()
     // The list's own size scaled by its font; the credential windows at a size that shows them.
     window->findChild<QAction *>(QStringLiteral("N16"))->trigger();
     QWidget *list = window->mdiArea()->subWindowList().last()->widget();
-    QCOMPARE(list->size(), Helpers::scaled(QSize(932, 649), list->font()));
+    QCOMPARE(list->size(), QSize(Widgets::scaled(list, 932), Widgets::scaled(list, 649)));
     window->findChild<QAction *>(QStringLiteral("N47"))->trigger();
     window->findChild<QAction *>(QStringLiteral("PIN1"))->trigger();
     const auto opened = window->mdiArea()->subWindowList();
     QVERIFY(opened[0]->pos() != opened[1]->pos() && opened[1]->pos() != opened[2]->pos()); // each title bar shows
     for (QMdiSubWindow *sub : opened) {
-        QVERIFY2(sub->widget()->width() >= Helpers::scaled(800, sub->widget()->font()), qPrintable(sub->windowTitle()));
-        QVERIFY2(sub->widget()->height() >= Helpers::scaled(500, sub->widget()->font()), qPrintable(sub->windowTitle()));
+        QVERIFY2(sub->widget()->width() >= Widgets::scaled(sub->widget(), 800), qPrintable(sub->windowTitle()));
+        QVERIFY2(sub->widget()->height() >= Widgets::scaled(sub->widget(), 500), qPrintable(sub->windowTitle()));
         QVERIFY2(area->rect().contains(sub->geometry()), qPrintable(sub->windowTitle()));
     }
 

@@ -2,8 +2,8 @@
 #include "TestServer.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
 #include "ui/GridModel.h"
+#include "ui/Widgets.h"
 #include "participants/UnitEmergencyAppend.h"
 #include "participants/UnitLogPassPart.h"
 #include "participants/UnitPIN.h"
@@ -394,8 +394,8 @@ void ParticipantWindowsTest::credentialWindowsHaveTheirSizeAndTheNoteRightOfTheB
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // Room for the four columns, not a frame with nothing in it.
-        QVERIFY2(window->width() >= Helpers::scaled(800, window->font()), qPrintable(window->windowTitle()));
-        QVERIFY(window->height() >= Helpers::scaled(500, window->font()));
+        QVERIFY2(window->width() >= Widgets::scaled(window, 800), qPrintable(window->windowTitle()));
+        QVERIFY(window->height() >= Widgets::scaled(window, 500));
         auto *note = child<QLabel>(window, "Label2");
         QCOMPARE(note->text(), text);
         auto *lastButton = child<QPushButton>(window, "BitBtn4");
