@@ -1,0 +1,40 @@
+#include "SchoolLookups.h"
+
+#include "ui/GridModel.h"
+#include "ui/LookupCombo.h"
+#include "ui/Widgets.h"
+
+LookupCombo *SchoolLookups::makeYearList(TDataSC &dataModule, QWidget *parent)
+{
+    auto *years = new LookupCombo(dataModule, QStringLiteral("GETperiod"), QStringLiteral("id"), QStringLiteral("name"), parent);
+    years->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    Widgets::setHint(years, QStringLiteral("Выбор учебного года"));
+    years->setEmptyNote(QStringLiteral("Нет учебных годов"));
+    years->reload();
+    chooseActiveYear(years);
+    return years;
+}
+
+void SchoolLookups::chooseActiveYear(LookupCombo *years)
+{
+    GridModel *rows = years->rows();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->fieldValue(row, QStringLiteral("active")).toInt() == 1) {
+            years->setCurrentKey(rows->fieldValue(row, QStringLiteral("id")));
+            return;
+        }
+    }
+    years->setCurrentIndex(-1);
+    years->setPlaceholderText(QString::fromUtf8(noYearNote));
+}
+
+LookupCombo *SchoolLookups::makeStageList(TDataSC &dataModule, QWidget *parent)
+{
+    auto *stages = new LookupCombo(dataModule, QStringLiteral("GETlevel"), QStringLiteral("id"), QStringLiteral("nameLevel"), parent);
+    stages->setObjectName(QStringLiteral("DBLookupComboBox3"));
+    stages->setEmptyNote(QString::fromUtf8(noStageNote));
+    stages->reload();
+    if (stages->count() > 0)
+        stages->setCurrentIndex(0);
+    return stages;
+}
