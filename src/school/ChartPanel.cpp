@@ -16,6 +16,8 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLegend>
@@ -179,10 +181,35 @@ void ChartPanel::bindModel(GridModel *model, const QString &labelField, const QL
 void ChartPanel::setTitleLines(const QStringList &lines)
 {
     m_titleLines = lines;
-    QStringList escaped;
-    for (const QString &line : lines)
-        escaped << line.toHtmlEscaped();
-    chart()->setTitle(escaped.join(QStringLiteral("<br>")));
+    // Long lines wrap at a blank instead of being cut off with an ellipsis.
+    constexpr int widest = 64;
+    QStringList shown;
+    for (QString line : lines) {
+        while (line.size() > widest) {
+            int cut = line.lastIndexOf(QLatin1Char(' '), widest);
+            if (cut <= 0)
+                cut = widest;
+            shown << line.left(cut).toHtmlEscaped();
+            line = line.mid(cut).trimmed();
+        }
+        shown << line.toHtmlEscaped();
+    }
+    QFont titleFont = chart()->titleFont();
+    titleFont.setPixelSize(shown.size() > 3 ? 13 : 15);
+    chart()->setTitleFont(titleFont);
+    chart()->setTitle(shown.join(QStringLiteral("<br>")));
+}
+
+void ChartPanel::fitGrid(QTableView *grid)
+{
+    // The grid as wide as its columns, so that no title is cut; the chart takes the rest.
+    const int width = grid->horizontalHeader()->length() + 2 * grid->frameWidth()
+                      + grid->verticalScrollBar()->sizeHint().width() + 4;
+    grid->setMinimumWidth(width);
+    if (auto *splitter = qobject_cast<QSplitter *>(parentWidget())) {
+        const int total = std::max(splitter->width(), width + 600);
+        splitter->setSizes({width, total - width});
+    }
 }
 
 void ChartPanel::setLabelFormat(const QString &axisFormat)

@@ -41,6 +41,8 @@ public:
 
     // The whole-window layout: the grid and this chart side by side with a movable splitter.
     QSplitter *placeBesideGrid(QWidget *window, QTableView *grid);
+    // Makes the grid beside the chart as wide as its columns.
+    void fitGrid(QTableView *grid);
 
     void chooseBackground();
     bool saveImage(); // true when the picture was written

@@ -60,7 +60,7 @@ TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
     m_chart = new ChartPanel(QStringLiteral("Рейтинг классов"), this, QStringLiteral("SpeedButton1"),
                              QStringLiteral("SpeedButton2"));
     m_chart->setLabelFormat(QStringLiteral("%.1f"));
-    m_chart->placeBesideGrid(this, grid())->setSizes({Widgets::scaled(this, 240), 800});
+    m_chart->placeBesideGrid(this, grid());
     m_chart->bindModel(model(), QStringLiteral("classStudy"), {{QStringLiteral("Ср.Балл"), QStringLiteral("avgResult")}});
 
     QPushButton *exportButton = addButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
@@ -70,6 +70,7 @@ TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
     statusLabel()->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
 
     readData();
+    m_chart->fitGrid(grid());
     m_chart->applyControls();
 }
 

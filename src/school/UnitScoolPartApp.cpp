@@ -38,9 +38,10 @@ TFormScoolPartApp::TFormScoolPartApp(TDataSC *dataModule, QWidget *parent)
     setColumns({{QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
                 {QStringLiteral("kol"), QStringLiteral("Кол-во"), 60, true, Qt::AlignCenter}});
     m_chart = new ChartPanel(QStringLiteral("Kоличество участников "), this);
-    m_chart->placeBesideGrid(this, grid())->setSizes({Widgets::scaled(this, 150), 700});
+    m_chart->placeBesideGrid(this, grid());
     m_chart->bindModel(model(), QStringLiteral("classStudy"), {{QStringLiteral("Кол-во"), QStringLiteral("kol")}});
     readData();
+    m_chart->fitGrid(grid());
     m_chart->applyControls();
 }
 

@@ -118,7 +118,8 @@ TFormStudentSize::TFormStudentSize(TDataSC *dataModule, QWidget *parent)
     m_chart->bindModel(m_model, classField, {{QStringLiteral("Числ."), sizeField}, {QStringLiteral("ОВЗ"), ovzField}});
     readData();
     m_chart->applyControls();
-    splitter->setSizes({Widgets::scaled(this, 230), 800});
+    m_chart->fitGrid(m_grid);
+    splitter->setSizes({m_grid->minimumWidth() + promote->width() + 12, 800});
 }
 
 void TFormStudentSize::readData()

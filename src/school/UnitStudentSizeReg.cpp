@@ -16,8 +16,9 @@ TFormStudentSizeReg::TFormStudentSizeReg(TDataSC *dataModule, QWidget *parent)
     m_chart = new ChartPanel(QStringLiteral("Kоличество зарегистрированных "), this);
     m_chart->setTitleLines({QStringLiteral("Количество зарегистрированных активных участников"),
                             QStringLiteral("по классам обучения")});
-    m_chart->placeBesideGrid(this, grid())->setSizes({Widgets::scaled(this, 150), 650});
+    m_chart->placeBesideGrid(this, grid());
     m_chart->bindModel(model(), QStringLiteral("classStudy"), {{QStringLiteral("Числ."), QStringLiteral("kol")}});
     readData();
+    m_chart->fitGrid(grid());
     m_chart->applyControls();
 }

@@ -106,7 +106,7 @@ bool SchoolWindowsTest::hasColour(const QImage &image, const QColor &colour)
 {
     for (int y = 0; y < image.height(); y += 2)
         for (int x = 0; x < image.width(); x += 2)
-            if (image.pixelColor(x, y) == colour)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF))
                 return true;
     return false;
 }
@@ -328,7 +328,8 @@ void SchoolWindowsTest::noActiveYearLeavesListsEmptyWithNote()
     for (ListWindow *window : std::initializer_list<ListWindow *>{&applications, &participants, &best}) {
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         QCOMPARE(window->model()->rowCount(), 0);
-        QVERIFY(window->noteLabel()->text().contains(QLatin1String("Нет активного учебного года")));
+        QVERIFY2(window->noteLabel()->text().contains(QStringLiteral("Нет активного учебного года")),
+                 qPrintable(window->noteLabel()->text() + m_testMode->messages.lastText()));
         QVERIFY(!window->noteLabel()->isHidden());
     }
     QVERIFY(m_testMode->messages.messages.isEmpty());
@@ -371,7 +372,8 @@ void SchoolWindowsTest::bestClassSortsByNumberAndExports()
 
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::LeftButton);
     QVERIFY(!window.savedPath().isEmpty());
-    QVERIFY(window.savedPath().contains(QLatin1String("/Статистика/(0) Рейтинг классов ")));
+    QVERIFY2(window.savedPath().contains(QStringLiteral("/Статистика/(0) Рейтинг классов ")),
+             qPrintable(window.savedPath() + m_testMode->messages.lastText()));
     XlsxReader sheet;
     QVERIFY2(sheet.open(window.savedPath()), qPrintable(sheet.errorString()));
     QCOMPARE(sheet.cell(1, 1), QStringLiteral("Образовательный центр \"Кевран\""));
@@ -407,7 +409,7 @@ void SchoolWindowsTest::bestClassSortsByNumberAndExports()
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::LeftButton);
     XlsxReader empty;
     QVERIFY(empty.open(window.savedPath()));
-    QVERIFY(window.savedPath().contains(QLatin1String("(1) Рейтинг классов ")));
+    QVERIFY(window.savedPath().contains(QStringLiteral("(1) Рейтинг классов ")));
     QCOMPARE(empty.rowCount(), 5);
     QCOMPARE(empty.cell(5, 2), QStringLiteral("Ср.Балл"));
     QVERIFY(empty.cellStyle(5, 1).thinBorders);
@@ -447,8 +449,9 @@ void SchoolWindowsTest::classChangeGroupAndTransfer()
     // The transfer asks with the numbers; "Отмена" changes nothing.
     m_testMode->messages.answers = {false};
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
-    QVERIFY(m_testMode->messages.lastText().contains(QLatin1String("Будет переведено в следующий класс: 3 чел., "
-                                                                   "из них выпускников 11 класса (будут заблокированы): 1 чел.")));
+    QVERIFY2(m_testMode->messages.lastText().contains(QStringLiteral("Будет переведено в следующий класс: 3 чел., "
+                                                                   "из них выпускников 11 класса (будут заблокированы): 1 чел.")),
+             qPrintable(m_testMode->messages.lastText()));
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(classStudy ORDER BY usersID) FROM tav_users4add WHERE usersID BETWEEN 978101 AND 978111")),
              QStringLiteral("7,7,7,11"));
     m_testMode->messages.answers = {true};
