@@ -1,4 +1,4 @@
-SELECT B.`id` as userID, A.`classStudy`,CONCAT_WS(' ',B.`surname`,B.`name`,B.`patronymic`) as FIO
+SELECT B.`id` as userID, CONCAT_WS(' ',B.`surname`,B.`name`,B.`patronymic`) as FIO, A.`classStudy`
 FROM `tav_users4add` A,`tav_users` B
 WHERE B.`id`=A.`usersID`
 and B.`roleID`=4
