@@ -1,6 +1,5 @@
 #include "SchoolLookups.h"
 
-#include "ui/GridModel.h"
 #include "ui/LookupCombo.h"
 #include "ui/Widgets.h"
 
@@ -17,13 +16,8 @@ LookupCombo *SchoolLookups::makeYearList(TDataSC &dataModule, QWidget *parent)
 
 void SchoolLookups::chooseActiveYear(LookupCombo *years)
 {
-    GridModel *rows = years->rows();
-    for (int row = 0; row < rows->rowCount(); ++row) {
-        if (rows->fieldValue(row, QStringLiteral("active")).toInt() == 1) {
-            years->setCurrentKey(rows->fieldValue(row, QStringLiteral("id")));
-            return;
-        }
-    }
+    if (years->setCurrentWhere(QStringLiteral("active"), 1))
+        return;
     years->setCurrentIndex(-1);
     years->setPlaceholderText(QString::fromUtf8(noYearNote));
 }
