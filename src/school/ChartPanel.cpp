@@ -49,6 +49,26 @@ protected:
         painter->fillRect(rect, background);
         if (!depth)
             return;
+        // The value grid lies behind the depth faces, as on a wall behind the bars.
+        const auto valueAxes = chart()->axes(Qt::Vertical);
+        if (!valueAxes.isEmpty() && !chart()->series().isEmpty()) {
+            auto *values = qobject_cast<QValueAxis *>(valueAxes.first());
+            QAbstractSeries *first = chart()->series().first();
+            const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+            painter->setPen(QPen(values->gridLineColor(), 1));
+            QList<qreal> ticks;
+            if (values->tickType() == QValueAxis::TicksDynamic && values->tickInterval() > 0) {
+                for (qreal v = values->tickAnchor(); v <= values->max() + 1e-9; v += values->tickInterval())
+                    ticks << v;
+            } else if (values->tickCount() > 1) {
+                for (int i = 0; i < values->tickCount(); ++i)
+                    ticks << values->min() + i * (values->max() - values->min()) / (values->tickCount() - 1);
+            }
+            for (const qreal v : std::as_const(ticks)) {
+                const qreal y = chart()->mapToScene(chart()->mapToPosition(QPointF(0, v), first)).y();
+                painter->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            }
+        }
         const auto barSeries = chart()->series();
         for (QAbstractSeries *abstract : barSeries) {
             auto *series = qobject_cast<QBarSeries *>(abstract);
@@ -284,6 +304,9 @@ void ChartPanel::applyControls()
         m_series->setLabelsVisible(m_markers->isChecked());
     chart()->legend()->setVisible(m_legend->isChecked());
     m_view->depth = m_depth->isChecked();
+    // With depth the view draws the grid itself, behind the faces of the bars.
+    for (QAbstractAxis *axis : chart()->axes())
+        axis->setGridLineVisible(!m_view->depth);
     m_view->viewport()->update();
     m_view->resetCachedContent();
 }
