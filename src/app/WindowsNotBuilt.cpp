@@ -6,18 +6,10 @@ namespace {
 
 // Menu item (window class it will open).
 const char *const s_items[] = {
-    "N13",  // TFormListSchoolAdminEdit
-    "N14",  // TFormStudentSize
-    "N31",  // TFormStudentSizeReg
-    "N44",  // TFormSchoolSubject
-    "N45",  // TFormScoolPartApp
-    "N30",  // TFormChangeClassStudy
-    "N32",  // TFormBestClass
     "N20",  // TFormEmergencyAdd
     "N19",  // TFormMentors
     "N29",  // TFormSetEventUser
     "N34",  // TFormChangeClassPart
-    "N36",  // TFormChangeClassStudy
     "N24",  // TFormChangeRole
     "N23",  // TFormDeleteUser
     "N46",  // TFormBlockPart
