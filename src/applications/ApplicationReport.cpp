@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+
+#include <vector>
 #include <QSqlRecord>
 
 namespace {
@@ -328,29 +330,33 @@ QString ApplicationReport::escapeHtml(const QString &value)
 
 QByteArray ApplicationReport::encodeWindows1251(const QString &text)
 {
-    static const QHash<char32_t, char> table = [] {
-        QHash<char32_t, char> map;
+    // The byte of each character of the Basic Multilingual Plane the code page carries; 0: none.
+    static const std::vector<unsigned char> table = [] {
+        std::vector<unsigned char> bytes(0x10000, 0);
         for (int b = 0x80; b <= 0xFF; ++b) {
             const char byte = char(b);
             const QString decoded = CodePages::decode(QByteArrayView(&byte, 1), 1251);
             if (decoded.size() == 1 && decoded.at(0) != QChar(0xFFFD))
-                map.insert(decoded.at(0).unicode(), byte);
+                bytes[decoded.at(0).unicode()] = static_cast<unsigned char>(b);
         }
-        return map;
+        return bytes;
     }();
     QByteArray out;
     out.reserve(text.size());
-    const QList<uint> points = text.toUcs4();
-    for (const uint point : points) {
-        if (point < 0x80) {
-            out += char(point);
-            continue;
+    const qsizetype size = text.size();
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = chars[i].unicode();
+        if (unit < 0x80) {
+            out += char(unit);
+        } else if (!QChar::isSurrogate(unit) && table[unit]) {
+            out += char(table[unit]);
+        } else {
+            char32_t point = unit;
+            if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1].unicode()))
+                point = QChar::surrogateToUcs4(unit, chars[++i].unicode());
+            out += "&#" + QByteArray::number(uint(point)) + ';';
         }
-        const auto it = table.constFind(char32_t(point));
-        if (it != table.cend())
-            out += *it;
-        else
-            out += "&#" + QByteArray::number(point) + ';';
     }
     return out;
 }

@@ -96,7 +96,7 @@ TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(TDataSC &dataModule, QWidge
     layout->addWidget(m_heading);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    setMinimumWidth(Widgets::scaled(this, 620));
+    setMinimumWidth(Widgets::scaled(this, 760));
     setDetails({});
 }
 
@@ -196,7 +196,7 @@ TFormAppCreateEditReg::TFormAppCreateEditReg(TDataSC *dataModule, QWidget *paren
         {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 300},
         {QStringLiteral("phone"), QStringLiteral("Телефон участника"), 200},
         {QStringLiteral("nameAreaAction"), QStringLiteral("Площадка проведения"), 200},
-        {QStringLiteral("hotelSCR"), QStringLiteral("Нужна гост."), 0, true, Qt::AlignCenter},
+        {QStringLiteral("hotelSCR"), QStringLiteral("Нужна гост."), 90, true, Qt::AlignCenter},
         {QStringLiteral("dateIn"), QStringLiteral("Заезд")},
         {QStringLiteral("dateOut"), QStringLiteral("Выезд")},
         {QStringLiteral("fioM"), QStringLiteral("ФИО сопровождающего"), 250},

@@ -1,4 +1,4 @@
-SELECT A.`id`, CONCAT_WS(' ', B.`surname`, B.`name`, B.`patronymic`) as fio,
+SELECT A.`id`, CONCAT_WS(' ', B.`surname`, B.`name`, B.`patronymic`) as fio, B.`phone`,
 A.`actionareaID`, D.`name` as nameAreaAction,
 A.`hotel`,
 case when A.`hotel` = 1
@@ -6,7 +6,7 @@ case when A.`hotel` = 1
             else 'Нет'
        end as hotelSCR,
 IFNULL(A.`dateIn`,DATE(NOW())) as dateIn, IFNULL(A.`dateOut`,DATE(NOW())) as dateOut,
-B.`phone`, CONCAT_WS(' ', C.`surname`, C.`name`, C.`patronymic`) as fioM, C.`id` as maintainerID
+CONCAT_WS(' ', C.`surname`, C.`name`, C.`patronymic`) as fioM, C.`id` as maintainerID
 FROM `tav_application` A
 JOIN `tav_users` B ON A.`userID`=B.`id`
 LEFT JOIN `tav_maintainer` C ON C.`id`=A.`maintainerID`
