@@ -178,6 +178,7 @@ void BM_FullPage(benchmark::State &state)
         QString error;
         if (!report.writeHtml(path, rows, &error))
             state.SkipWithError("page failed");
+        QFile::remove(path); // a page is never overwritten
     }
 }
 
@@ -185,13 +186,14 @@ void BM_FullPage(benchmark::State &state)
 void BM_OneWrite(benchmark::State &state)
 {
     const ApplicationReport report = fullReport();
-    const QByteArray bytes = ApplicationReport::encodeWindows1251(report.html(report.rows()));
+    const QByteArray bytes = report.page(report.rows());
     const QString path = baseDir().filePath(QStringLiteral("plain.html"));
     for (auto _ : state) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             state.SkipWithError("write failed");
         file.close();
+        QFile::remove(path);
     }
 }
 

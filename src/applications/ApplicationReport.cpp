@@ -328,9 +328,11 @@ QString ApplicationReport::escapeHtml(const QString &value)
     return out;
 }
 
-QByteArray ApplicationReport::encodeWindows1251(const QString &text)
+namespace {
+
+// The byte of each character of the Basic Multilingual Plane that windows-1251 carries; 0: none.
+const std::vector<unsigned char> &windows1251()
 {
-    // The byte of each character of the Basic Multilingual Plane the code page carries; 0: none.
     static const std::vector<unsigned char> table = [] {
         std::vector<unsigned char> bytes(0x10000, 0);
         for (int b = 0x80; b <= 0xFF; ++b) {
@@ -341,23 +343,49 @@ QByteArray ApplicationReport::encodeWindows1251(const QString &text)
         }
         return bytes;
     }();
-    QByteArray out;
-    out.reserve(text.size());
+    return table;
+}
+
+// Appends the text in windows-1251; what the code page cannot carry as a numeric character
+// reference; with `escape`, the characters special in HTML as entities.
+void appendEncoded(QByteArray &out, const QString &text, bool escape)
+{
+    const std::vector<unsigned char> &table = windows1251();
     const qsizetype size = text.size();
     const QChar *chars = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = chars[i].unicode();
         if (unit < 0x80) {
-            out += char(unit);
+            if (escape) {
+                switch (unit) {
+                case '<': out.append("&lt;", 4); continue;
+                case '>': out.append("&gt;", 4); continue;
+                case '&': out.append("&amp;", 5); continue;
+                case '"': out.append("&quot;", 6); continue;
+                default: break;
+                }
+            }
+            out.append(char(unit));
         } else if (!QChar::isSurrogate(unit) && table[unit]) {
-            out += char(table[unit]);
+            out.append(char(table[unit]));
         } else {
             char32_t point = unit;
             if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(chars[i + 1].unicode()))
                 point = QChar::surrogateToUcs4(unit, chars[++i].unicode());
-            out += "&#" + QByteArray::number(uint(point)) + ';';
+            out.append("&#", 2);
+            out.append(QByteArray::number(uint(point)));
+            out.append(';');
         }
     }
+}
+
+}
+
+QByteArray ApplicationReport::encodeWindows1251(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    appendEncoded(out, text, false);
     return out;
 }
 
@@ -371,7 +399,7 @@ QString ApplicationReport::freeHtmlName(const QString &folderPath, const QString
     }
 }
 
-QString ApplicationReport::html(const QList<QStringList> &rows) const
+QByteArray ApplicationReport::page(const QList<QStringList> &rows) const
 {
     const bool isShort = m_form == Form::Short;
     const QString span = isShort ? QStringLiteral("20") : QStringLiteral("38");
@@ -444,36 +472,60 @@ QString ApplicationReport::html(const QList<QStringList> &rows) const
             close << cl;
         }
     }
+    QByteArray out;
+    out.reserve(4096 + rows.size() * open.size() * 48);
+    appendEncoded(out, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), false);
+    QList<QByteArray> opens, closes;
+    for (int v = 0; v < open.size(); ++v) {
+        opens << open.at(v).toLatin1();
+        closes << close.at(v).toLatin1() + "\r\n";
+    }
+    const QString ovz = QStringLiteral("Имеются");
     int n = 0;
     for (const QStringList &row : rows) {
-        lines << QStringLiteral("<tr>") << QStringLiteral("<td>%1.</td>").arg(++n);
-        for (int v = 0; v < open.size(); ++v) {
-            const QString value = escapeHtml(row.value(v));
-            if (!isShort && v == 6 && row.value(6) == QStringLiteral("Имеются"))
-                lines << QStringLiteral("<td><Font color=\"red\">") + value + QStringLiteral("</font></td>");
-            else
-                lines << open.at(v) + value + close.at(v);
+        out.append("<tr>\r\n<td>");
+        out.append(QByteArray::number(++n));
+        out.append(".</td>\r\n");
+        for (int v = 0; v < opens.size(); ++v) {
+            const QString &value = v < row.size() ? row.at(v) : QString();
+            if (!isShort && v == 6 && value == ovz) {
+                out.append("<td><Font color=\"red\">");
+                appendEncoded(out, value, true);
+                out.append("</font></td>\r\n");
+            } else {
+                out.append(opens.at(v));
+                appendEncoded(out, value, true);
+                out.append(closes.at(v));
+            }
         }
-        lines << QStringLiteral("</tr>");
+        out.append("</tr>\r\n");
     }
-    lines << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</form>") << QStringLiteral("</html>");
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    out.append("</table>\r\n</body>\r\n</form>\r\n</html>\r\n");
+    return out;
 }
 
 bool ApplicationReport::writeHtml(const QString &path, const QList<QStringList> &rows, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Written beside the page under a temporary name and renamed when whole: a failure leaves
+    // neither a partial page nor the temporary file, and an existing page is never replaced.
+    const QString partial = path + QStringLiteral(".part");
+    QFile file(partial);
+    const QByteArray bytes = page(rows);
+    const auto fail = [&](const QString &reason) {
         if (error)
-            *error = file.errorString();
+            *error = reason;
+        file.close();
+        QFile::remove(partial);
         return false;
-    }
-    const QByteArray bytes = encodeWindows1251(html(rows));
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
+    };
+    if (QFileInfo::exists(path))
+        return fail(QStringLiteral("файл уже существует"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(file.errorString());
+    file.close();
+    if (!QFile::rename(partial, path))
+        return fail(QStringLiteral("не удалось переименовать временный файл"));
     return true;
 }

@@ -46,8 +46,8 @@ public:
     SheetLayout sheetLayout() const;
     static QList<SheetRow> sheetRows(const QList<QStringList> &rows);
 
-    // The page as text (lines ended by CR LF), values escaped.
-    QString html(const QList<QStringList> &rows) const;
+    // The page in windows-1251 (lines ended by CR LF), values escaped.
+    QByteArray page(const QList<QStringList> &rows) const;
     // windows-1251, characters it cannot carry as numeric character references.
     static QByteArray encodeWindows1251(const QString &text);
     static QString escapeHtml(const QString &value);
