@@ -12,6 +12,7 @@
 #include "ui/LookupCombo.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void maintainerAddedThroughDialog();
     void maintainerMissingFieldKeepsDialogOpen();
     void maintainerDeleteRefusedWhileAssigned();
+    void maintainerExportReadBack();
     void moverRollsBackAndAsksBeforeRemovingAll();
     void passingScoreBadInputChangesNothing();
     void groupEditWritesEverySelectedRow();
@@ -205,6 +207,55 @@ void ApplicationWindowsTest::maintainerDeleteRefusedWhileAssigned()
     QCOMPARE(m_testMode->messages.texts(Kind::Information),
              QStringList{QStringLiteral("Сопровождающий назначен.\n\rУдаление не возможно")});
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_maintainer WHERE id=4")), QStringLiteral("1"));
+}
+
+void ApplicationWindowsTest::maintainerExportReadBack()
+{
+    sql(QStringLiteral("UPDATE tav_maintainer SET hotel=1, isActive=0 WHERE id=5")); // needs a hotel, inactive
+    TFormMaintainer window(m_dataModule.get());
+    window.show();
+    window.BitBtn4Click();
+    QCOMPARE(m_testMode->desktop.urls.size(), 1);
+    const QString path = m_testMode->desktop.urls.first().toLocalFile();
+    QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("(0)")));
+    QVERIFY(QFileInfo(path).fileName().contains(QStringLiteral("Сопровождающие")));
+    QCOMPARE(QFileInfo(path).dir().dirName(), QStringLiteral("Списки"));
+    XlsxReader sheet;
+    QVERIFY2(sheet.open(path), qPrintable(sheet.errorString()));
+    QCOMPARE(sheet.cell(1, 1), QStringLiteral("Министерство образования Зарьянской области"));
+    QVERIFY(sheet.cell(2, 1).startsWith(QStringLiteral("Образовательный центр \"Кевран\"")));
+    QVERIFY(sheet.cell(2, 1).endsWith(QStringLiteral("Муниципальное образование: Красноборский муниципальный округ")));
+    QCOMPARE(sheet.cell(3, 1), QStringLiteral("Список сопровождающих"));
+    QVERIFY(sheet.merges().contains(SheetRange::parse(QStringLiteral("A2:L2"))));
+    QCOMPARE(sheet.cell(4, 9), QStringLiteral("Нужна гостиница"));
+    QCOMPARE(sheet.cell(4, 12), QStringLiteral("Акт-ть"));
+    QCOMPARE(sheet.rowHeight(2), 40.0);
+    QCOMPARE(sheet.columnWidth(5), 60.0);
+    QCOMPARE(sheet.rowCount(), 4 + window.model()->rowCount());
+    const auto rowOf = [&sheet](const QString &surname) {
+        for (int r = 5; r <= sheet.rowCount(); ++r)
+            if (sheet.cell(r, 2) == surname)
+                return r;
+        return -1;
+    };
+    const int gromov = rowOf(QStringLiteral("Громов")), ryabova = rowOf(QStringLiteral("Рябова")),
+              laptev = rowOf(QStringLiteral("Лаптев"));
+    QVERIFY(gromov > 0 && ryabova > 0 && laptev > 0);
+    QCOMPARE(sheet.cell(gromov, 9), QStringLiteral("Да"));
+    QCOMPARE(sheet.cell(gromov, 10), QStringLiteral("30.11.2026"));
+    QCOMPARE(sheet.cell(gromov, 12), QStringLiteral("Да"));
+    QCOMPARE(sheet.cellStyle(gromov, 12).fillRgb, QStringLiteral("F08080"));
+    QCOMPARE(sheet.cell(ryabova, 12), QStringLiteral("Нет"));
+    QCOMPARE(sheet.cellStyle(ryabova, 1).fillRgb, QStringLiteral("C0C0C0")); // inactive wins over the hotel colour
+    QCOMPARE(sheet.cellStyle(laptev, 1).fillRgb, QString());
+    QCOMPARE(sheet.cellStyle(laptev, 10).horizontal, QStringLiteral("center"));
+    QVERIFY(sheet.cellStyle(laptev, 12).thinBorders);
+    // The grid draws the same rule: silver over the light red.
+    const QColor silver = RowColours::toColor(RowColours::silverBgr);
+    for (int r = 0; r < window.model()->rowCount(); ++r)
+        if (window.model()->fieldValue(r, QStringLiteral("id")).toInt() == 5)
+            QCOMPARE(window.model()->data(window.model()->index(r, 0), Qt::BackgroundRole).value<QBrush>().color(), silver);
+    sql(QStringLiteral("UPDATE tav_maintainer SET hotel=0, isActive=0 WHERE id=5"));
 }
 
 void ApplicationWindowsTest::moverRollsBackAndAsksBeforeRemovingAll()
