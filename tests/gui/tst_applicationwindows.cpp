@@ -47,6 +47,7 @@ private Q_SLOTS:
     void passingScoreBadInputChangesNothing();
     void groupEditWritesEverySelectedRow();
     void exportWritesPageAndWorkbook();
+    void largeWorkbookAsksFirst();
 
 private:
     void sql(const QString &text);
@@ -390,6 +391,35 @@ void ApplicationWindowsTest::exportWritesPageAndWorkbook()
     QCOMPARE(sheet.cell(6, 2), QStringLiteral("Альфа"));
     QCOMPARE(sheet.cell(8, 2), QStringLiteral("Гамма"));
     QCOMPARE(sheet.rowCount(), 8);
+}
+
+void ApplicationWindowsTest::largeWorkbookAsksFirst()
+{
+    sql(QStringLiteral("INSERT INTO tav_educationallist (id,nameEdu,ElementarySchool,isActive) VALUES (951,'Большая олимпиада',0,1)"));
+    sql(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,email,schoolID,areaID) "
+                       "SELECT 700000+seq,4,CONCAT('Участник',seq),'Имя',CONCAT('l',seq,'@t.ru'),12,4 FROM seq_1_to_999"));
+    sql(QStringLiteral("INSERT INTO tav_application (userID,educationlListID,levelolimpID,periodID,maintainerID,statusparticipantID,result) "
+                       "SELECT 700000+seq,951,2,6,146,4,0 FROM seq_1_to_999"));
+    TFormAppExport window(m_dataModule.get());
+    window.show();
+    window.events()->setCurrentIndex(window.events()->findData(951));
+    window.setHtml(false);
+    // 999 rows: asked first; "Да" stops with no file.
+    m_testMode->messages.answers = {true};
+    QTest::mouseClick(child<QPushButton>(&window, "BitBtn2"), Qt::LeftButton);
+    QCOMPARE(m_testMode->messages.messages.size(), 1);
+    QCOMPARE(m_testMode->messages.messages.first().kind, Kind::WarningYesNo);
+    QCOMPARE(m_testMode->messages.lastText(),
+             QStringLiteral("Отчет будет состоять из 999 записей. Его формирование может занять некоторое время.\n\rПРЕРВАТЬ создание отчета?"));
+    QVERIFY(window.savedPath().isEmpty());
+    QVERIFY(m_testMode->desktop.urls.isEmpty());
+    // 998 rows: nothing is asked.
+    sql(QStringLiteral("DELETE FROM tav_application WHERE userID=700999"));
+    m_testMode->messages.clear();
+    QTest::mouseClick(child<QPushButton>(&window, "BitBtn2"), Qt::LeftButton);
+    QVERIFY(m_testMode->messages.texts(Kind::WarningYesNo).isEmpty());
+    QVERIFY(QFileInfo::exists(window.savedPath()));
+    sql(QStringLiteral("DELETE FROM tav_application WHERE userID BETWEEN 700001 AND 700999"));
 }
 
 QTEST_MAIN(ApplicationWindowsTest)
