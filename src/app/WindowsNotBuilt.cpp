@@ -22,10 +22,6 @@ const char *const s_items[] = {
     "N40",  // TFormCreatureListSchool
     "N42",  // TFormEncodeWorkTable
     "N113", // TFormCreateRatingFinal
-    "N51",  // TFormMaintainer
-    "N53",  // TFormAppCreateFederal
-    "N54",  // TFormAppCreateEditReg
-    "N52",  // TFormAppExport
     "N55",  // TFormCreateDiplom
     "N56",  // TFormCreateDiplomJournal
 };
