@@ -53,6 +53,7 @@ TFormMentors::TFormMentors(TDataSC *dataModule, QWidget *parent)
                        {QStringLiteral("usersmentortypeID"), {}, 0, false},
                        {QStringLiteral("phone"), QStringLiteral("Телефон"), 100},
                        {QStringLiteral("email"), QStringLiteral("E-Mail"), 100}};
+    GridView::setColumns(m_mentors, m_mentorColumns);
     m_edit = Widgets::makeButton(lower, QStringLiteral("BitBtn3"), QStringLiteral("Изменить"),
                                  QStringLiteral("Внести изменения в реквизиты выбранного наставника"));
     m_edit->setEnabled(false);
