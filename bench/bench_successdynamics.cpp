@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -189,6 +190,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     s_dir = dir.path();
     AppEnvironment::setBaseDir(s_dir);
+    QDir(s_dir).mkpath(QStringLiteral("Статистика"));
     BenchDatabase database;
     if (!database.isRunning()) {
         std::fputs("could not start MariaDB for the benchmark\n", stderr);
@@ -212,8 +214,24 @@ int main(int argc, char **argv)
     report.readFrame(s_olympiads);
     report.readPupils();
     dataModule.setStatementHook({});
+    // Where the time of one report goes: the cell texts alone, the sheet with them, the saving.
+    QElapsedTimer phase;
+    phase.start();
+    {
+        SheetRow row;
+        SheetExporter::RowSource texts = report.rows();
+        while (texts(row))
+            benchmark::DoNotOptimize(row.values.size());
+    }
+    const qint64 textsMs = phase.restart();
     SheetExporter exporter(report.layout());
     exporter.build(int(report.pupils().size()), report.rows());
+    const qint64 buildMs = phase.restart();
+    QString saved;
+    exporter.save(&saved);
+    const qint64 saveMs = phase.elapsed();
+    QFile::remove(saved);
+    std::printf("one report: cell texts %lld ms, sheet built with them %lld ms, saved %lld ms\n", textsMs, buildMs, saveMs);
     s_cells = exporter.workbook();
     std::printf("report: %lld pupils x %lld years x %lld olympiads, %d columns, %d statements sent "
                 "(the per-cell way would send %lld)\n",

@@ -67,6 +67,8 @@ TFormMentors::TFormMentors(TDataSC *dataModule, QWidget *parent)
     connect(m_mentorGrid, &QTableView::clicked, this,
             [this](const QModelIndex &index) { ActionGuard::run([this, index] { selectMentor(index.row()); }); });
     connect(m_mentorGrid, &QTableView::doubleClicked, this, [this] { ActionGuard::run([this] { editClick(); }); });
+    connect(m_mentorGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ActionGuard::run([this, column] { sortMentors(column); }); });
     connect(m_edit, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { editClick(); }); });
 }
 
@@ -93,6 +95,19 @@ void TFormMentors::readMentors()
     list.open();
     m_mentors->setRows(list.takeQuery());
     GridView::applyColumns(m_mentorGrid, m_mentors, m_mentorColumns);
+}
+
+void TFormMentors::sortMentors(int column)
+{
+    const QString field = m_mentors->fieldName(column);
+    if (m_pupilRow < 0 || field.isEmpty())
+        return;
+    Statement list(dataModule(), QStringLiteral("GETmentors"));
+    list.bind(QStringLiteral("USERSID"), model()->fieldValue(m_pupilRow, QStringLiteral("id")).toInt());
+    dataModule().SortSQL(list, field);
+    m_mentors->setRows(list.takeQuery());
+    GridView::applyColumns(m_mentorGrid, m_mentors, m_mentorColumns);
+    m_edit->setEnabled(false);
 }
 
 void TFormMentors::selectPupil(int row)

@@ -19,6 +19,8 @@ public:
     void selectPupil(int row);
     void selectMentor(int row);
     void editClick(); // "Изменить"
+    // A click on a title of the mentors grid: re-sorted by that field (kept for the run).
+    void sortMentors(int column);
 
     GridModel *mentors() const { return m_mentors; }
     QTableView *mentorGrid() const { return m_mentorGrid; }

@@ -309,6 +309,8 @@ void ParticipantToolsTest::mentorsListedAndEdited()
              QStringLiteral("3|Иванова-Петрова 2|Мария|Школа №1|учитель биологии|+7 900 000-00-00"));
     QCOMPARE(window.mentors()->fieldValue(0, QStringLiteral("surname")).toString(), QStringLiteral("Иванова-Петрова 2"));
     QCOMPARE(window.mentorGrid()->currentIndex().row(), 0);
+    window.sortMentors(window.mentors()->fieldColumn(QStringLiteral("postWork")));
+    QCOMPARE(window.mentors()->rowCount(), 1);
 
     // A mentor without a surname is refused; cancelling writes nothing.
     m_testMode->messages.clear();
