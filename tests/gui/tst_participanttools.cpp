@@ -267,6 +267,9 @@ void ParticipantToolsTest::mentorsListedAndEdited()
     window.findClick();
     window.selectPupil(0);
     QCOMPARE(window.mentors()->rowCount(), 1);
+    QVERIFY(!window.editButton()->isEnabled());
+    window.mentorGrid()->setCurrentIndex(window.mentors()->index(0, 1));
+    window.selectMentor(0);
     QCOMPARE(window.mentors()->fieldValue(0, QStringLiteral("nameEdu")).toString(), QStringLiteral("Биология"));
     QCOMPARE(window.mentors()->fieldValue(0, QStringLiteral("namementor")).toString(), QStringLiteral("Учитель"));
     window.mentorGrid()->setCurrentIndex(window.mentors()->index(0, 1));
