@@ -267,9 +267,6 @@ void ParticipantToolsTest::mentorsListedAndEdited()
     window.findClick();
     window.selectPupil(0);
     QCOMPARE(window.mentors()->rowCount(), 1);
-    QVERIFY(!window.editButton()->isEnabled());
-    window.mentorGrid()->setCurrentIndex(window.mentors()->index(0, 1));
-    window.selectMentor(0);
     QCOMPARE(window.mentors()->fieldValue(0, QStringLiteral("nameEdu")).toString(), QStringLiteral("Биология"));
     QCOMPARE(window.mentors()->fieldValue(0, QStringLiteral("namementor")).toString(), QStringLiteral("Учитель"));
     window.mentorGrid()->setCurrentIndex(window.mentors()->index(0, 1));
@@ -314,6 +311,9 @@ void ParticipantToolsTest::mentorsListedAndEdited()
     QCOMPARE(window.mentorGrid()->currentIndex().row(), 0);
     window.sortMentors(window.mentors()->fieldColumn(QStringLiteral("postWork")));
     QCOMPARE(window.mentors()->rowCount(), 1);
+    QVERIFY(!window.editButton()->isEnabled());
+    window.mentorGrid()->setCurrentIndex(window.mentors()->index(0, 1));
+    window.selectMentor(0);
 
     // A mentor without a surname is refused; cancelling writes nothing.
     m_testMode->messages.clear();
