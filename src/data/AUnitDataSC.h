@@ -42,9 +42,12 @@ public:
     // A statement failed because the server went away: close, so that the lamp shows it and
     // a network choice can connect again.
     void connectionLost();
-    // Closes the connection when the error says the server went away (2006, 2013, 2055, 4031).
+    // Closes the connection when the error says the server went away (connectionLossCodes).
     void reportStatementError(const QSqlError &error);
     static bool isConnectionLoss(const QSqlError &error);
+    // The one list of the client library's codes for a connection that went away; a failed
+    // connect with one of them gets the same heading as a server that cannot be reached.
+    static const QStringList &connectionLossCodes();
 
     // A hook for tests that break the connection at a chosen point of a change: called with the
     // statement's name before every statement (and "COMMIT" before a transaction's commit).
@@ -59,6 +62,9 @@ public:
     // Re-sorts a list by the clicked column: its last line becomes "ORDER BY <field>", and the
     // catalogue keeps that order for the statement for the rest of the run.
     void SortSQL(Statement &SortQuery, const QString &NameFieldSQL);
+    // The lines of a statement sorted by a field: its last line is replaced only when it is the
+    // ORDER BY line; otherwise the order is appended, so no condition is ever cut.
+    static QStringList orderedLines(QStringList lines, const QString &NameFieldSQL);
 
     // Checks a password of any active user without touching the session; any error is false.
     bool authorization(const QString &login, const QString &Password);
