@@ -2,6 +2,7 @@
 
 #include "RegionalEvents.h"
 #include "core/AppError.h"
+#include "data/Helpers.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
 #include "ui/UnitEditClassStudy.h"
@@ -17,7 +18,7 @@ TFormChangeClassPart::TFormChangeClassPart(TDataSC *dataModule, QWidget *parent)
     FormChangeClassPart = this;
     setObjectName(QStringLiteral("FormChangeClassPart"));
     setWindowTitle(QStringLiteral("Изменение класса участия (за какой класс будет выступать)"));
-    resize(Widgets::scaled(this, 1110), Widgets::scaled(this, 533));
+    resize(Helpers::scaled(QSize(1110, 533), font()));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирование класса участия"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("FIO"), QStringLiteral("ФИО"), 300},

@@ -2,6 +2,7 @@
 
 #include "UnitSetNewRole.h"
 #include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
 #include "ui/GridModel.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
@@ -21,7 +22,7 @@ TFormChangeRole::TFormChangeRole(TDataSC *dataModule, QWidget *parent)
     FormChangeRole = this;
     setObjectName(QStringLiteral("FormChangeRole"));
     setWindowTitle(QStringLiteral("Изменение роли пользователя АИС"));
-    resize(Widgets::scaled(this, 1325), Widgets::scaled(this, 594));
+    resize(Helpers::scaled(QSize(1325, 594), font()));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 180},

@@ -3,9 +3,11 @@
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "ui/GridModel.h"
+#include "data/Helpers.h"
 #include "ui/ActionGuard.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
+#include "ui/NameChecks.h"
 #include "ui/Widgets.h"
 
 #include <QComboBox>
@@ -27,11 +29,7 @@ const QDate noDate(1900, 1, 1);
 
 bool hasLatin(const QString &text)
 {
-    for (const QChar c : text) {
-        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
-            return true;
-    }
-    return false;
+    return NameChecks::checkCyr(text);
 }
 
 QLineEdit *textField(QWidget *parent, const char *name, int maxLength, const QString &hint, const QString &placeholder)
@@ -82,7 +80,7 @@ TFormEmergencyAdd::TFormEmergencyAdd(TDataSC *dataModule, QWidget *parent)
     FormEmergencyAdd = this;
     setObjectName(QStringLiteral("FormEmergencyAdd"));
     setWindowTitle(QStringLiteral("Дополнительные сведения об участнике"));
-    resize(Widgets::scaled(this, 1119), Widgets::scaled(this, 586));
+    resize(Helpers::scaled(QSize(1119, 586), font()));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно редактирования"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 120},

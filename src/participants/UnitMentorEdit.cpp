@@ -6,6 +6,7 @@
 #include "ui/ActionGuard.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
+#include "ui/NameChecks.h"
 #include "ui/UnitSchoolMO.h"
 #include "ui/Widgets.h"
 
@@ -35,11 +36,7 @@ const QString redField = QStringLiteral("QLineEdit { background: red; color: whi
 
 bool TFormMentorEdit::hasLatin(const QString &text)
 {
-    for (const QChar c : text) {
-        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
-            return true;
-    }
-    return false;
+    return NameChecks::checkCyr(text);
 }
 
 TFormMentorEdit::TFormMentorEdit(TDataSC &dataModule, QWidget *parent) : QDialog(parent), m_dataModule(dataModule)

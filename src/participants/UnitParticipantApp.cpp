@@ -3,6 +3,7 @@
 #include "data/AUnitDataSC.h"
 #include "export/SheetLayout.h"
 #include "export/Workbook.h"
+#include "data/Helpers.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/LookupCombo.h"
@@ -114,7 +115,7 @@ TFormParticipantApp::TFormParticipantApp(TDataSC *dataModule, QWidget *parent)
     FormParticipantApp = this;
     setObjectName(QStringLiteral("FormParticipantApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД  подавшие заявки для участия в общеобразовательных мероприятиях"));
-    resize(Widgets::scaled(this, 917), Widgets::scaled(this, 519));
+    resize(Helpers::scaled(QSize(917, 519), font()));
 }
 
 TFormParticipantNoApp::TFormParticipantNoApp(TDataSC *dataModule, QWidget *parent)
@@ -123,5 +124,5 @@ TFormParticipantNoApp::TFormParticipantNoApp(TDataSC *dataModule, QWidget *paren
     FormParticipantNoApp = this;
     setObjectName(QStringLiteral("FormParticipantNoApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в общеобразовательных мероприятиях"));
-    resize(Widgets::scaled(this, 776), Widgets::scaled(this, 574));
+    resize(Helpers::scaled(QSize(776, 574), font()));
 }

@@ -3,6 +3,7 @@
 #include "SearchPanels.h"
 #include "SuccessDynamics.h"
 #include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
 #include "ui/ActionGuard.h"
 #include "ui/ExportRunner.h"
 #include "ui/Messages.h"
@@ -23,7 +24,7 @@ TFormPrizeWinner01::TFormPrizeWinner01(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormPrizeWinner01"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка победителей (призеров) и их история участия по годам, этапам, олимпиадам ВСОШ"));
-    resize(Widgets::scaled(this, 903), Widgets::scaled(this, 678));
+    resize(Helpers::scaled(QSize(903, 678), font()));
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;

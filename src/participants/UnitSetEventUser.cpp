@@ -1,6 +1,7 @@
 #include "UnitSetEventUser.h"
 
 #include "core/AppError.h"
+#include "data/Helpers.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
@@ -20,7 +21,7 @@ TFormSetEventUser::TFormSetEventUser(TDataSC *dataModule, QWidget *parent)
     FormSetEventUser = this;
     setObjectName(QStringLiteral("FormSetEventUser"));
     setWindowTitle(QStringLiteral("Заявки школьников на участие в региональных мероприятиях"));
-    resize(Widgets::scaled(this, 1437), Widgets::scaled(this, 559));
+    resize(Helpers::scaled(QSize(1437, 559), font()));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирования списка заявок"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 250},
