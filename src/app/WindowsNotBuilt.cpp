@@ -6,17 +6,7 @@ namespace {
 
 // Menu item (window class it will open).
 const char *const s_items[] = {
-    "N20",  // TFormEmergencyAdd
-    "N19",  // TFormMentors
-    "N29",  // TFormSetEventUser
-    "N34",  // TFormChangeClassPart
-    "N24",  // TFormChangeRole
-    "N23",  // TFormDeleteUser
-    "N46",  // TFormBlockPart
     "N28",  // TFormStatistic7M
-    "N58",  // TFormParticipantApp
-    "N59",  // TFormParticipantNoApp
-    "N37",  // TFormPrizeWinner01
     "N33",  // TFormListExpertS
     "N35",  // TFormRegistrExpert
     "N40",  // TFormCreatureListSchool
