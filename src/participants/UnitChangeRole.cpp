@@ -22,7 +22,7 @@ TFormChangeRole::TFormChangeRole(TDataSC *dataModule, QWidget *parent)
     FormChangeRole = this;
     setObjectName(QStringLiteral("FormChangeRole"));
     setWindowTitle(QStringLiteral("Изменение роли пользователя АИС"));
-    resize(Helpers::scaled(QSize(1325, 594), font()));
+    resize(Widgets::scaled(this, 1325), Widgets::scaled(this, 594));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 180},

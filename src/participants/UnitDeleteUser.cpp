@@ -23,7 +23,7 @@ TFormDeleteUser::TFormDeleteUser(TDataSC *dataModule, QWidget *parent)
     FormDeleteUser = this;
     setObjectName(QStringLiteral("FormDeleteUser"));
     setWindowTitle(QStringLiteral("Удаление пользователей из БД"));
-    resize(Helpers::scaled(QSize(1326, 589), font()));
+    resize(Widgets::scaled(this, 1326), Widgets::scaled(this, 589));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
@@ -78,7 +78,7 @@ TFormBlockPart::TFormBlockPart(TDataSC *dataModule, QWidget *parent)
     FormBlockPart = this;
     setObjectName(QStringLiteral("FormBlockPart"));
     setWindowTitle(QStringLiteral("Блокировка участников"));
-    resize(Helpers::scaled(QSize(1100, 548), font()));
+    resize(Widgets::scaled(this, 1100), Widgets::scaled(this, 548));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("classStudy"), QStringLiteral("Класс"), 0, true, Qt::AlignCenter},

@@ -27,7 +27,7 @@ TFormMentors::TFormMentors(TDataSC *dataModule, QWidget *parent)
     FormMentors = this;
     setObjectName(QStringLiteral("FormMentors"));
     setWindowTitle(QStringLiteral("Изменение сведений о наставниках участников в соответствии с выбранными олимпиадами"));
-    resize(Helpers::scaled(QSize(1095, 622), font()));
+    resize(Widgets::scaled(this, 1095), Widgets::scaled(this, 622));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно редактирования сведений о наставниках"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},

@@ -115,7 +115,7 @@ TFormParticipantApp::TFormParticipantApp(TDataSC *dataModule, QWidget *parent)
     FormParticipantApp = this;
     setObjectName(QStringLiteral("FormParticipantApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД  подавшие заявки для участия в общеобразовательных мероприятиях"));
-    resize(Helpers::scaled(QSize(917, 519), font()));
+    resize(Widgets::scaled(this, 917), Widgets::scaled(this, 519));
 }
 
 TFormParticipantNoApp::TFormParticipantNoApp(TDataSC *dataModule, QWidget *parent)
@@ -124,5 +124,5 @@ TFormParticipantNoApp::TFormParticipantNoApp(TDataSC *dataModule, QWidget *paren
     FormParticipantNoApp = this;
     setObjectName(QStringLiteral("FormParticipantNoApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в общеобразовательных мероприятиях"));
-    resize(Helpers::scaled(QSize(776, 574), font()));
+    resize(Widgets::scaled(this, 776), Widgets::scaled(this, 574));
 }
