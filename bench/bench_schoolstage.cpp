@@ -2,7 +2,8 @@
 // the same run, with the ratios printed at the end:
 //  - the rating: the list read through the grid model and "Применить к рейтингу" (rule class,
 //    one transaction) against the bare statements (the list query and three UPDATEs);
-//  - the rating export with the mentor columns against the same export without them;
+//  - the rating export with its mentors against the same sheet with the mentor cells left empty
+//    (the cost of finding the mentors: one statement, no query per row);
 //  - loading a 2,000-row workbook against reading the same workbook alone.
 #include "BenchDatabase.h"
 #include "data/AUnitDataSC.h"
@@ -135,7 +136,7 @@ void exportRating(benchmark::State &state, bool withMentors)
     const QList<RatingExport::ListRow> list = listRows();
     int n = 0;
     for (auto _ : state) {
-        SheetExporter exporter(RatingExport::layout(*s_dataModule, QStringLiteral("Математика"), withMentors));
+        SheetExporter exporter(RatingExport::layout(*s_dataModule, QStringLiteral("Математика")));
         exporter.build(RatingExport::rows(*s_dataModule, eduID, list, withMentors));
         exporter.workbook().save(s_out->filePath(QStringLiteral("rating%1.xlsx").arg(n++)));
     }
@@ -194,12 +195,19 @@ public:
 
 void printRatio(const char *what, const char *measured, const char *baseline, double goal)
 {
-    const auto m = s_times.find(measured);
-    const auto b = s_times.find(baseline);
-    if (m == s_times.end() || b == s_times.end() || b->second <= 0)
+    // Names carry their options ("BM_X/min_time:1.000/real_time").
+    const auto time = [](const char *name) {
+        for (const auto &[key, value] : s_times) {
+            if (key == name || key.rfind(std::string(name) + "/", 0) == 0)
+                return value;
+        }
+        return 0.0;
+    };
+    const double m = time(measured);
+    const double b = time(baseline);
+    if (m <= 0 || b <= 0)
         return;
-    std::printf("%s: %.2f ms against %.2f ms, ratio %.2f (goal <= %.1f)\n", what, m->second, b->second,
-                m->second / b->second, goal);
+    std::printf("%s: %.2f ms against %.2f ms, ratio %.2f (goal <= %.1f)\n", what, m, b, m / b, goal);
 }
 
 } // namespace
@@ -241,7 +249,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printRatio("Rating of 2,000 applications (open + apply) vs bare statements", "BM_RatingWindow", "BM_RatingBare", 1.5);
-    printRatio("Rating export of 2,000 rows with mentors vs without", "BM_ExportWithMentors", "BM_ExportWithoutMentors", 1.3);
+    printRatio("Rating export of 2,000 rows with mentors vs the same sheet without the mentor lookup", "BM_ExportWithMentors", "BM_ExportWithoutMentors", 1.3);
     printRatio("Import of a 2,000-row workbook vs reading it", "BM_ImportWorkbook", "BM_ReadWorkbook", 2.0);
     return 0;
 }

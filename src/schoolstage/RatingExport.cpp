@@ -8,7 +8,7 @@
 
 namespace RatingExport {
 
-SheetLayout layout(TDataSC &dataModule, const QString &olympiad, bool withMentors)
+SheetLayout layout(TDataSC &dataModule, const QString &olympiad)
 {
     SheetLayout layout;
     layout.folder = QStringLiteral("Рейтинги");
@@ -21,30 +21,21 @@ SheetLayout layout(TDataSC &dataModule, const QString &olympiad, bool withMentor
     QStringList heading = {QStringLiteral("№ п/п"), QStringLiteral("Полное наименование ОО"),
                            QStringLiteral("Фамилия, Имя, Отчество участника"), QStringLiteral("Класс"),
                            QStringLiteral("Баллы"), QStringLiteral("Статус")};
-    layout.columnWidths = {6, 40, 40, 6, 10, 40};
-    if (withMentors) {
-        heading << QStringLiteral("Тип наставника") << QStringLiteral("Фамилия") << QStringLiteral("Имя")
-                << QStringLiteral("Отчество") << QStringLiteral("Место работы") << QStringLiteral("Должность");
-        layout.columnWidths << 30 << 20 << 20 << 20 << 40 << 30;
-        QStringList groups(12);
-        groups[0] = QStringLiteral("Сведения об участнике");
-        groups[6] = QStringLiteral("Сведения о наставнике");
-        layout.headingRows = {groups, heading};
-        layout.headingMerges = {SheetRange(4, 1, 4, 6), SheetRange(4, 7, 4, 12)};
-    } else {
-        QStringList groups(6);
-        groups[0] = QStringLiteral("Сведения об участнике");
-        layout.headingRows = {groups, heading};
-        layout.headingMerges = {SheetRange(4, 1, 4, 6)};
-    }
-    layout.dataBlockFormat = [withMentors](Workbook &book, const SheetRange &data) {
+    heading << QStringLiteral("Тип наставника") << QStringLiteral("Фамилия") << QStringLiteral("Имя")
+            << QStringLiteral("Отчество") << QStringLiteral("Место работы") << QStringLiteral("Должность");
+    layout.columnWidths = {6, 40, 40, 6, 10, 40, 30, 20, 20, 20, 40, 30};
+    QStringList groups(12);
+    groups[0] = QStringLiteral("Сведения об участнике");
+    groups[6] = QStringLiteral("Сведения о наставнике");
+    layout.headingRows = {groups, heading};
+    layout.headingMerges = {SheetRange(4, 1, 4, 6), SheetRange(4, 7, 4, 12)};
+    layout.dataBlockFormat = [](Workbook &book, const SheetRange &data) {
         book.setHorizontalAlignment(SheetRange(data.firstRow, 1, data.lastRow, 1), HAlign::Centre);
         book.setHorizontalAlignment(SheetRange(data.firstRow, 4, data.lastRow, 5), HAlign::Centre);
         const SheetRange all(1, 1, data.lastRow, data.lastColumn);
         book.setWrap(all);
         book.setVerticalAlignment(all, VAlign::Centre);
-        if (withMentors)
-            book.setFillBgr(SheetRange(4, 7, data.lastRow, 12), 0xE0FFFF);
+        book.setFillBgr(SheetRange(4, 7, data.lastRow, 12), 0xE0FFFF);
     };
     return layout;
 }
@@ -75,14 +66,12 @@ QList<SheetRow> rows(TDataSC &dataModule, int eduId, const QList<ListRow> &list,
         SheetRow sheetRow;
         sheetRow.values = {QString::number(++number) + QLatin1Char('.'), row.fullname, row.fio, row.classStudy, row.result,
                            row.nameStatus};
-        if (withMentors) {
-            const QList<QStringList> own = mentors.value(row.userId);
-            for (int column = 0; column < 6; ++column) {
-                QStringList texts;
-                for (const QStringList &values : own)
-                    texts << values.at(column);
-                sheetRow.values << texts.join(QLatin1Char('\n'));
-            }
+        const QList<QStringList> own = mentors.value(row.userId);
+        for (int column = 0; column < 6; ++column) {
+            QStringList texts;
+            for (const QStringList &values : own)
+                texts << values.at(column);
+            sheetRow.values << texts.join(QLatin1Char('\n'));
         }
         result << sheetRow;
     }

@@ -19,7 +19,8 @@ struct ListRow
     QString fullname, fio, classStudy, result, nameStatus;
 };
 
-SheetLayout layout(TDataSC &dataModule, const QString &olympiad, bool withMentors = true);
+SheetLayout layout(TDataSC &dataModule, const QString &olympiad);
+// withMentors false leaves the mentor cells empty (the baseline of the benchmark).
 QList<SheetRow> rows(TDataSC &dataModule, int eduId, const QList<ListRow> &list, bool withMentors = true);
 
 }

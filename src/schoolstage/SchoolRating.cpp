@@ -98,9 +98,9 @@ int SchoolRating::apply(const RatingFilter &filter, const RatingRule::Thresholds
     const int area = areaId();
     Transaction transaction(m_dataModule);
 
-    // The pupils the list shows, read inside the change so that the statuses follow the scores
-    // as they are now.
-    Statement list(m_dataModule, QStringLiteral("GETcreateRaitngFinal"));
+    // The pupils the list shows (the list's own filters), read inside the change so that the
+    // statuses follow the scores as they are now.
+    Statement list(m_dataModule, QStringLiteral("GETratingScores"));
     list.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
     filter.bind(list);
     list.open();

@@ -48,11 +48,21 @@ ScoreImport::Outcome ScoreImport::run(const XlsxReader &sheet, const QList<Pupil
     if (scores.isEmpty())
         return outcome;
     Transaction transaction(m_dataModule);
-    Statement update(m_dataModule, QStringLiteral("importAUTO"));
-    for (auto it = scores.constBegin(); it != scores.constEnd(); ++it) {
-        update.close();
-        update.bind(QStringLiteral("RESULT"), it.value());
-        update.bind(QStringLiteral("ID"), it.key());
+    // A few hundred rows per statement: the text holds only placeholders, every value is bound.
+    constexpr int chunk = 500;
+    const QList<int> ids = scores.keys();
+    for (int first = 0; first < ids.size(); first += chunk) {
+        const QList<int> part = ids.mid(first, chunk);
+        QStringList rows;
+        for (int i = 0; i < part.size(); ++i)
+            rows << QStringLiteral("SELECT CAST(:id%1 AS SIGNED) as id, CAST(:result%1 AS DOUBLE) as result").arg(i);
+        Statement update(m_dataModule);
+        update.setLines({QStringLiteral("UPDATE `tav_application` A JOIN ("), rows.join(QStringLiteral(" UNION ALL ")),
+                         QStringLiteral(") S ON S.`id`=A.`id` SET A.`result`=S.`result`")});
+        for (int i = 0; i < part.size(); ++i) {
+            update.bind(QStringLiteral("id%1").arg(i), part.at(i));
+            update.bind(QStringLiteral("result%1").arg(i), scores.value(part.at(i)));
+        }
         update.exec();
     }
     transaction.commit();

@@ -21,7 +21,7 @@ TFormCreatureListSchool::TFormCreatureListSchool(TDataSC *dataModule, QWidget *p
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка участников школьного этапа"));
-    resize(1150, 640);
+    resize(1400, 640);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(16);
     setFont(tahoma);

@@ -13,7 +13,7 @@ TFormListExpertS::TFormListExpertS(TDataSC *dataModule, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Список экспертов школьного этапа"));
-    resize(1100, 560);
+    resize(1500, 560);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть режим просмотра списка ШК"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("subject"), QStringLiteral("Предметная обл."), 200},

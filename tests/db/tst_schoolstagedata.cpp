@@ -324,14 +324,16 @@ void SchoolStageDataTest::importFailureWritesNothing()
                                      {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("2")}});
     XlsxReader sheet;
     QVERIFY(sheet.open(path));
-    killAt(QStringLiteral("importAUTO"), 2);
-    ScoreImport import(*m_dataModule);
-    QVERIFY_THROWS_EXCEPTION(AppError, import.run(sheet, list));
-    m_dataModule->setStatementHook({});
-    reconnect();
-    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application "
-                                   "WHERE educationlListID=%1").arg(olympiad)),
-             QStringLiteral("20,12,15,20,-,3"));
+    for (const QString &name : {QStringLiteral("emptySQL"), QStringLiteral("COMMIT")}) {
+        killAt(name, 1);
+        ScoreImport import(*m_dataModule);
+        QVERIFY_THROWS_EXCEPTION(AppError, import.run(sheet, list));
+        m_dataModule->setStatementHook({});
+        reconnect();
+        QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application "
+                                       "WHERE educationlListID=%1").arg(olympiad)),
+                 QStringLiteral("20,12,15,20,-,3"));
+    }
 }
 
 void SchoolStageDataTest::importRejectsWhatIsNoWorkbook()

@@ -142,7 +142,7 @@ int SchoolStageWindowsTest::rowOf(const GridModel *model, const QString &field, 
 void SchoolStageWindowsTest::windowsOpenWithDemoRows()
 {
     TFormListExpertS experts(m_dataModule.get());
-    experts.resize(1100, 560);
+    experts.resize(1500, 560);
     experts.show();
     QVERIFY(experts.model()->rowCount() >= 5);
     grab(&experts, QStringLiteral("experts"));

@@ -1,5 +1,5 @@
-SELECT CONCAT(IFNULL((SELECT `PrefixEncrypt` FROM `tav_educationallist` WHERE `id`=:eduID),''),'_',B.`id`) as CODEuser,
-CONCAT_WS(' ', B.`surname`, B.`name`, B.`patronymic`) as fio, C.`classStudy`
+SELECT CONCAT_WS(' ', B.`surname`, B.`name`, B.`patronymic`) as fio, C.`classStudy`,
+CONCAT(IFNULL((SELECT `PrefixEncrypt` FROM `tav_educationallist` WHERE `id`=:eduID),''),'_',B.`id`) as CODEuser
 FROM  `tav_users` B, `tav_application` C
 WHERE C.`educationlListID`=:eduID
 and C.`periodID`=(SELECT `id` FROM `tav_periods` WHERE `active`=1)
