@@ -2,8 +2,8 @@
 // the same run, with the ratios printed at the end:
 //  - the rating: the list read through the grid model and "Применить к рейтингу" (rule class,
 //    one transaction) against the bare statements (the list query and three UPDATEs);
-//  - the rating export with its mentors against the same sheet with the mentor cells left empty
-//    (the cost of finding the mentors: one statement, no query per row);
+//  - the rating export with its mentor lookup against writing the same sheet from rows made
+//    beforehand (the cost of finding the mentors: one statement, no query per row);
 //  - loading a 2,000-row workbook against reading the same workbook alone.
 #include "BenchDatabase.h"
 #include "data/AUnitDataSC.h"
@@ -131,13 +131,16 @@ QList<RatingExport::ListRow> listRows()
     return rows;
 }
 
-void exportRating(benchmark::State &state, bool withMentors)
+// Both write the same sheet; the baseline has the rows with their mentors made beforehand, so
+// the difference is the cost of finding the mentors.
+void exportRating(benchmark::State &state, bool lookUpMentors)
 {
     const QList<RatingExport::ListRow> list = listRows();
+    const QList<SheetRow> prepared = RatingExport::rows(*s_dataModule, eduID, list);
     int n = 0;
     for (auto _ : state) {
         SheetExporter exporter(RatingExport::layout(*s_dataModule, QStringLiteral("Математика")));
-        exporter.build(RatingExport::rows(*s_dataModule, eduID, list, withMentors));
+        exporter.build(lookUpMentors ? RatingExport::rows(*s_dataModule, eduID, list) : prepared);
         exporter.workbook().save(s_out->filePath(QStringLiteral("rating%1.xlsx").arg(n++)));
     }
 }
@@ -249,7 +252,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printRatio("Rating of 2,000 applications (open + apply) vs bare statements", "BM_RatingWindow", "BM_RatingBare", 1.5);
-    printRatio("Rating export of 2,000 rows with mentors vs the same sheet without the mentor lookup", "BM_ExportWithMentors", "BM_ExportWithoutMentors", 1.3);
+    printRatio("Rating export of 2,000 rows with the mentor lookup vs the same sheet without it", "BM_ExportWithMentors", "BM_ExportWithoutMentors", 1.3);
     printRatio("Import of a 2,000-row workbook vs reading it", "BM_ImportWorkbook", "BM_ReadWorkbook", 2.0);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "export/Workbook.h"
 
 #include <QHash>
+#include <QSqlRecord>
 
 namespace RatingExport {
 
@@ -49,13 +50,19 @@ QList<SheetRow> rows(TDataSC &dataModule, int eduId, const QList<ListRow> &list,
         mentor.bind(QStringLiteral("SCHOOLID"), dataModule.schoolID);
         mentor.bind(QStringLiteral("EDUID"), eduId);
         mentor.open();
+        // Fields by position: the record is looked at once, not once per value.
         static const QString fields[] = {QStringLiteral("namementor"), QStringLiteral("surname"), QStringLiteral("name"),
                                          QStringLiteral("patronymic"), QStringLiteral("placeOfwork"), QStringLiteral("postWork")};
+        const QSqlRecord record = mentor.query().record();
+        const int user = record.indexOf(QStringLiteral("usersID"));
+        QList<int> columns;
+        for (const QString &field : fields)
+            columns << record.indexOf(field);
         for (; !mentor.eof(); mentor.next()) {
             QStringList values;
-            for (const QString &field : fields)
-                values << mentor.textValue(field);
-            mentors[mentor.intValue(QStringLiteral("usersID"))] << values;
+            for (const int column : std::as_const(columns))
+                values << mentor.query().value(column).toString();
+            mentors[mentor.query().value(user).toInt()] << values;
         }
         mentor.close();
     }

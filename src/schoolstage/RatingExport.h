@@ -20,7 +20,7 @@ struct ListRow
 };
 
 SheetLayout layout(TDataSC &dataModule, const QString &olympiad);
-// withMentors false leaves the mentor cells empty (the baseline of the benchmark).
+// withMentors false leaves the mentor cells empty.
 QList<SheetRow> rows(TDataSC &dataModule, int eduId, const QList<ListRow> &list, bool withMentors = true);
 
 }

@@ -48,21 +48,21 @@ ScoreImport::Outcome ScoreImport::run(const XlsxReader &sheet, const QList<Pupil
     if (scores.isEmpty())
         return outcome;
     Transaction transaction(m_dataModule);
-    // A few hundred rows per statement: the text holds only placeholders, every value is bound.
-    constexpr int chunk = 500;
+    // Checked numbers only go into the text. The server looks each row up in the CASE list, so
+    // short lists are much faster than one long one.
+    constexpr int chunk = 200;
     const QList<int> ids = scores.keys();
     for (int first = 0; first < ids.size(); first += chunk) {
         const QList<int> part = ids.mid(first, chunk);
-        QStringList rows;
-        for (int i = 0; i < part.size(); ++i)
-            rows << QStringLiteral("SELECT CAST(:id%1 AS SIGNED) as id, CAST(:result%1 AS DOUBLE) as result").arg(i);
-        Statement update(m_dataModule);
-        update.setLines({QStringLiteral("UPDATE `tav_application` A JOIN ("), rows.join(QStringLiteral(" UNION ALL ")),
-                         QStringLiteral(") S ON S.`id`=A.`id` SET A.`result`=S.`result`")});
-        for (int i = 0; i < part.size(); ++i) {
-            update.bind(QStringLiteral("id%1").arg(i), part.at(i));
-            update.bind(QStringLiteral("result%1").arg(i), scores.value(part.at(i)));
+        QStringList cases;
+        QStringList keys;
+        for (const int id : part) {
+            cases << QStringLiteral("WHEN %1 THEN %2").arg(id).arg(QString::number(scores.value(id), 'g', 17));
+            keys << QString::number(id);
         }
+        Statement update(m_dataModule);
+        update.setLines({QStringLiteral("UPDATE `tav_application` SET `result` = CASE `id`"), cases.join(QLatin1Char(' ')),
+                         QStringLiteral("END WHERE `id` in (%1)").arg(keys.join(QLatin1Char(',')))});
         update.exec();
     }
     transaction.commit();

@@ -5,4 +5,4 @@ JOIN `tav_users` U ON U.`id`=A.`usersID`
 WHERE U.`schoolID`=:schoolID
 and A.`educationListID`=:eduID
 and A.`periodsID`=(SELECT `id` FROM `tav_periods` WHERE `active`=1)
-order by A.`usersID`, A.`id`
+order by A.`id`
