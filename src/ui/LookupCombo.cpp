@@ -91,9 +91,16 @@ QVariant LookupCombo::currentField(const QString &field) const
 
 bool LookupCombo::setCurrentKey(const QVariant &key)
 {
-    const int column = m_rows->fieldColumn(m_keyField);
+    return setCurrentWhere(m_keyField, key);
+}
+
+bool LookupCombo::setCurrentWhere(const QString &field, const QVariant &value)
+{
+    const int column = m_rows->fieldColumn(field);
+    if (column < 0 || !value.isValid())
+        return false;
     for (int row = 0; row < m_rows->rowCount(); ++row) {
-        if (m_rows->value(row, column) == key || m_rows->value(row, column).toString() == key.toString()) {
+        if (m_rows->value(row, column).toString() == value.toString()) {
             setCurrentIndex(row);
             return true;
         }

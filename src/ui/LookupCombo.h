@@ -45,6 +45,8 @@ public:
     QVariant currentField(const QString &field) const;
     // Chooses the row with that key; false when there is none.
     bool setCurrentKey(const QVariant &key);
+    // Chooses the first row whose field has that value (the year whose active is 1).
+    bool setCurrentWhere(const QString &field, const QVariant &value);
     QString emptyNote() const { return m_emptyNote; }
     GridModel *rows() const { return m_rows; }
 

@@ -1,1 +1,1 @@
-SELECT `id`,`nameLevel` FROM `tav_levelolimp` order by `id`
+SELECT `id`,`nameLevel` FROM `tav_levelolimp`

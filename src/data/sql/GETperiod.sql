@@ -1,1 +1,1 @@
-SELECT `id`,`name`,`active` FROM `tav_periods` order by `id`
+SELECT `id`,`name`,`active` FROM `tav_periods`
