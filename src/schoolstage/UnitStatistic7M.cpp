@@ -4,7 +4,6 @@
 #include "data/Statement.h"
 #include "ui/ActionGuard.h"
 #include "ui/ExportRunner.h"
-#include "ui/GridModel.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
@@ -85,10 +84,7 @@ TFormStatistic7M::TFormStatistic7M(TDataSC *dataModule, QWidget *parent) : QWidg
     layout->addLayout(bottom);
 
     m_periods->reload();
-    for (int row = 0; row < m_periods->count(); ++row) {
-        if (m_periods->rows()->fieldValue(row, QStringLiteral("active")).toInt() == 1)
-            m_periods->setCurrentIndex(row);
-    }
+    m_periods->setCurrentWhere(QStringLiteral("active"), 1);
     m_levels->reload();
     m_levels->setCurrentKey(1);
     CreateCheckOlymp();

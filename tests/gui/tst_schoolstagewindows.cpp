@@ -1,6 +1,7 @@
 #include "TestMode.h"
 #include "TestServer.h"
 #include "core/AppEnvironment.h"
+#include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "export/Workbook.h"
 #include "export/XlsxReader.h"
@@ -26,7 +27,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 using Kind = MessageSink::Kind;
 
@@ -34,6 +38,29 @@ namespace {
 const char *const database = "olimp_schoolstagewin";
 constexpr int openOlympiad = 9811;
 constexpr int closedOlympiad = 9812;
+}
+
+// Answers the next modal dialog; a dialog the answer leaves open (a failed check inside it) is
+// rejected, so a failure never hangs the test. Waits long for the dialog on a busy machine.
+static void answerModal(std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(60000);
+    QObject::connect(timer, &QTimer::timeout, [timer, deadline, answer = std::move(answer)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialog->isVisible())
+                dialog->reject();
+        } else if (deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("no modal dialog appeared");
+        }
+    });
+    timer->start(10);
 }
 
 // The school-stage windows offscreen over the real server, driven through their controls;
@@ -52,6 +79,8 @@ private Q_SLOTS:
     void codeTableAndItsWorkbook();
     void ratingPermissionGate();
     void ratingThresholdsStatusesAndColours();
+    void ratingEditedInDialog();
+    void moverFailureEntersNobody();
     void ratingExportWorkbook();
     void ratingImportThroughWindow();
     void participantListsReport();
@@ -380,6 +409,8 @@ void SchoolStageWindowsTest::ratingPermissionGate()
     QVERIFY(!child<QPushButton>(&window, "BitBtn3")->isEnabled());
     QVERIFY(!child<QWidget>(&window, "RadioGroup3")->isEnabled());
     QVERIFY(!(window.model()->flags(window.model()->index(0, 0)) & Qt::ItemIsEditable));
+    window.show();
+    grab(&window, QStringLiteral("rating-closed"));
 
     choose(window.olympiads(), openOlympiad);
     QVERIFY(window.editingOpen());
@@ -467,6 +498,60 @@ void SchoolStageWindowsTest::ratingThresholdsStatusesAndColours()
     QCOMPARE(model->rowCount(), 1);
 }
 
+void SchoolStageWindowsTest::ratingEditedInDialog()
+{
+    sql(QStringLiteral("DELETE FROM tav_application WHERE educationlListID=%1").arg(openOlympiad));
+    sql(QStringLiteral("INSERT INTO tav_application (id,userID,educationlListID,levelolimpID,periodID,classStudy,result) VALUES "
+                       "(981401,57,%1,1,6,9,16),(981402,981001,%1,1,6,9,3)").arg(openOlympiad));
+    TFormCreateRatingFinal window(m_dataModule.get());
+    choose(window.olympiads(), openOlympiad);
+    auto *edit = child<QPushButton>(&window, "BitBtn3");
+    QVERIFY(!edit->isEnabled());
+    child<QWidget>(&window, "RadioGroup3_0")->setProperty("checked", true);
+    QVERIFY(edit->isEnabled());
+    window.selectRow(1);
+    // A score with letters keeps the dialog open; then "7,5" and a winner status are written.
+    answerModal([this](QWidget *modal) {
+        QCOMPARE(modal->windowTitle(), QStringLiteral("Редактирование (изменение) результата и статуса"));
+        QCOMPARE(modal->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("Рейтингов Андрей Олегович"));
+        auto *result = modal->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        QCOMPARE(result->text(), QStringLiteral("3"));
+        result->setText(QStringLiteral("семь"));
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        QVERIFY(modal->isVisible());
+        QCOMPARE(m_testMode->messages.texts(Kind::Error).size(), 1);
+        result->setText(QStringLiteral("7,5"));
+        QVERIFY(modal->findChild<LookupCombo *>(QStringLiteral("DBLookupComboBox1"))->setCurrentKey(5));
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',result,statusparticipantID) FROM tav_application WHERE id=981402")),
+             QStringLiteral("7.5|5"));
+    QCOMPARE(window.model()->fieldValue(window.currentRow(), QStringLiteral("fio")).toString(),
+             QStringLiteral("Рейтингов Андрей Олегович"));
+}
+
+void SchoolStageWindowsTest::moverFailureEntersNobody()
+{
+    sql(QStringLiteral("DELETE FROM tav_application WHERE educationlListID=%1").arg(openOlympiad));
+    TFormCreatureListSchool window(m_dataModule.get());
+    choose(window.olympiads(), openOlympiad);
+    QCOMPARE(window.mover()->leftModel()->rowCount(), 4);
+    // The third insert of ">>" fails: nobody is entered, both lists are read again.
+    int seen = 0;
+    m_dataModule->setStatementHook([&seen](const QString &name) {
+        if (name == QLatin1String("GETappCreateRegIns") && ++seen == 3)
+            throw AppError(QStringLiteral("Сбой записи"));
+    });
+    QTest::mouseClick(child<QPushButton>(&window, "SpeedButton2"), Qt::LeftButton);
+    m_dataModule->setStatementHook({});
+    QCOMPARE(m_testMode->messages.texts(Kind::Error), QStringList{QStringLiteral("Сбой записи")});
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_application WHERE educationlListID=%1").arg(openOlympiad)),
+             QStringLiteral("0"));
+    QCOMPARE(window.mover()->leftModel()->rowCount(), 4);
+    QCOMPARE(window.mover()->rightModel()->rowCount(), 0);
+}
+
 void SchoolStageWindowsTest::ratingExportWorkbook()
 {
     sql(QStringLiteral("DELETE FROM tav_application WHERE educationlListID=%1").arg(openOlympiad));
@@ -547,7 +632,7 @@ void SchoolStageWindowsTest::ratingImportThroughWindow()
     choose(window.olympiads(), openOlympiad);
     // Only class 9 shown: the girl of class 10 is not found.
     child<QCheckBox>(&window, "CheckBox10")->setChecked(false);
-    answerNextModal([path](QWidget *modal) {
+    answerModal([path](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         dialog->selectFile(path);
