@@ -6,12 +6,6 @@ namespace {
 
 // Menu item (window class it will open).
 const char *const s_items[] = {
-    "N28",  // TFormStatistic7M
-    "N33",  // TFormListExpertS
-    "N35",  // TFormRegistrExpert
-    "N40",  // TFormCreatureListSchool
-    "N42",  // TFormEncodeWorkTable
-    "N113", // TFormCreateRatingFinal
     "N55",  // TFormCreateDiplom
     "N56",  // TFormCreateDiplomJournal
 };
