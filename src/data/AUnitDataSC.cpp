@@ -241,12 +241,22 @@ QStringList TDataSC::orderedLines(QStringList lines, const QString &NameFieldSQL
 {
     // Only an order clause may be replaced: a statement whose last line is its WHERE condition
     // keeps it and gets the order appended.
+    // A last line that ends with its order clause ("... and `isActive`=1 order by name") keeps
+    // what comes before the clause.
     static const QRegularExpression orderLine(QStringLiteral("^\\s*ORDER\\s+BY\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression trailingOrder(
+        QStringLiteral("\\s+ORDER\\s+BY\\s*[`\\w.]+(\\s+(ASC|DESC))?(\\s*,\\s*[`\\w.]+(\\s+(ASC|DESC))?)*\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
-    if (!lines.isEmpty() && orderLine.match(lines.last()).hasMatch())
+    if (!lines.isEmpty() && orderLine.match(lines.last()).hasMatch()) {
         lines.removeLast();
+    } else if (!lines.isEmpty()) {
+        const QRegularExpressionMatch inline_ = trailingOrder.match(lines.last());
+        if (inline_.hasMatch())
+            lines.last().truncate(inline_.capturedStart());
+    }
     lines << QStringLiteral("ORDER BY ") + NameFieldSQL;
     return lines;
 }

@@ -127,6 +127,12 @@ void StatementTest::sortSqlNeverCutsACondition_data()
     QTest::newRow("field named like order: appended") << QStringList{select, "WHERE `orderBy`=1"}
                                                       << QStringList{select, "WHERE `orderBy`=1", by};
     QTest::newRow("empty last line dropped") << QStringList{select, where, ""} << QStringList{select, where, by};
+    QTest::newRow("order clause ending the condition line: cut there")
+        << QStringList{select, "WHERE `isActive`=1 and (`nameEdu` NOT LIKE '%II%') order by name"}
+        << QStringList{select, "WHERE `isActive`=1 and (`nameEdu` NOT LIKE '%II%')", by};
+    QTest::newRow("order clause inside brackets: kept")
+        << QStringList{select, "WHERE `id` IN (SELECT `id` FROM `t` order by `id`) and 1=1"}
+        << QStringList{select, "WHERE `id` IN (SELECT `id` FROM `t` order by `id`) and 1=1", by};
     QTest::newRow("one line") << QStringList{select} << QStringList{select, by};
     QTest::newRow("nothing") << QStringList{} << QStringList{by};
 }
