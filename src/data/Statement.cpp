@@ -96,6 +96,13 @@ void Statement::exec()
     run(false);
 }
 
+QString Statement::connectionLostText(const QSqlError &error)
+{
+    return QStringLiteral("Связь с сервером базы данных потеряна, действие не выполнено.\n\r"
+                          "Когда сервер снова будет доступен, выберите сеть (меню «Пользователь» → «Выбор сети»).\n\r%1")
+        .arg(error.text());
+}
+
 void Statement::run(bool withRows)
 {
     close();
@@ -107,6 +114,8 @@ void Statement::run(bool withRows)
     if (!m_query.prepare(text())) {
         const QSqlError error = m_query.lastError();
         m_dataModule.reportStatementError(error);
+        if (TDataSC::isConnectionLoss(error))
+            throw AppError(connectionLostText(error));
         throw AppError(TDataSC::statementErrorText(QStringLiteral("Ошибка в запросе «%1»:").arg(m_name), error));
     }
     // Qt would send a forgotten parameter as NULL without a word; refuse instead.
@@ -119,6 +128,8 @@ void Statement::run(bool withRows)
     if (!m_query.exec()) {
         const QSqlError error = m_query.lastError();
         m_dataModule.reportStatementError(error);
+        if (TDataSC::isConnectionLoss(error))
+            throw AppError(connectionLostText(error));
         throw AppError(TDataSC::statementErrorText(QStringLiteral("Ошибка при выполнении запроса «%1»:").arg(m_name), error));
     }
     if (withRows) {

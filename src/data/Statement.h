@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlError;
 class TDataSC;
 
 // One named statement run on the data module's connection: close it, bind its parameters by
@@ -53,6 +54,9 @@ public:
     QSqlQuery &query() { return m_query; }
     // Hands the open result over to a model that shows it in a grid; the statement is closed.
     QSqlQuery takeQuery();
+
+    // What the user reads when the server went away during a statement.
+    static QString connectionLostText(const QSqlError &error);
 
 private:
     void run(bool withRows);

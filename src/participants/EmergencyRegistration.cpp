@@ -67,21 +67,8 @@ QDate EmergencyRegistration::estimatedBirthday(const QDate &today, int classStud
 
 QString EmergencyRegistration::sheetBaseName(const Pupil &pupil)
 {
-    QString name = pupil.surname + QLatin1Char(' ') + pupil.name + QLatin1Char(' ') + pupil.patronymic;
-    static const QString unsafe = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : name) {
-        if (unsafe.contains(c) || c.category() == QChar::Other_Control)
-            c = QLatin1Char('_');
-    }
-    // Leading dots hide a file; trailing blanks or dots make names some systems cannot open.
-    name = name.trimmed();
-    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
-        name.remove(0, 1);
-    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
-        name.chop(1);
-    while (name.toUtf8().size() > maxNameBytes)
-        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
-    return name.isEmpty() ? QStringLiteral("_") : name;
+    return Helpers::safeFileName(pupil.surname + QLatin1Char(' ') + pupil.name + QLatin1Char(' ') + pupil.patronymic,
+                                 maxNameBytes);
 }
 
 QString EmergencyRegistration::registerPupil(const Pupil &pupil)

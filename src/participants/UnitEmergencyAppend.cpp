@@ -77,7 +77,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(TDataSC *dataModule, QWidget *parent)
                              QStringLiteral("Закрыть окно добавления участников"));
     auto *registerButton = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"),
                                       QStringLiteral("Добавить в БД нового пользователя"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, [this] { Widgets::closeChildWindow(this); });
     connect(registerButton, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { BitBtn2Click(); }); });
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(close);

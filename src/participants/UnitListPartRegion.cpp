@@ -44,8 +44,8 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
                            [this] { changeActive(); }));
     addButton(QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя"),
               [this] { deletePupil(); });
-    addRowButton(addButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
-                           QStringLiteral("Экспорт списка в MS Excel"), [this] { exportList(); }));
+    addExportButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel"),
+                    [this] { exportList(); });
 
     setColumns({
         {QStringLiteral("id"), {}, 0, false},
@@ -101,7 +101,7 @@ void TFormListPartRegion::deletePupil()
         return;
     const QString question = QStringLiteral("Пользователь\n\r") + currentValue(QStringLiteral("FIO")).toString()
         + QStringLiteral("\n\rБудет удален из БД. Восстановление будет не возможным.\n\rПродолжить?");
-    if (!Messages::question(question))
+    if (!Messages::warningYesCancel(question))
         return;
     Statement remove(dataModule(), QStringLiteral("DeleteUser"));
     remove.bind(QStringLiteral("ROLEID"), 4);

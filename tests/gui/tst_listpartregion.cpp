@@ -154,6 +154,7 @@ void ListPartRegionTest::deleteAsksAndReportsFailure()
     QCOMPARE(m_testMode->messages.lastText(),
              QStringLiteral("Пользователь\n\r") + fio
                  + QStringLiteral("\n\rБудет удален из БД. Восстановление будет не возможным.\n\rПродолжить?"));
+    QCOMPARE(m_testMode->messages.messages.last().kind, MessageSink::Kind::WarningYesCancel);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM `tav_users` WHERE `id`=%1").arg(id)), 1);
 
     const int rows = m_window->model()->rowCount();
