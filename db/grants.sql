@@ -28,6 +28,7 @@ GRANT SELECT ON `olimp`.`tav_roles` TO 'olimp'@'%';
 -- Olympiads, applications and mentors (olympiad choice; removal of a user).
 GRANT SELECT ON `olimp`.`tav_periods` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_educationallist` TO 'olimp'@'%';
+GRANT SELECT ON `olimp`.`tav_levelolimp` TO 'olimp'@'%';
 GRANT SELECT, INSERT, DELETE ON `olimp`.`tav_userseducation` TO 'olimp'@'%';
 GRANT SELECT, DELETE ON `olimp`.`tav_userseducation_reg` TO 'olimp'@'%';
 GRANT SELECT, INSERT, DELETE ON `olimp`.`tav_usersmentor` TO 'olimp'@'%';
