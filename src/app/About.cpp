@@ -1,7 +1,8 @@
 #include "About.h"
 
-#include "Pictures.h"
+#include "data/Helpers.h"
 #include "data/WebAddresses.h"
+#include "Pictures.h"
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
 #include "ui/Widgets.h"
@@ -96,7 +97,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
     layout->addLayout(buttons);
-    setFixedSize(587, 304);
+    setFixedSize(Helpers::scaled(QSize(587, 304), font()));
 }
 
 void TAboutBox::Label3Click()

@@ -1,6 +1,7 @@
 #include "UnitAnnPrewiew.h"
 
 #include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
 #include "data/Statement.h"
 #include "text/RtfReader.h"
 #include "ui/ActionGuard.h"
@@ -37,7 +38,7 @@ TFormAnnPrewiew::TFormAnnPrewiew(TDataSC *dataModule, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_richEdit, 1);
     layout->addLayout(buttons);
-    setFixedSize(695, 422);
+    setFixedSize(Helpers::scaled(QSize(695, 422), font()));
 }
 
 void TFormAnnPrewiew::showEvent(QShowEvent *event)

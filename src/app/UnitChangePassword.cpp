@@ -1,5 +1,6 @@
 #include "UnitChangePassword.h"
 
+#include "data/Helpers.h"
 #include "ui/Widgets.h"
 
 #include <QLineEdit>
@@ -18,7 +19,7 @@ TFormChangePassword::TFormChangePassword(QWidget *parent)
     field()->setEchoMode(QLineEdit::Password);
     Widgets::setHint(field(), QStringLiteral("Введите Ваш новый пароль"));
     field()->setPlaceholderText(QStringLiteral("Введите Ваш новый  пароль"));
-    setFixedSize(576, 116);
+    setFixedSize(Helpers::scaled(QSize(576, 116), font()));
 }
 
 QString TFormChangePassword::password() const

@@ -1,10 +1,11 @@
 #include "UnitCheckauthorization.h"
 
-#include "UnitNetSelect.h"
 #include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
+#include "UnitNetSelect.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,7 +69,7 @@ TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *p
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    setFixedSize(637, 136);
+    setFixedSize(Helpers::scaled(QSize(637, 136), font()));
 }
 
 QString TFormCheckauthorization::login() const

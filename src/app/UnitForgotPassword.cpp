@@ -1,5 +1,6 @@
 #include "UnitForgotPassword.h"
 
+#include "data/Helpers.h"
 #include "ui/Widgets.h"
 
 #include <QLineEdit>
@@ -17,7 +18,7 @@ TFormForgotPassword::TFormForgotPassword(QWidget *parent)
     field()->setMaxLength(256);
     Widgets::setHint(field(), QStringLiteral("Введите свой логин"));
     field()->setPlaceholderText(QStringLiteral("Поля для ввода логина"));
-    setFixedSize(645, 106);
+    setFixedSize(Helpers::scaled(QSize(645, 106), font()));
 }
 
 QString TFormForgotPassword::login() const

@@ -1,5 +1,6 @@
 #include "UnitMethod.h"
 
+#include "data/Helpers.h"
 #include "data/WebAddresses.h"
 #include "ui/Desktop.h"
 #include "ui/GridModel.h"
@@ -13,7 +14,7 @@ TFormMethod::TFormMethod(TDataSC *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormMethod"));
     setWindowTitle(QStringLiteral("Просмотр и скачивание методических, контрольно-измерительных материалов"));
-    resize(1047, 299);
+    resize(Helpers::scaled(QSize(1047, 299), font()));
     Widgets::setHint(closeButton(), QStringLiteral("Завершить режим просмотра и загрузки методических материалов"));
     m_viewButton = addButton(QStringLiteral("BitBtn4"), QStringLiteral("Просмотр"),
                              QStringLiteral("Загрузить на локальный компьютер выбранный документ"), [this] { BitBtn4Click(); });

@@ -14,17 +14,21 @@ namespace {
 
 enum class EngineErrorKind { UserPasswordInvalid, PasswordExpired, ServerGone, Other };
 
+// The client could not reach a server at all (nothing listening, no route, unknown host).
+const QStringList unreachableCodes = {QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2005")};
+
 EngineErrorKind engineErrorKind(const QString &nativeCode)
 {
     static const QStringList userPassword = {QStringLiteral("1045"), QStringLiteral("1698")};
     static const QStringList expired = {QStringLiteral("1820"), QStringLiteral("1862")};
-    static const QStringList gone = {QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2005"),
-                                     QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055")};
     if (userPassword.contains(nativeCode))
         return EngineErrorKind::UserPasswordInvalid;
     if (expired.contains(nativeCode))
         return EngineErrorKind::PasswordExpired;
-    if (gone.contains(nativeCode))
+    // At connect a TLS error is a refused certificate or handshake, not a server gone away.
+    if (nativeCode == QLatin1String("2026"))
+        return EngineErrorKind::Other;
+    if (unreachableCodes.contains(nativeCode) || TDataSC::connectionLossCodes().contains(nativeCode))
         return EngineErrorKind::ServerGone;
     return EngineErrorKind::Other;
 }
@@ -186,13 +190,19 @@ void TDataSC::connectionLost()
     closeConnection();
 }
 
-bool TDataSC::isConnectionLoss(const QSqlError &error)
+const QStringList &TDataSC::connectionLossCodes()
 {
-    // Over TLS a connection the server dropped shows first as a TLS error (2026, "unexpected
-    // eof while reading"); the connection is unusable either way.
+    // Server has gone away, lost connection during a query, lost connection at reading,
+    // disconnected by the server for inactivity. Over TLS a connection the server dropped
+    // shows first as a TLS error (2026, "unexpected eof while reading").
     static const QStringList lost = {QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2026"),
                                      QStringLiteral("2055"), QStringLiteral("4031")};
-    return lost.contains(error.nativeErrorCode());
+    return lost;
+}
+
+bool TDataSC::isConnectionLoss(const QSqlError &error)
+{
+    return connectionLossCodes().contains(error.nativeErrorCode());
 }
 
 QString TDataSC::statementErrorText(const QString &heading, const QSqlError &error)
@@ -223,14 +233,25 @@ void TDataSC::SortSQL(Statement &SortQuery, const QString &NameFieldSQL)
     if (!identifier.match(NameFieldSQL).hasMatch())
         throw AppError(QStringLiteral("Нельзя упорядочить список по полю «%1»").arg(NameFieldSQL));
     SortQuery.close();
-    QStringList lines = SortQuery.lines();
-    if (!lines.isEmpty())
-        lines.removeLast();
-    lines << QStringLiteral("ORDER BY ") + NameFieldSQL;
+    const QStringList lines = orderedLines(SortQuery.lines(), NameFieldSQL);
     SortQuery.setLines(lines);
     if (m_catalogue.contains(SortQuery.name()))
         m_catalogue.setLines(SortQuery.name(), lines);
     SortQuery.open();
+}
+
+QStringList TDataSC::orderedLines(QStringList lines, const QString &NameFieldSQL)
+{
+    // Only an order clause may be replaced: a statement whose last line is its WHERE condition
+    // keeps it and gets the order appended.
+    static const QRegularExpression orderLine(QStringLiteral("^\\s*ORDER\\s+BY\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (!lines.isEmpty() && orderLine.match(lines.last()).hasMatch())
+        lines.removeLast();
+    lines << QStringLiteral("ORDER BY ") + NameFieldSQL;
+    return lines;
 }
 
 bool TDataSC::authorization(const QString &login, const QString &Password)

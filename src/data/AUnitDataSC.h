@@ -52,10 +52,14 @@ public:
     // A statement failed because the server went away: close, so that the lamp shows it and
     // a network choice can connect again.
     void connectionLost();
-    // Closes the connection when the error says the server went away (2006, 2013, 2026, 2055, 4031).
+    // Closes the connection when the error says the server went away (connectionLossCodes).
     void reportStatementError(const QSqlError &error);
     static bool isConnectionLoss(const QSqlError &error);
-    // The text a statement raises when it failed: a lost connection is said in plain words.
+    // The one list of the client library's codes for a connection that went away; a failed
+    // connect with one of them gets the same heading as a server that cannot be reached.
+    static const QStringList &connectionLossCodes();
+    // The text a statement raises when it failed: a lost connection or a missing right is said
+    // in plain words.
     static QString statementErrorText(const QString &heading, const QSqlError &error);
 
     // A hook for tests that break the connection at a chosen point of a change: called with the
@@ -71,6 +75,9 @@ public:
     // Re-sorts a list by the clicked column: its last line becomes "ORDER BY <field>", and the
     // catalogue keeps that order for the statement for the rest of the run.
     void SortSQL(Statement &SortQuery, const QString &NameFieldSQL);
+    // The lines of a statement sorted by a field: its last line is replaced only when it is the
+    // ORDER BY line; otherwise the order is appended, so no condition is ever cut.
+    static QStringList orderedLines(QStringList lines, const QString &NameFieldSQL);
 
     // Checks a password of any active user without touching the session; any error is false.
     bool authorization(const QString &login, const QString &Password);

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QRandomGenerator>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -127,4 +130,21 @@ QString Helpers::safeFileName(const QString &text, int maxBytes)
     while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
         name.chop(1);
     return name.isEmpty() ? QStringLiteral("_") : name;
+}
+
+double Helpers::fontScale(const QFont &font)
+{
+    constexpr double designPixels = 11.0; // 8 points at 96 dpi, as the system rounds it
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    return pixels > designPixels ? pixels / designPixels : 1.0;
+}
+
+int Helpers::scaled(int pixels, const QFont &font)
+{
+    return int(std::lround(pixels * fontScale(font)));
+}
+
+QSize Helpers::scaled(const QSize &size, const QFont &font)
+{
+    return {scaled(size.width(), font), scaled(size.height(), font)};
 }

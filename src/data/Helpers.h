@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
+
+class QFont;
 
 // Small helpers shared by many windows. The data module offers them under the same names.
 namespace Helpers {
@@ -24,5 +27,12 @@ bool DirectoryCreate(const QString &DirectoryName);
 // go, and the name is cut to maxBytes of UTF-8 (never inside a character). An empty result is "_".
 // Every name part built from database or typed text goes through here.
 QString safeFileName(const QString &text, int maxBytes = 180);
+
+// Sizes and widths of windows and columns are given for an 8-point font, 11 pixels high at
+// 96 dpi. A window drawn in a bigger font scales them by the ratio of the heights, so that the
+// texts they were made for still fit. Every window and grid scales through these.
+double fontScale(const QFont &font);
+int scaled(int pixels, const QFont &font);
+QSize scaled(const QSize &size, const QFont &font);
 
 }

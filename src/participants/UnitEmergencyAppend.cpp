@@ -23,7 +23,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(TDataSC *dataModule, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Экстренная регистрация участника"));
-    resize(635, 432);
+    resize(Helpers::scaled(QSize(635, 432), font()));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(16);
     setFont(tahoma);

@@ -1,6 +1,7 @@
 #include "UnitListPartRegion.h"
 
 #include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
 #include "core/AppError.h"
 #include "ui/ActionGuard.h"
 #include "export/SheetLayout.h"
@@ -23,7 +24,7 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
     FormListPartRegion = this;
     setObjectName(QStringLiteral("FormListPartRegion"));
     setWindowTitle(QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашей ОО по классам обучения"));
-    resize(932, 649);
+    resize(Helpers::scaled(QSize(932, 649), font()));
 
     auto *group = new QGroupBox(QStringLiteral("Класс обучения:"), this);
     group->setObjectName(QStringLiteral("RadioGroup1"));
@@ -58,7 +59,11 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
         {QStringLiteral("ActiveCRT"), QStringLiteral("Активн."), 0, true, Qt::AlignCenter},
     });
 
-    connect(m_classes, &QButtonGroup::idClicked, this, [this] { ActionGuard::run([this] { readData(); }); });
+    // Any way of choosing a class re-reads the list: a click, the arrow keys, assistive technology.
+    connect(m_classes, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            ActionGuard::run([this] { readData(); });
+    });
     readData();
 }
 
@@ -69,10 +74,13 @@ int TFormListPartRegion::selectedClass() const
 
 void TFormListPartRegion::setSelectedClass(int classStudy)
 {
-    if (QAbstractButton *item = m_classes->button(classStudy)) {
-        item->setChecked(true);
+    QAbstractButton *item = m_classes->button(classStudy);
+    if (!item)
+        return;
+    if (item->isChecked())
         readData();
-    }
+    else
+        item->setChecked(true); // re-reads through the toggle
 }
 
 void TFormListPartRegion::bindFilters(Statement &statement)
@@ -116,11 +124,9 @@ void TFormListPartRegion::deletePupil()
 
 int TFormListPartRegion::GETcountRecord()
 {
-    Statement count(dataModule());
-    count.setLines({QStringLiteral("SELECT count(*) as kol FROM `tav_users` A,`tav_users4add` B"),
-                    QStringLiteral("WHERE A.`schoolID`=%1 and B.`classStudy`=%2 and A.`roleID`=4 and A.`id`=B.`usersID`")
-                        .arg(dataModule().schoolID)
-                        .arg(selectedClass())});
+    Statement count(dataModule(), QStringLiteral("countListPartRegion"));
+    count.bind(QStringLiteral("SCHOOLID"), dataModule().schoolID);
+    count.bind(QStringLiteral("CLASSSTUDY"), selectedClass());
     count.open();
     return count.intValue(QStringLiteral("kol"));
 }

@@ -1,6 +1,7 @@
 #include "UnitSetEduUser.h"
 
 #include "core/AppError.h"
+#include "data/Helpers.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
@@ -22,7 +23,7 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Заявки на участие в олимпиадах"));
-    resize(984, 619);
+    resize(Helpers::scaled(QSize(984, 619), font()));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирования списка заявок"));
 
     m_search = new QLineEdit(this);

@@ -1,5 +1,7 @@
 #include "Widgets.h"
 
+#include "data/Helpers.h"
+
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -23,16 +25,12 @@ QPushButton *Widgets::makeButton(QWidget *parent, const QString &objectName, con
 
 double Widgets::fontScale(const QWidget *widget)
 {
-    // The descriptions were made with 8-point Tahoma at 96 dots per inch, whose digits are
-    // 6 pixels wide.
-    constexpr double originalDigitWidth = 6.0;
-    const double digit = widget->fontMetrics().horizontalAdvance(QStringLiteral("0123456789")) / 10.0;
-    return std::max(1.0, digit / originalDigitWidth);
+    return Helpers::fontScale(widget->font());
 }
 
 int Widgets::scaled(const QWidget *widget, int pixels)
 {
-    return int(std::lround(pixels * fontScale(widget)));
+    return Helpers::scaled(pixels, widget->font());
 }
 
 void Widgets::closeChildWindow(QWidget *widget)

@@ -14,7 +14,7 @@ void setHint(QWidget *widget, const QString &hint);
 QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption, const QString &hint);
 
 // Sizes in the system's descriptions are pixels for a small 8-point font. Scaled by the font
-// the widget uses, what they were made to show fits again (never smaller than given).
+// the widget uses (Helpers::fontScale), what they were made to show fits again.
 double fontScale(const QWidget *widget);
 int scaled(const QWidget *widget, int pixels);
 // A dialog of fixed size: the given client size scaled, never larger than the screen it opens on.

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QFont>
 #include <QTest>
 
 #include <limits>
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void refToCell();
     void directoryCreate_data();
     void directoryCreate();
+    void sizesScaleWithTheFont_data();
+    void sizesScaleWithTheFont();
 };
 
 void HelpersTest::ucfirst_data()
@@ -188,5 +191,32 @@ void HelpersTest::directoryCreate()
         QVERIFY(!QFileInfo::exists(base.filePath(name.section(QLatin1Char('/'), 0, 0))));
 }
 
-QTEST_GUILESS_MAIN(HelpersTest)
+void HelpersTest::sizesScaleWithTheFont_data()
+{
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<QSize>("given");
+    QTest::addColumn<QSize>("scaled");
+    QTest::newRow("the 8-point font itself") << 11 << QSize(932, 649) << QSize(932, 649);
+    QTest::newRow("Tahoma 16 pixels") << 16 << QSize(932, 649) << QSize(1356, 944);
+    QTest::newRow("twice the height") << 22 << QSize(90, 350) << QSize(180, 700);
+    QTest::newRow("a smaller font never shrinks") << 8 << QSize(200, 60) << QSize(200, 60);
+    QTest::newRow("zero stays zero") << 16 << QSize(0, 0) << QSize(0, 0);
+}
+
+void HelpersTest::sizesScaleWithTheFont()
+{
+    QFETCH(int, fontPixels);
+    QFETCH(QSize, given);
+    QFETCH(QSize, scaled);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(fontPixels);
+    QCOMPARE(Helpers::scaled(given, font), scaled);
+    QCOMPARE(Helpers::scaled(given.width(), font), scaled.width());
+    // Given in points, the font is measured at the screen's resolution.
+    QFont inPoints(QStringLiteral("Tahoma"), 12);
+    QVERIFY(Helpers::fontScale(inPoints) >= 1.0);
+}
+
+// Fonts need the GUI application (offscreen in the tests).
+QTEST_MAIN(HelpersTest)
 #include "tst_helpers.moc"
