@@ -25,9 +25,6 @@ EngineErrorKind engineErrorKind(const QString &nativeCode)
         return EngineErrorKind::UserPasswordInvalid;
     if (expired.contains(nativeCode))
         return EngineErrorKind::PasswordExpired;
-    // At connect a TLS error is a refused certificate or handshake, not a server gone away.
-    if (nativeCode == QLatin1String("2026"))
-        return EngineErrorKind::Other;
     if (unreachableCodes.contains(nativeCode) || TDataSC::connectionLossCodes().contains(nativeCode))
         return EngineErrorKind::ServerGone;
     return EngineErrorKind::Other;
