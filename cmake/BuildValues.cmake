@@ -53,6 +53,15 @@ macro(kevran_build_values)
     # The database password is kept obfuscated: 16 characters, each the password's character plus the key.
     set(KEVRAN_DB_PASSWORD_TEXT "Rolps0Nhyudq5359" CACHE STRING "Obfuscated database password (16 characters)")
     set(KEVRAN_DB_PASSWORD_KEY "3" CACHE STRING "Key of the obfuscated database password")
+    # TLS to the database server. Without these the connection still uses TLS whenever the
+    # server offers it. A CA file (absolute, or relative to the executable's folder) makes TLS
+    # required and the server's certificate checked: its authority, its dates and its host name.
+    option(KEVRAN_DB_TLS_REQUIRED "Refuse a database server that offers no TLS" OFF)
+    set(KEVRAN_DB_TLS_CA_FILE "" CACHE STRING "Certificate authorities the database server's certificate is checked against")
+    if(KEVRAN_DB_TLS_CA_FILE MATCHES ";")
+        # The driver's connect options are separated by ';'.
+        message(FATAL_ERROR "KEVRAN_DB_TLS_CA_FILE may not contain ';'")
+    endif()
 
     # Outgoing mail and the centre's web addresses. The defaults are placeholders: a build for
     # the centre sets its provider's server, the olympiad mailbox and its password. Tests point
@@ -77,7 +86,7 @@ macro(kevran_build_values)
     foreach(_kevran_text IN ITEMS KEVRAN_DB_HOST_INTERNET KEVRAN_DB_PORT_INTERNET KEVRAN_DB_HOST_INTRANET
                                   KEVRAN_DB_PORT_INTRANET KEVRAN_DB_PASSWORD_TEXT KEVRAN_MAIL_SERVER
                                   KEVRAN_MAIL_MAILBOX KEVRAN_MAIL_PASSWORD KEVRAN_MAIL_DISPLAY_NAME
-                                  KEVRAN_MAIL_CA_FILE KEVRAN_WEBSITE_URL)
+                                  KEVRAN_MAIL_CA_FILE KEVRAN_WEBSITE_URL KEVRAN_DB_TLS_CA_FILE)
         kevran_c_string(${_kevran_text}_C "${${_kevran_text}}")
     endforeach()
     foreach(_kevran_text IN ITEMS KEVRAN_DB_HOST_INTERNET KEVRAN_DB_HOST_INTRANET KEVRAN_DB_PASSWORD_TEXT)

@@ -58,7 +58,8 @@ public:
     // The one list of the client library's codes for a connection that went away; a failed
     // connect with one of them gets the same heading as a server that cannot be reached.
     static const QStringList &connectionLossCodes();
-    // The text a statement raises when it failed: a lost connection is said in plain words.
+    // The text a statement raises when it failed: a lost connection or a missing right is said
+    // in plain words.
     static QString statementErrorText(const QString &heading, const QSqlError &error);
 
     // A hook for tests that break the connection at a chosen point of a change: called with the

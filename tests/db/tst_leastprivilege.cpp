@@ -27,13 +27,12 @@ private:
 void LeastPrivilegeTest::initTestCase()
 {
     TestServer::createDatabase(QStringLiteral("olimp_leastprivilege"));
-    // A database of the server that is not the program's (other test databases are granted to
-    // the account like its own, and may or may not exist yet when this runs).
-    QSqlQuery other(TestServer::admin(QStringLiteral("olimp_leastprivilege")));
-    QVERIFY(other.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS `kevran_other`")));
-    QVERIFY(other.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS `kevran_other`.`secrets` (`id` INT)")));
     m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QStringLiteral("olimp_leastprivilege")));
     QVERIFY(m_dataModule->changeNET(NetInternet));
+    // A database of the same server that is not the program's.
+    QSqlQuery admin(TestServer::admin());
+    QVERIFY(admin.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS `kevran_other`")));
+    QVERIFY(admin.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS `kevran_other`.`notes` (`id` INT)")));
 }
 
 void LeastPrivilegeTest::accountHasOnlyTableRights()
@@ -68,7 +67,7 @@ void LeastPrivilegeTest::refused_data()
     QTest::newRow("create a table") << "CREATE TABLE `tav_new` (`id` INT)";
     QTest::newRow("read a lookup it never writes, for writing") << "DELETE FROM `tav_periods`";
     QTest::newRow("the server's accounts") << "SELECT `User` FROM `mysql`.`user`";
-    QTest::newRow("another database") << "SELECT COUNT(*) FROM `kevran_other`.`secrets`";
+    QTest::newRow("another database") << "SELECT COUNT(*) FROM `kevran_other`.`notes`";
     QTest::newRow("hand a right on") << "GRANT SELECT ON `olimp_leastprivilege`.`tav_users` TO 'olimp'@'%'";
     QTest::newRow("write a server file") << "SELECT 1 INTO OUTFILE '/tmp/kevran-olimp-outfile'";
 }

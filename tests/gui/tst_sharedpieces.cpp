@@ -318,6 +318,7 @@ void SharedPiecesTest::emptyLookupLeavesTheListEmptyWithANote()
 ListMover *SharedPiecesTest::makeMover(QWidget *parent)
 {
     sql(QStringLiteral("CREATE TABLE IF NOT EXISTS mover_rows (id INT PRIMARY KEY, FIO VARCHAR(50), side INT, schoolID INT)"));
+    sql(QStringLiteral("GRANT SELECT, UPDATE ON mover_rows TO 'olimp'@'%'"));
     sql(QStringLiteral("DELETE FROM mover_rows"));
     sql(QStringLiteral("INSERT INTO mover_rows VALUES (1,'Алексеев',0,12),(2,'Борисов',0,12),(3,'Васильев',0,12),"
                        "(4,'Григорьев',1,12),(5,'Чужой',0,13)"));
