@@ -104,13 +104,13 @@ void ApplicationsTest::cleanup()
 
 void ApplicationsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_applications")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text() + QStringLiteral(": ") + text));
 }
 
 QString ApplicationsTest::scalar(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_applications")));
     if (!query.exec(text) || !query.next())
         return QStringLiteral("<error %1>").arg(query.lastError().text());
     return query.value(0).toString();

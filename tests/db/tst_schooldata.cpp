@@ -76,13 +76,13 @@ void SchoolDataTest::init()
 
 void SchoolDataTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_schooldata")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text() + QStringLiteral(" in ") + text));
 }
 
 QString SchoolDataTest::scalar(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_schooldata")));
     return query.exec(text) && query.next() ? (query.value(0).isNull() ? QStringLiteral("NULL") : query.value(0).toString())
                                             : QStringLiteral("<none>");
 }

@@ -98,13 +98,13 @@ void SchoolStageDataTest::init()
 
 void SchoolStageDataTest::sql(const QString &text)
 {
-    QSqlQuery query(m_other->database());
+    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text() + QLatin1Char('\n') + text));
 }
 
 QString SchoolStageDataTest::scalar(const QString &text)
 {
-    QSqlQuery query(m_other->database());
+    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
     return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
 }
 

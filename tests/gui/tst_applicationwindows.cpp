@@ -94,13 +94,13 @@ void ApplicationWindowsTest::init()
 
 void ApplicationWindowsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_appwindows")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 
 QString ApplicationWindowsTest::scalar(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_appwindows")));
     return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
 }
 

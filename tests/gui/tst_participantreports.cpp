@@ -85,13 +85,13 @@ void ParticipantReportsTest::init()
 
 void ParticipantReportsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_partreports")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 
 QString ParticipantReportsTest::scalar(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_partreports")));
     return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
 }
 

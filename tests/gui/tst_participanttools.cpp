@@ -106,19 +106,22 @@ void ParticipantToolsTest::init()
 
 void ParticipantToolsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_parttools")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 
 QString ParticipantToolsTest::scalar(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_parttools")));
     return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
 }
 
 void ParticipantToolsTest::killConnectionAt(const QString &statement, int nth)
 {
-    const QString id = scalar(QStringLiteral("SELECT CONNECTION_ID()"));
+    // The program's own connection (scalar() reads as the administrator).
+    QSqlQuery own(m_dataModule->database());
+    QVERIFY(own.exec(QStringLiteral("SELECT CONNECTION_ID()")) && own.next());
+    const QString id = own.value(0).toString();
     auto seen = std::make_shared<int>(0);
     m_dataModule->setStatementHook([this, statement, nth, id, seen](const QString &name) {
         if (name != statement || ++*seen != nth)

@@ -137,13 +137,13 @@ void SchoolStageWindowsTest::init()
 
 void SchoolStageWindowsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text() + QLatin1Char('\n') + text));
 }
 
 QString SchoolStageWindowsTest::scalar(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
     return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
 }
 

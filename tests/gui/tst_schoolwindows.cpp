@@ -91,13 +91,13 @@ void SchoolWindowsTest::init()
 
 void SchoolWindowsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_schoolwindows")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 
 QString SchoolWindowsTest::scalar(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_schoolwindows")));
     return query.exec(text) && query.next() ? (query.value(0).isNull() ? QStringLiteral("NULL") : query.value(0).toString())
                                             : QStringLiteral("<none>");
 }
