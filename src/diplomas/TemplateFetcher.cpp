@@ -41,7 +41,7 @@ bool TemplateFetcher::fetch(const QUrl &url, QImage *image)
         loop.exec();
     m_abortReply = nullptr;
 
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     const QNetworkReply::NetworkError error = reply->error();
@@ -85,6 +85,9 @@ bool TemplateFetcher::fetch(const QUrl &url, QImage *image)
     QBuffer buffer;
     buffer.setData(body);
     buffer.open(QIODevice::ReadOnly);
+    // A template of an A4 page at 600 dpi takes 139 MB decoded, above Qt's default limit.
+    if (QImageReader::allocationLimit() < 512)
+        QImageReader::setAllocationLimit(512);
     QImageReader reader(&buffer, "jpeg");
     QImage decoded;
     if (!body.startsWith("\xFF\xD8") || !reader.read(&decoded) || decoded.isNull()) {
