@@ -95,7 +95,7 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(16);
     setFont(tahoma);
-    resize(1240, 620);
+    resize(1420, 620);
 
     m_events = new QComboBox(this);
     m_events->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -118,8 +118,9 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
     const QList<QPair<int, int>> widths = {{DiplomaListModel::NameStatus, 250}, {DiplomaListModel::Surname, 180},
                                            {DiplomaListModel::Name, 180},       {DiplomaListModel::Patronymic, 180},
                                            {DiplomaListModel::ClassStudy, 60},  {DiplomaListModel::NameArea, 200}};
+    // The widths were set for a smaller font: scaled, the status and municipality texts fit.
     for (const auto &[column, width] : widths)
-        m_grid->setColumnWidth(column, width);
+        m_grid->setColumnWidth(column, width * 5 / 4);
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (!m_running)
             m_model->toggle(index.row());

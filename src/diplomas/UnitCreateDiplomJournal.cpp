@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -48,7 +49,7 @@ TFormCreateDiplomJournal::TFormCreateDiplomJournal(TDataSC *dataModule, QWidget 
 {
     setObjectName(QStringLiteral("FormCreateDiplomJournal"));
     setWindowTitle(QStringLiteral("Электронный журнал выдачи дипломов (сертификатов) участникам регионального этапа олимпиад"));
-    resize(1200, 560);
+    resize(1420, 560);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно электронного журнала"));
 
     m_events = new QComboBox(this);
@@ -70,14 +71,16 @@ TFormCreateDiplomJournal::TFormCreateDiplomJournal(TDataSC *dataModule, QWidget 
     addRowButton(m_export);
 
     setColumns({
-        {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 0},
-        {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 300},
-        {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-        {QStringLiteral("fullname"), QStringLiteral("Образовательная организация"), 300},
+        // Widths scaled from those set for a smaller font.
+        {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 300},
+        {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 375},
+        {QStringLiteral("classStudy"), QStringLiteral("Класс"), 75, true, Qt::AlignCenter},
+        {QStringLiteral("fullname"), QStringLiteral("Образовательная организация"), 375},
         {QStringLiteral("numberDiplom"), QStringLiteral("№ диплома (сертификата)"), 250},
         {QStringLiteral("statusparticipantID"), QString(), 0, false},
     });
     grid()->setItemDelegate(new StatusRowDelegate(model(), grid()));
+    grid()->horizontalHeader()->setFixedHeight(grid()->fontMetrics().height() + 12);
 
     Statement events(*dataModule, QStringLiteral("EDUdiplom"));
     events.open();

@@ -214,6 +214,9 @@ void DiplomaRunTest::layouts()
     const QImage drawn = reader.read().convertToFormat(QImage::Format_RGB32);
     const QImage plain = serverTemplate(elementary ? DiplomaLayout::templatePath(event, true, first.statusparticipantID) : templ);
     QCOMPARE(drawn.size(), plain.size());
+    const QString shots = qEnvironmentVariable("KEVRAN_TEST_SHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+        drawn.scaledToWidth(900, Qt::SmoothTransformation).save(shots + QStringLiteral("/diploma-%1.png").arg(QTest::currentDataTag()));
 
     QList<int> inkPerBand(bands.size(), 0);
     QList<bool> colourSeen(bands.size(), false);
