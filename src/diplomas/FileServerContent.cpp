@@ -56,10 +56,10 @@ QImage artwork(int width, int height, double unit, int headingY, int signatureY)
         p.setBrush(paper);
         p.drawEllipse(corner, 11 * unit, 11 * unit);
     }
-    // A pale band of waves along the top and the bottom.
+    // A pale band of waves along the top (the bottom is left to the last line of the layouts).
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(226, 212, 172), 3 * unit));
-    for (int band : {int(m + 60 * unit), int(height - m - 60 * unit)}) {
+    for (int band : {int(m + 60 * unit)}) {
         QPainterPath wave;
         wave.moveTo(m + 40 * unit, band);
         for (double x = m + 40 * unit; x < width - m - 40 * unit; x += 40 * unit)
