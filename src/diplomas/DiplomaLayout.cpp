@@ -237,6 +237,8 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
         const QString text = DiplomaLayout::text(texts, step.field);
 
         QRect rect;
+        QRect touched;
+        const int overhang = font.pixelSize() / 2 + 4;
         switch (step.action) {
         case Action::Centred:
         case Action::AtX: {
@@ -246,14 +248,17 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
             if (opaque)
                 painter.fillRect(rect, Qt::white);
             painter.drawText(QPoint(x, step.y + metrics.ascent()), text);
+            touched = rect.adjusted(-overhang, -overhang, overhang, overhang);
             break;
         }
         case Action::InRect: {
             rect = QRect(step.marginX, step.y, width - 2 * step.marginX, step.height);
             const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+            const QRect bounds = painter.boundingRect(rect, flags, text);
             if (opaque)
-                painter.fillRect(painter.boundingRect(rect, flags, text).intersected(rect), Qt::white);
+                painter.fillRect(bounds.intersected(rect), Qt::white);
             painter.drawText(rect, flags, text);
+            touched = bounds.united(rect).adjusted(-overhang, -overhang, overhang, overhang);
             break;
         }
         case Action::WhiteBox: {
@@ -261,12 +266,13 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
             painter.fillRect(rect, Qt::white);
             painter.setPen(fromBgr(step.colourBgr));
             painter.drawText(rect, Qt::AlignCenter, text);
+            touched = rect.united(painter.boundingRect(rect, Qt::AlignCenter, text)).adjusted(-overhang, -overhang, overhang, overhang);
             break;
         }
         case Action::Transparent:
             break;
         }
-        drawn.append({step.field, rect});
+        drawn.append({step.field, rect, touched.intersected(surface.rect())});
     }
     return drawn;
 }

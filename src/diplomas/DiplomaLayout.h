@@ -71,7 +71,9 @@ class DiplomaPainter
 {
 public:
     // The rectangle each field was drawn in (for checks and for the PDF).
-    struct Drawn { DiplomaLayout::Field field; QRect rect; };
+    // `rect` is where the layout put the text; `touched` covers every pixel it may have changed
+    // (glyphs overhang their advance, a long school name overflows its rectangle).
+    struct Drawn { DiplomaLayout::Field field; QRect rect; QRect touched; };
 
     static QList<Drawn> draw(QImage &surface, DiplomaLayout::Kind kind, const DiplomaTexts &texts);
 

@@ -202,10 +202,14 @@ void DiplomaRunTest::layouts()
     QCOMPARE(int(result.outcome), int(DiplomaRun::Outcome::Completed));
     QVERIFY(result.error.isEmpty());
 
-    // The first pupil of the list is checked pixel by pixel, against the template of his status.
-    const DiplomaPupil &first = list.first();
-    const QString path = result.folder + QLatin1Char('/') + first.fullName() + QStringLiteral(".jpg");
-    QVERIFY2(result.files.contains(path), qPrintable(result.files.join(QLatin1Char(','))));
+    // The last document drawn is checked pixel by pixel against the template of its status:
+    // nothing of the documents before it remains.
+    const QString path = result.files.last();
+    const auto drawnLast = std::find_if(list.cbegin(), list.cend(), [&](const DiplomaPupil &p) {
+        return path == result.folder + QLatin1Char('/') + p.fullName() + QStringLiteral(".jpg");
+    });
+    QVERIFY(drawnLast != list.cend());
+    const DiplomaPupil &first = *drawnLast;
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(3) == QByteArray("\xFF\xD8\xFF"));
@@ -244,6 +248,24 @@ void DiplomaRunTest::layouts()
         }
     }
     QCOMPARE(stray, 0);
+
+    // The very document: the same texts drawn afresh on the plain template match it up to JPEG
+    // noise, so no text of an earlier pupil shows through.
+    Statement one(*m_dataModule, QStringLiteral("diplomOne"));
+    one.bind(QStringLiteral("IDAPP"), first.appID);
+    one.open();
+    QImage fresh = plain.copy();
+    const DiplomaEvent same{event, QStringLiteral("Олимпиада %1").arg(event), elementary};
+    DiplomaPainter::draw(fresh, DiplomaLayout::kindOf(event, elementary),
+                         DiplomaRun::textsFor(same, first, one.textValue(QStringLiteral("fullname")), one.intValue(QStringLiteral("year"))));
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const QRgb *d = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        const QRgb *f = reinterpret_cast<const QRgb *>(fresh.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += inked(d[x], f[x]) ? 1 : 0;
+    }
+    QVERIFY2(differing < 300, qPrintable(QString::number(differing)));
     for (int b = 0; b < bands.size(); ++b) {
         QVERIFY2(inkPerBand[b] > 40, bands[b].what);
         if (bands[b].colour)
