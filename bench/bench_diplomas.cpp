@@ -27,6 +27,7 @@ constexpr int schoolID = 777;
 QImage s_template;
 QTemporaryDir *s_out = nullptr;
 double s_seconds[2] = {0, 0};
+double s_cpu[2] = {0, 0};
 
 void saveJpeg(const QImage &image, int n)
 {
@@ -56,24 +57,52 @@ void BM_DrawAndSave(benchmark::State &state)
     const DiplomaEvent event{12, QStringLiteral("Математика"), false};
     const QString school = QStringLiteral("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1 г. Красноборска»");
     for (auto _ : state) {
+        DiplomaSurface surface;
+        surface.setTemplate(s_template);
         for (int n = 0; n < documents; ++n) {
-            QImage surface = s_template.copy();
-            DiplomaPainter::draw(surface, DiplomaLayout::Kind::Default, DiplomaRun::textsFor(event, pupil, school, 2027));
-            saveJpeg(surface, n);
+            pupil.userID = 1000 + n;
+            saveJpeg(surface.draw(DiplomaLayout::Kind::Default, DiplomaRun::textsFor(event, pupil, school, 2027)), n);
+        }
+    }
+}
+
+// Where the difference goes: the drawing alone, without saving.
+void BM_DrawOnly(benchmark::State &state)
+{
+    DiplomaPupil pupil;
+    pupil.surname = QStringLiteral("Богданов");
+    pupil.name = QStringLiteral("Егор");
+    pupil.patronymic = QStringLiteral("Владимирович");
+    pupil.classStudy = QStringLiteral("10");
+    pupil.statusparticipantID = 7;
+    const DiplomaEvent event{12, QStringLiteral("Математика"), false};
+    for (auto _ : state) {
+        DiplomaSurface surface;
+        surface.setTemplate(s_template);
+        for (int n = 0; n < documents; ++n) {
+            pupil.userID = 1000 + n;
+            benchmark::DoNotOptimize(surface.draw(DiplomaLayout::Kind::Default,
+                                                  DiplomaRun::textsFor(event, pupil, QStringLiteral("Школа № 1"), 2027)));
         }
     }
 }
 
 BENCHMARK(BM_SaveTemplateOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_DrawAndSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            s_seconds[run.benchmark_name().find("DrawAndSave") != std::string::npos ? 1 : 0] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            if (run.benchmark_name().find("DrawOnly") != std::string::npos)
+                continue;
+            const int slot = run.benchmark_name().find("DrawAndSave") != std::string::npos ? 1 : 0;
+            s_seconds[slot] = run.GetAdjustedRealTime();
+            s_cpu[slot] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -203,8 +232,9 @@ int main(int argc, char **argv)
     script({QStringLiteral("test-stop"), env});
 
     if (s_seconds[0] > 0 && s_seconds[1] > 0)
-        std::printf("%d documents on the default template: drawn and saved %.0f ms, template saved only %.0f ms, ratio %.2f (goal <= 1.30)\n",
-                    documents, s_seconds[1], s_seconds[0], s_seconds[1] / s_seconds[0]);
+        std::printf("%d documents on the default template: drawn and saved %.0f ms, template saved only %.0f ms, ratio %.2f "
+                    "(CPU time %.2f; goal <= 1.30)\n",
+                    documents, s_seconds[1], s_seconds[0], s_seconds[1] / s_seconds[0], s_cpu[1] / s_cpu[0]);
     if (peakOne > 0)
         std::printf("a whole run with its PDF: peak memory after 1 document %.0f MB, after %d documents %.0f MB, ratio %.2f (goal <= 1.10); "
                     "%d documents in %.1f s\n",

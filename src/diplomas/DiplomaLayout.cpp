@@ -276,3 +276,34 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
     }
     return drawn;
 }
+
+void DiplomaSurface::setTemplate(const QImage &templateImage)
+{
+    if (!m_surface.isNull() && templateImage.cacheKey() == m_template.cacheKey())
+        return;
+    m_template = templateImage;
+    m_surface = QImage(); // the old surface goes before the new one is made
+    m_surface = templateImage.copy();
+    m_touched.clear();
+}
+
+const QImage &DiplomaSurface::draw(DiplomaLayout::Kind kind, const DiplomaTexts &texts)
+{
+    if (!m_touched.isEmpty()) {
+        QPainter painter(&m_surface);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &rect : std::as_const(m_touched))
+            painter.drawImage(rect.topLeft(), m_template, rect);
+        m_touched.clear();
+    }
+    for (const DiplomaPainter::Drawn &item : DiplomaPainter::draw(m_surface, kind, texts))
+        m_touched << item.touched;
+    return m_surface;
+}
+
+void DiplomaSurface::clear()
+{
+    m_surface = QImage();
+    m_template = QImage();
+    m_touched.clear();
+}

@@ -80,3 +80,20 @@ public:
     static QString defaultFamily(); // for "Tahoma"
     static QString serifFamily();   // for "Times New Roman"
 };
+
+// The one drawing surface of a run: a copy of the template made when the template changes.
+// Each draw() first puts back, from the template, the pixels the previous document changed,
+// which costs far less than a fresh copy of a 35-megapixel page per document.
+class DiplomaSurface
+{
+public:
+    void setTemplate(const QImage &templateImage);
+    // The document, valid until the next draw() or clear().
+    const QImage &draw(DiplomaLayout::Kind kind, const DiplomaTexts &texts);
+    void clear();
+
+private:
+    QImage m_template;
+    QImage m_surface;
+    QList<QRect> m_touched;
+};

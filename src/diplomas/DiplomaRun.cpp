@@ -201,7 +201,7 @@ DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<Diplom
         closePdf(false);
         m_templates.clear();
         m_template = QImage();
-        m_surface = QImage();
+        m_surface.clear();
     });
     m_templates.clear();
     m_template = QImage();
@@ -245,21 +245,8 @@ DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<Diplom
                 if (m_progress)
                     m_progress->setStatus(QStringLiteral("Создание диплома для ") + pupil.surname + QLatin1Char(' ')
                                           + pupil.name + QLatin1Char(' ') + pupil.patronymic);
-                // One surface per template: after each document the pixels it changed are put
-                // back from the template, which is much cheaper than a fresh copy of a 35-megapixel page.
-                if (m_surface.isNull() || m_surfaceOf != m_template.cacheKey()) {
-                    m_surface = QImage();
-                    m_surface = m_template.copy();
-                    m_surfaceOf = m_template.cacheKey();
-                }
-                const QList<DiplomaPainter::Drawn> drawn = DiplomaPainter::draw(m_surface, kind, texts);
-                const auto restore = qScopeGuard([this, &drawn] {
-                    QPainter painter(&m_surface);
-                    painter.setCompositionMode(QPainter::CompositionMode_Source);
-                    for (const DiplomaPainter::Drawn &item : drawn)
-                        painter.drawImage(item.touched.topLeft(), m_template, item.touched);
-                });
-                const QImage &surface = m_surface;
+                m_surface.setTemplate(m_template);
+                const QImage &surface = m_surface.draw(kind, texts);
 
                 const QString path = result.folder + QLatin1Char('/') + names.value(pupil.appID);
                 QSaveFile file(path);

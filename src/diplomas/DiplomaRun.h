@@ -96,8 +96,7 @@ private:
     ExportProgress *m_progress;
     QHash<QString, QImage> m_templates; // this run's templates, by path
     QImage m_template;                  // the one in use, never drawn on
-    QImage m_surface;                   // the template with one document drawn on it
-    qint64 m_surfaceOf = 0;             // cacheKey of the template m_surface was made from
+    DiplomaSurface m_surface;
     QSaveFile *m_pdfFile = nullptr;
     QPdfWriter *m_pdf = nullptr;
     class QPainter *m_pdfPainter = nullptr;
