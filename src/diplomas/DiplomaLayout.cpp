@@ -3,7 +3,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 
 namespace {
 
@@ -85,6 +88,115 @@ QString firstAvailable(const QStringList &families)
             return family;
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+
+// Lines of large text drawn from glyph pictures made once per face, size, colour and glyph.
+// Above 64 pixels Qt fills every glyph's outline anew for each document; the pictures make
+// the drawing a matter of copying a few hundred small images per document.
+class GlyphLines
+{
+public:
+    // false when the face lacks a glyph for a character (the caller then lets Qt draw the line,
+    // with its font fallback).
+    static bool measure(const QFont &font, const QString &text, int *width)
+    {
+        const QRawFont &raw = rawFont(font);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        int codePoints = 0;
+        for (int i = 0; i < text.size(); ++i, ++codePoints) {
+            if (text.at(i).isHighSurrogate())
+                ++i;
+        }
+        if (!raw.isValid() || glyphs.size() != codePoints || glyphs.contains(0u))
+            return false;
+        qreal total = 0;
+        for (const QPointF &advance : raw.advancesForGlyphIndexes(glyphs))
+            total += advance.x();
+        *width = qRound(total);
+        return true;
+    }
+
+    static void draw(QPainter &painter, const QFont &font, const QColor &colour, int x, int baseline, const QString &text)
+    {
+        const QRawFont &raw = rawFont(font);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        qreal pen = x;
+        for (int i = 0; i < glyphs.size(); ++i) {
+            const Picture &picture = glyph(font, raw, colour, glyphs.at(i));
+            if (!picture.image.isNull())
+                painter.drawImage(QPoint(qRound(pen) + picture.offset.x(), baseline + picture.offset.y()), picture.image);
+            pen += advances.at(i).x();
+        }
+    }
+
+private:
+    struct Picture { QImage image; QPoint offset; };
+
+    static QString faceKey(const QFont &font)
+    {
+        return font.family() + QLatin1Char('|') + QString::number(font.pixelSize()) + QString::fromLatin1(font.bold() ? "|b" : "|r");
+    }
+
+    static const QRawFont &rawFont(const QFont &font)
+    {
+        static QHash<QString, QRawFont> faces;
+        const QString key = faceKey(font);
+        auto it = faces.find(key);
+        if (it == faces.end())
+            it = faces.insert(key, QRawFont::fromFont(font));
+        return *it;
+    }
+
+    static const Picture &glyph(const QFont &font, const QRawFont &raw, const QColor &colour, quint32 index)
+    {
+        static QHash<QString, Picture> pictures;
+        if (pictures.size() > 4000)
+            pictures.clear();
+        const QString key = faceKey(font) + QLatin1Char('|') + QString::number(colour.rgb()) + QLatin1Char('|') + QString::number(index);
+        auto it = pictures.find(key);
+        if (it != pictures.end())
+            return *it;
+        Picture picture;
+        const QPainterPath outline = raw.pathForGlyph(index);
+        const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (!outline.isEmpty()) {
+            picture.image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+            picture.image.fill(Qt::transparent);
+            QPainter p(&picture.image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-bounds.topLeft());
+            p.fillPath(outline, colour);
+            picture.offset = bounds.topLeft();
+        }
+        return *pictures.insert(key, picture);
+    }
+};
+
+// Splits a text into lines no wider than `width` at blanks; a word wider than that stands alone.
+QStringList wrapWords(const QFont &font, const QString &text, int width, bool *drawable)
+{
+    QStringList lines;
+    QString line;
+    *drawable = true;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        int w = 0;
+        if (!GlyphLines::measure(font, candidate, &w)) {
+            *drawable = false;
+            return {};
+        }
+        if (w <= width || line.isEmpty()) {
+            line = candidate;
+        } else {
+            lines << line;
+            line = word;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
 }
 
 }
@@ -242,23 +354,50 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
         switch (step.action) {
         case Action::Centred:
         case Action::AtX: {
-            const int textWidth = metrics.horizontalAdvance(text);
+            int textWidth = 0;
+            const bool cached = GlyphLines::measure(font, text, &textWidth);
+            if (!cached)
+                textWidth = metrics.horizontalAdvance(text);
             const int x = step.action == Action::Centred ? width / 2 - textWidth / 2 : step.x;
             rect = QRect(x, step.y, textWidth, metrics.height());
             if (opaque)
                 painter.fillRect(rect, Qt::white);
-            painter.drawText(QPoint(x, step.y + metrics.ascent()), text);
+            if (cached)
+                GlyphLines::draw(painter, font, painter.pen().color(), x, step.y + metrics.ascent(), text);
+            else
+                painter.drawText(QPoint(x, step.y + metrics.ascent()), text);
             touched = rect.adjusted(-overhang, -overhang, overhang, overhang);
             break;
         }
         case Action::InRect: {
             rect = QRect(step.marginX, step.y, width - 2 * step.marginX, step.height);
-            const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-            const QRect bounds = painter.boundingRect(rect, flags, text);
-            if (opaque)
-                painter.fillRect(bounds.intersected(rect), Qt::white);
-            painter.drawText(rect, flags, text);
-            touched = bounds.united(rect).adjusted(-overhang, -overhang, overhang, overhang);
+            bool cached = false;
+            const QStringList lines = wrapWords(font, text, rect.width(), &cached);
+            if (cached) {
+                const int lineHeight = metrics.height();
+                const int top = rect.y() + (rect.height() - lineHeight * int(lines.size())) / 2;
+                QRect bounds;
+                QList<QPair<int, int>> placed; // x, width
+                for (const QString &line : lines) {
+                    int w = 0;
+                    GlyphLines::measure(font, line, &w);
+                    placed.append({rect.x() + (rect.width() - w) / 2, w});
+                    bounds |= QRect(placed.last().first, top + lineHeight * int(placed.size() - 1), w, lineHeight);
+                }
+                if (opaque)
+                    painter.fillRect(bounds.intersected(rect), Qt::white);
+                for (int i = 0; i < lines.size(); ++i)
+                    GlyphLines::draw(painter, font, painter.pen().color(), placed.at(i).first,
+                                     top + lineHeight * i + metrics.ascent(), lines.at(i));
+                touched = bounds.united(rect).adjusted(-overhang, -overhang, overhang, overhang);
+            } else {
+                const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+                const QRect bounds = painter.boundingRect(rect, flags, text);
+                if (opaque)
+                    painter.fillRect(bounds.intersected(rect), Qt::white);
+                painter.drawText(rect, flags, text);
+                touched = bounds.united(rect).adjusted(-overhang, -overhang, overhang, overhang);
+            }
             break;
         }
         case Action::WhiteBox: {
