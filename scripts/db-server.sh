@@ -5,10 +5,18 @@
 #
 #   db-server.sh start DIR PORT        initialise DIR if needed, start, wait until it answers
 #   db-server.sh stop DIR              stop the server of DIR and wait for it to end
-#   db-server.sh user DIR JSON GRANT   (re)create the user olimp with the built-in password
-#   db-server.sh load DIR DATABASE     create DATABASE afresh and load db/*.sql into it
+#   db-server.sh user DIR JSON GRANT   (re)create the user olimp with the built-in password and
+#                                      give it db/grants.sql on the database of GRANT ("olimp.*")
+#   db-server.sh load DIR DATABASE     create DATABASE afresh, load db/*.sql, apply db/grants.sql
+#   db-server.sh grants DIR DATABASE   apply db/grants.sql to DATABASE
 #   db-server.sh test-start ENV JSON   a throwaway server on a free port, described in ENV
 #   db-server.sh test-stop ENV         stop it and remove its folder
+#   db-server.sh cert DIR KIND         a server certificate of another kind in DIR/tls-KIND
+#                                      (wrongca, expired, wronghost), for the TLS tests
+#
+# The server speaks TLS with a certificate made on the first start (DIR/tls: ca.pem, the
+# authority the program checks the server with, and server-cert.pem / server-key.pem).
+# KEVRAN_DB_TLS=off starts it without TLS. The account olimp may connect only over TLS.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,10 +26,88 @@ py=/usr/bin/python3
 
 as_root() { mariadb --no-defaults --socket="$1/sock" -uroot "${@:2}"; }
 
+# A certificate authority of the server's own and a server certificate for 127.0.0.1 and
+# localhost signed by it, made once per data folder.
+certs() {
+    local tls=$1/tls
+    [ -f "$tls/server-cert.pem" ] && return 0
+    mkdir -p "$tls"
+    (
+        cd "$tls"
+        openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=Kevran database CA" \
+            -keyout ca-key.pem -out ca.pem
+        server_cert . 127.0.0.1 "IP:127.0.0.1,DNS:localhost" 3650
+    ) >"$1/tls.log" 2>&1 || { echo "could not make the certificates, see $1/tls.log" >&2; exit 1; }
+}
+
+# server_cert OUT_DIR CN SAN DAYS, run in the folder of ca.pem: OUT_DIR/server-key.pem and
+# OUT_DIR/server-cert.pem signed by that authority.
+server_cert() {
+    local ca=$1 cn=$2 san=$3 days=$4
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=$cn" -keyout "$ca/server-key.pem" -out "$ca/server.csr"
+    printf 'subjectAltName=%s\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' "$san" >"$ca/ext.cnf"
+    openssl x509 -req -in "$ca/server.csr" -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days "$days" \
+        -extfile "$ca/ext.cnf" -out "$ca/server-cert.pem"
+    rm -f "$ca/server.csr" "$ca/ext.cnf"
+}
+
+# Server certificates that a client checking against DIR/tls/ca.pem must refuse.
+bad_cert() {
+    local dir=$1 kind=$2 out
+    out=$(cd "$dir" && pwd)/tls-$kind
+    rm -rf "$out"
+    mkdir -p "$out"
+    (
+        cd "$dir/tls"
+        case "$kind" in
+            wrongca)
+                openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=Kevran database CA" \
+                    -keyout "$out/other-ca-key.pem" -out "$out/other-ca.pem"
+                openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$out/server-key.pem" -out "$out/server.csr"
+                printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >"$out/ext.cnf"
+                openssl x509 -req -in "$out/server.csr" -CA "$out/other-ca.pem" -CAkey "$out/other-ca-key.pem" \
+                    -CAcreateserial -days 3650 -extfile "$out/ext.cnf" -out "$out/server-cert.pem"
+                ;;
+            wronghost)
+                server_cert "$out" db.kevran.example "DNS:db.kevran.example" 3650
+                ;;
+            expired)
+                # openssl x509 cannot back-date; the small CA of "openssl ca" can.
+                openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$out/server-key.pem" -out "$out/server.csr"
+                : >"$out/index.txt"
+                echo 01 >"$out/serial"
+                cat >"$out/ca.cnf" <<CNF
+[ca]
+default_ca = expired
+[expired]
+database = $out/index.txt
+serial = $out/serial
+new_certs_dir = $out
+default_md = sha256
+policy = any
+x509_extensions = ext
+[any]
+commonName = supplied
+[ext]
+subjectAltName = IP:127.0.0.1,DNS:localhost
+basicConstraints = CA:FALSE
+CNF
+                openssl ca -batch -config "$out/ca.cnf" -cert ca.pem -keyfile ca-key.pem -in "$out/server.csr" \
+                    -startdate 20200101000000Z -enddate 20200201000000Z -notext -out "$out/server-cert.pem"
+                ;;
+            *) echo "unknown certificate kind $kind" >&2; exit 2 ;;
+        esac
+    ) >"$dir/tls-$kind.log" 2>&1 || { echo "could not make the $kind certificate, see $dir/tls-$kind.log" >&2; exit 1; }
+}
+
 start() {
-    local dir=$1 port=$2
+    local dir=$1 port=$2 tls=()
     mkdir -p "$dir"
     dir=$(cd "$dir" && pwd)
+    if [ "${KEVRAN_DB_TLS:-on}" != off ]; then
+        certs "$dir"
+        tls=(--ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server-cert.pem" --ssl-key="$dir/tls/server-key.pem")
+    fi
     if [ ! -d "$dir/data/mysql" ]; then
         mariadb-install-db --no-defaults --user="$(id -un)" --datadir="$dir/data" --skip-test-db \
             --auth-root-authentication-method=socket --force >"$dir/install.log" 2>&1 \
@@ -32,7 +118,7 @@ start() {
     mariadbd --no-defaults --user="$(id -un)" --datadir="$dir/data" --socket="$dir/sock" \
         --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/pid" --log-error="$dir/err.log" \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-        --skip-log-bin --skip-name-resolve </dev/null >/dev/null 2>&1 &
+        --skip-log-bin --skip-name-resolve "${tls[@]}" </dev/null >/dev/null 2>&1 &
     local pid=$!
     for _ in $(seq 1 300); do
         if mariadb-admin --no-defaults --socket="$dir/sock" -uroot ping >/dev/null 2>&1; then
@@ -75,15 +161,26 @@ PY
 }
 
 user() {
-    local dir=$1 json=$2 grant=$3 pw
+    local dir=$1 json=$2 grant=$3 pw require=
     pw=$(password "$json")
     pw=${pw//\\/\\\\}
     pw=${pw//\'/\\\'}
+    [ "${KEVRAN_DB_TLS:-on}" != off ] && require="REQUIRE SSL"
     as_root "$dir" <<SQL
-CREATE OR REPLACE USER 'olimp'@'%' IDENTIFIED BY '$pw';
-GRANT ALL PRIVILEGES ON $grant TO 'olimp'@'%';
-FLUSH PRIVILEGES;
+CREATE OR REPLACE USER 'olimp'@'%' IDENTIFIED BY '$pw' $require;
 SQL
+    # "olimp.*" names the database; a pattern ("\`olimp%\`.*") gives none yet: each test
+    # database gets the grants when it is loaded.
+    local db=${grant%%.*}
+    db=${db//\`/}
+    case "$db" in *%*) ;; *) grants "$dir" "$db" ;; esac
+}
+
+# db/grants.sql is written for the database olimp; other databases (the tests') get the same.
+grants() {
+    local dir=$1 db=$2
+    as_root "$dir" -Ne "SELECT 1 FROM mysql.user WHERE User='olimp' AND Host='%'" | grep -q 1 || return 0
+    sed "s/\`olimp\`\./\`$db\`./g" "$root/db/grants.sql" | as_root "$dir"
 }
 
 load() {
@@ -97,6 +194,7 @@ load() {
         [ -e "$f" ] || continue
         as_root "$dir" "$db" <"$f"
     done
+    grants "$dir" "$db"
 }
 
 free_port() {
@@ -108,6 +206,8 @@ case "${1:-}" in
     stop) stop "$2" ;;
     user) user "$2" "$3" "$4" ;;
     load) load "$2" "$3" ;;
+    grants) grants "$2" "$3" ;;
+    cert) bad_cert "$2" "$3" ;;
     test-start)
         env=$2 json=$3
         [ -f "$env" ] && "$0" test-stop "$env"
@@ -128,5 +228,5 @@ case "${1:-}" in
         fi
         rm -f "$env"
         ;;
-    *) sed -n '2,13p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
 esac

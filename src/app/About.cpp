@@ -1,7 +1,7 @@
 #include "About.h"
 
-#include "Pictures.h"
 #include "data/WebAddresses.h"
+#include "Pictures.h"
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
 #include "ui/Widgets.h"
@@ -96,7 +96,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
     layout->addLayout(buttons);
-    setFixedSize(587, 304);
+    Widgets::setFixedClientSize(this, 587, 304);
 }
 
 void TAboutBox::Label3Click()

@@ -52,7 +52,9 @@ void AccountCommands::N104Click(TDataSC &dataModule, QWidget *parent)
         Messages::information(QStringLiteral("На электронную почту ") + dataModule.LoginUser + QStringLiteral(" Вам отправлен новый пароль."));
         break;
     case AccountPasswords::Change::NotMailed:
-        Messages::error(QStringLiteral("Не удалось отправить сообщение с новым паролем."));
+        // The password is stored before the mail is tried: say that it is in force.
+        Messages::error(QStringLiteral("Не удалось отправить сообщение с новым паролем.\n\r"
+                                       "Новый пароль сохранён и уже действует: входите в АРМ с ним."));
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "FeatureWindows.h"
 #include "Pictures.h"
+#include "Translations.h"
 #include "UnitMainSC.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
@@ -16,6 +17,7 @@ KevranApplication::KevranApplication(int &argc, char **argv)
     setApplicationName(QStringLiteral("kevran-arm"));
     setApplicationVersion(QStringLiteral("3.0"));
     setWindowIcon(QIcon(Pictures::logo()));
+    Translations::install();
 }
 
 bool KevranApplication::notify(QObject *receiver, QEvent *event)

@@ -37,7 +37,7 @@ TFormAnnPrewiew::TFormAnnPrewiew(TDataSC *dataModule, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_richEdit, 1);
     layout->addLayout(buttons);
-    setFixedSize(695, 422);
+    Widgets::setFixedClientSize(this, 695, 422);
 }
 
 void TFormAnnPrewiew::showEvent(QShowEvent *event)

@@ -18,7 +18,7 @@ TFormChangePassword::TFormChangePassword(QWidget *parent)
     field()->setEchoMode(QLineEdit::Password);
     Widgets::setHint(field(), QStringLiteral("Введите Ваш новый пароль"));
     field()->setPlaceholderText(QStringLiteral("Введите Ваш новый  пароль"));
-    setFixedSize(576, 116);
+    Widgets::setFixedClientSize(this, 576, 116);
 }
 
 QString TFormChangePassword::password() const

@@ -1,10 +1,10 @@
 #include "UnitCheckauthorization.h"
 
-#include "UnitNetSelect.h"
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
+#include "UnitNetSelect.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,7 +68,7 @@ TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *p
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    setFixedSize(637, 136);
+    Widgets::setFixedClientSize(this, 637, 136);
 }
 
 QString TFormCheckauthorization::login() const

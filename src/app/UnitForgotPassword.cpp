@@ -17,7 +17,7 @@ TFormForgotPassword::TFormForgotPassword(QWidget *parent)
     field()->setMaxLength(256);
     Widgets::setHint(field(), QStringLiteral("Введите свой логин"));
     field()->setPlaceholderText(QStringLiteral("Поля для ввода логина"));
-    setFixedSize(645, 106);
+    Widgets::setFixedClientSize(this, 645, 106);
 }
 
 QString TFormForgotPassword::login() const

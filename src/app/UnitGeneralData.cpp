@@ -50,6 +50,8 @@ TFormGeneralData::TFormGeneralData(QWidget *parent)
     m_fields->addWidget(m_phone, 4, 1);
 
     auto *note = new QLabel(QStringLiteral("Примечание: Символом <span style=\"color:red\">*</span>Обозначены обязательные для ввода поля"), this);
+    note->setObjectName(QStringLiteral("LabelNote"));
+    note->setAccessibleName(QStringLiteral("Примечание: Символом * Обозначены обязательные для ввода поля"));
 
     m_save = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения"));
     m_save->setDefault(true);
@@ -67,14 +69,17 @@ TFormGeneralData::TFormGeneralData(QWidget *parent)
     layout->addWidget(note);
     layout->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(1014, 322);
+    Widgets::setFixedClientSize(this, 1014, 322);
 }
 
 QLineEdit *TFormGeneralData::addNameField(const QString &objectName, const QString &label, const QString &hint,
                                           const QString &placeholder, int row)
 {
     auto *caption = new QLabel(starred(label), this);
+    // Screen readers get the words, not the markup that colours the star.
+    caption->setAccessibleName(label + QStringLiteral(" *"));
     auto *field = new QLineEdit(this);
+    field->setAccessibleName(QString(label).remove(QLatin1Char(':')) + QStringLiteral(" (обязательное поле)"));
     field->setObjectName(objectName);
     field->setMaxLength(64);
     field->setPlaceholderText(placeholder);

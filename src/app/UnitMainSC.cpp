@@ -2,10 +2,12 @@
 
 #include "MainMenuTable.h"
 #include "MdiWindowCommands.h"
+#include "ElidedLabel.h"
 #include "Pictures.h"
 #include "UnitAnnPrewiew.h"
 #include "UnitCheckauthorization.h"
 #include "UnitNetSelect.h"
+#include "WindowsNotBuilt.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "data/MenuPermissions.h"
@@ -22,7 +24,10 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QPointer<TFormMainSC> FormMainSC;
 
@@ -89,7 +94,9 @@ void TFormMainSC::buildMenu()
             if (entry.shortcut)
                 action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
             const char *windowClass = entry.windowClass;
-            connect(action, &QAction::triggered, this, [this, id, windowClass] { runMenuCommand(id, windowClass); });
+            const QString caption = action->text();
+            connect(action, &QAction::triggered, this,
+                    [this, id, caption, windowClass] { runMenuCommand(id, caption, windowClass); });
         }
         action->setObjectName(id);
         action->setStatusTip(hint);
@@ -120,15 +127,20 @@ void TFormMainSC::buildClientArea()
     statusBar->setSizeGripEnabled(false);
     const int widths[3] = {350, 1100, 50};
     for (int i = 0; i < 3; ++i) {
-        m_panels[i] = new QLabel(statusBar);
-        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_panels[i]->setFrameShape(QFrame::StyledPanel);
-        m_panels[i]->setMinimumWidth(i == 1 ? 0 : widths[i]);
-        m_panels[i]->setMaximumWidth(widths[i]);
-        statusBar->addWidget(m_panels[i], i == 1 ? 1 : 0);
+        // The hint panel takes the width left over and cuts a long hint rather than widen the window.
+        QFrame *panel = nullptr;
+        if (i == 1)
+            panel = m_hintPanel = new ElidedLabel(statusBar);
+        else
+            panel = m_panels[i] = new QLabel(statusBar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setMinimumWidth(i == 1 ? 0 : widths[i]);
+        panel->setMaximumWidth(widths[i]);
+        statusBar->addWidget(panel, i == 1 ? 1 : 0);
     }
     m_panels[0]->setText(notSignedIn);
-    m_panels[1]->setText(QStringLiteral("Здесь будут размещаться краткие подсказки"));
+    m_hintPanel->setText(QStringLiteral("Здесь будут размещаться краткие подсказки"));
     layout->addWidget(statusBar);
 
     auto *footer = new QFrame(central);
@@ -167,14 +179,14 @@ void TFormMainSC::showConnection(bool connected)
 
 QString TFormMainSC::statusPanelText(int panel) const
 {
-    return m_panels[panel]->text();
+    return panel == 1 ? m_hintPanel->text() : m_panels[panel]->text();
 }
 
 bool TFormMainSC::event(QEvent *event)
 {
     // The hint line follows the current hint, an empty one included.
     if (event->type() == QEvent::StatusTip) {
-        m_panels[1]->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        m_hintPanel->setText(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
@@ -248,13 +260,48 @@ QWidget *TFormMainSC::openChildWindow(const QString &windowClass)
         return nullptr;
     QWidget *window = (*it)(m_mdiArea);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    // The window's own size is its client size; the frame comes on top of it.
-    const QSize clientSize = window->size();
+    // The window's own size is its client size; the frame comes on top of it. A window that
+    // set no size of its own opens at the size its contents ask for.
+    const QSize clientSize = window->testAttribute(Qt::WA_Resized)
+        ? window->size()
+        : window->sizeHint().expandedTo(window->minimumSizeHint());
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    sub->resize(clientSize + (sub->size() - window->size()));
+    const QSize frame = sub->size() - window->size();
+    sub->setGeometry(childWindowPlace(clientSize + frame, m_mdiArea->subWindowList().size() - 1));
     return window;
+}
+
+QRect TFormMainSC::childWindowPlace(QSize outerSize, int opened) const
+{
+    // Each further window one title bar lower and to the right, but always wholly inside the
+    // client area: a window bigger than the area is made to fit it, and one that would stick
+    // out at the right or bottom moves back in.
+    const QSize area = m_mdiArea->viewport()->size();
+    if (area.width() < 50 || area.height() < 50) // not laid out yet
+        return {QPoint(0, 0), outerSize};
+    const QSize size = outerSize.boundedTo(area);
+    const int step = m_mdiArea->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    const int offset = step * (opened % 8);
+    const int x = std::max(0, std::min(offset, area.width() - size.width()));
+    const int y = std::max(0, std::min(offset, area.height() - size.height()));
+    return {QPoint(x, y), size};
+}
+
+TFormMainSC::MenuItemState TFormMainSC::menuItemState(const QString &id) const
+{
+    static const QStringList ownHandlers = {QStringLiteral("N2"), QStringLiteral("N157"), QStringLiteral("N3"),
+                                            QStringLiteral("N132"), QStringLiteral("N133"), QStringLiteral("N134"),
+                                            QStringLiteral("N135"), QStringLiteral("N136")};
+    if (ownHandlers.contains(id) || m_commands.contains(id))
+        return MenuItemState::Built;
+    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
+        if (id == QLatin1String(entry.id) && entry.windowClass
+            && m_childFactories.contains(QString::fromLatin1(entry.windowClass)))
+            return MenuItemState::Built;
+    }
+    return WindowsNotBuilt::contains(id) ? MenuItemState::NotBuiltYet : MenuItemState::Missing;
 }
 
 void TFormMainSC::registerCommand(const QString &id, Command command)
@@ -262,7 +309,7 @@ void TFormMainSC::registerCommand(const QString &id, Command command)
     m_commands.insert(id, std::move(command));
 }
 
-void TFormMainSC::runMenuCommand(const QString &id, const char *windowClass)
+void TFormMainSC::runMenuCommand(const QString &id, const QString &caption, const char *windowClass)
 {
     using Handler = void (TFormMainSC::*)();
     static const QHash<QString, Handler> handlers = {
@@ -280,8 +327,10 @@ void TFormMainSC::runMenuCommand(const QString &id, const char *windowClass)
             (this->*handler)();
         else if (const Command command = m_commands.value(id))
             command();
-        else if (windowClass)
+        else if (windowClass && m_childFactories.contains(QString::fromLatin1(windowClass)))
             openChildWindow(QString::fromLatin1(windowClass));
+        else
+            Messages::information(WindowsNotBuilt::message(QString(caption).remove(QLatin1Char('&'))));
     });
 }
 

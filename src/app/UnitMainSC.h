@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 
+class ElidedLabel;
 class QLabel;
 class QMdiArea;
 class QMenuBar;
@@ -34,6 +35,10 @@ public:
     QWidget *openChildWindow(const QString &windowClass);
     // A menu command that is not a child window (a modal dialog, a web page), by identifier.
     void registerCommand(const QString &id, Command command);
+    // Whether choosing a menu item does something: it has a handler, a command or a registered
+    // window; or its window is on the list of those not built yet.
+    enum class MenuItemState { Built, NotBuiltYet, Missing };
+    MenuItemState menuItemState(const QString &id) const;
 
     void enableMenu(bool EnableItem);
     void Permission();
@@ -62,7 +67,9 @@ protected:
 private:
     void buildMenu();
     void buildClientArea();
-    void runMenuCommand(const QString &id, const char *windowClass);
+    void runMenuCommand(const QString &id, const QString &caption, const char *windowClass);
+    // Where a child window of this outer size opens when `opened` others are open.
+    QRect childWindowPlace(QSize outerSize, int opened) const;
     void rebuildWindowList();
     void setSignedOutStatus();
     void showConnection(bool connected);
@@ -70,7 +77,8 @@ private:
     TDataSC *m_dataModule = nullptr;
     QMdiArea *m_mdiArea = nullptr;
     QLabel *m_logo = nullptr;          // Image2
-    QLabel *m_panels[3] = {};          // StatusBar1
+    QLabel *m_panels[3] = {};          // StatusBar1: panels 0 and 2
+    ElidedLabel *m_hintPanel = nullptr; // StatusBar1: panel 1, the hint line
     QLabel *m_footerText = nullptr;    // Panel1
     QLabel *m_lamp = nullptr;          // Image1
     QPixmap m_lampPictures[2];         // ImageList1: 0 red, 1 green

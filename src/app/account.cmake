@@ -21,4 +21,7 @@ target_sources(kevran_ui PRIVATE
     app/UnitForgotPassword.h app/UnitForgotPassword.cpp
     app/UnitMethod.h app/UnitMethod.cpp
     app/About.h app/About.cpp
+    app/ElidedLabel.h app/ElidedLabel.cpp
+    app/WindowsNotBuilt.h app/WindowsNotBuilt.cpp
+    app/Translations.h app/Translations.cpp
 )

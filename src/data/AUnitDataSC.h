@@ -2,6 +2,7 @@
 
 #include "ConnectionProfile.h"
 #include "StatementCatalogue.h"
+#include "TlsProbe.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -34,7 +35,16 @@ public:
     // The text connectDB raises for an error of opening the connection.
     static QString connectErrorText(const QSqlError &error);
 
+    // TLS of the connection; the built-in settings unless a test sets others. Takes effect
+    // at the next changeNET.
+    void setTls(const TlsSettings &tls) { m_tls = tls; }
+    const TlsSettings &tls() const { return m_tls; }
+    // Seconds to wait for the server to answer a connect.
+    static constexpr int connectTimeoutSeconds = 5;
+
     bool isConnected() const;
+    // The TLS cipher of the open connection; empty when it is plain text.
+    QString sessionCipher() const;
     QSqlDatabase database() const;
     StatementCatalogue &catalogue() { return m_catalogue; }
     const QStringList &connectionParams() const { return m_params; }
@@ -42,9 +52,14 @@ public:
     // A statement failed because the server went away: close, so that the lamp shows it and
     // a network choice can connect again.
     void connectionLost();
-    // Closes the connection when the error says the server went away (2006, 2013, 2055, 4031).
+    // Closes the connection when the error says the server went away (connectionLossCodes).
     void reportStatementError(const QSqlError &error);
     static bool isConnectionLoss(const QSqlError &error);
+    // The one list of the client library's codes for a connection that went away; a failed
+    // connect with one of them gets the same heading as a server that cannot be reached.
+    static const QStringList &connectionLossCodes();
+    // The text a statement raises when it failed: a lost connection is said in plain words.
+    static QString statementErrorText(const QString &heading, const QSqlError &error);
 
     // A hook for tests that break the connection at a chosen point of a change: called with the
     // statement's name before every statement (and "COMMIT" before a transaction's commit).
@@ -59,6 +74,9 @@ public:
     // Re-sorts a list by the clicked column: its last line becomes "ORDER BY <field>", and the
     // catalogue keeps that order for the statement for the rest of the run.
     void SortSQL(Statement &SortQuery, const QString &NameFieldSQL);
+    // The lines of a statement sorted by a field: its last line is replaced only when it is the
+    // ORDER BY line; otherwise the order is appended, so no condition is ever cut.
+    static QStringList orderedLines(QStringList lines, const QString &NameFieldSQL);
 
     // Checks a password of any active user without touching the session; any error is false.
     bool authorization(const QString &login, const QString &Password);
@@ -80,6 +98,7 @@ private:
 
     QString m_connectionName;
     QStringList m_params;
+    TlsSettings m_tls = TlsSettings::builtIn();
     StatementCatalogue m_catalogue;
     StatementHook m_statementHook;
 };

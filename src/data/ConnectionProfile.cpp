@@ -18,13 +18,13 @@ ProfileTable builtInProfiles()
     // Decrypted separately for each profile, as the password is never kept in plain.
     auto password = []() -> QString {
         return QStringLiteral("Password=")
-            + DEcryptText(QString::fromUtf16(BuildProfiles::passwordText), BuildProfiles::passwordKey);
+            + DEcryptText(QString::fromUtf8(BuildProfiles::passwordText), BuildProfiles::passwordKey);
     };
     return {{
-        {user, password(), QStringLiteral("Server=") + QLatin1String(BuildProfiles::internetHost), database,
-         QStringLiteral("Port=") + QLatin1String(BuildProfiles::internetPort)},
-        {user, password(), QStringLiteral("Server=") + QLatin1String(BuildProfiles::intranetHost), database,
-         QStringLiteral("Port=") + QLatin1String(BuildProfiles::intranetPort)},
+        {user, password(), QStringLiteral("Server=") + QString::fromUtf8(BuildProfiles::internetHost), database,
+         QStringLiteral("Port=") + QString::fromUtf8(BuildProfiles::internetPort)},
+        {user, password(), QStringLiteral("Server=") + QString::fromUtf8(BuildProfiles::intranetHost), database,
+         QStringLiteral("Port=") + QString::fromUtf8(BuildProfiles::intranetPort)},
     }};
 }
 

@@ -19,4 +19,10 @@ QString RefToCell(int RowID, int ColID);
 // exists; false when it could not be created.
 bool DirectoryCreate(const QString &DirectoryName);
 
+// A text made safe as one file or folder name: the characters no file system takes
+// (\ / : * ? " < > | and control characters) become "_", leading and trailing blanks and dots
+// go, and the name is cut to maxBytes of UTF-8 (never inside a character). An empty result is "_".
+// Every name part built from database or typed text goes through here.
+QString safeFileName(const QString &text, int maxBytes = 180);
+
 }

@@ -107,7 +107,7 @@ void Statement::run(bool withRows)
     if (!m_query.prepare(text())) {
         const QSqlError error = m_query.lastError();
         m_dataModule.reportStatementError(error);
-        throw AppError(QStringLiteral("Ошибка в запросе «%1»:\n%2").arg(m_name, error.text()));
+        throw AppError(TDataSC::statementErrorText(QStringLiteral("Ошибка в запросе «%1»:").arg(m_name), error));
     }
     // Qt would send a forgotten parameter as NULL without a word; refuse instead.
     for (const QString &name : parameterNames()) {
@@ -119,7 +119,7 @@ void Statement::run(bool withRows)
     if (!m_query.exec()) {
         const QSqlError error = m_query.lastError();
         m_dataModule.reportStatementError(error);
-        throw AppError(QStringLiteral("Ошибка при выполнении запроса «%1»:\n%2").arg(m_name, error.text()));
+        throw AppError(TDataSC::statementErrorText(QStringLiteral("Ошибка при выполнении запроса «%1»:").arg(m_name), error));
     }
     if (withRows) {
         m_open = true;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlError;
 class TDataSC;
 
 // One named statement run on the data module's connection: close it, bind its parameters by

@@ -36,7 +36,7 @@ void Transaction::commit()
     if (!db.isOpen() || !db.commit()) {
         const QSqlError error = db.lastError();
         m_dataModule.reportStatementError(error);
-        throw AppError(QStringLiteral("Изменения не сохранены: не удалось завершить транзакцию.\n%1").arg(error.text()));
+        throw AppError(TDataSC::statementErrorText(QStringLiteral("Изменения не сохранены: не удалось завершить транзакцию."), error));
     }
     m_done = true;
 }

@@ -27,5 +27,13 @@ QUrl WebAddresses::instruction(const TDataSC &dataModule)
 
 QUrl WebAddresses::methodologyFile(const TDataSC &dataModule, const QString &bodyFile)
 {
-    return QUrl(fileServer(dataModule) + QStringLiteral("/MethodologyMaterials\\") + bodyFile);
+    // The address is the folder, a backslash and the file name, unchanged. A URL cannot carry a
+    // bare backslash (it would go out as %5C, a name the file server does not have); a browser
+    // given the text reads the backslash as a path separator, so the address says so itself.
+    return QUrl(methodologyAddress(dataModule, bodyFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
+QString WebAddresses::methodologyAddress(const TDataSC &dataModule, const QString &bodyFile)
+{
+    return fileServer(dataModule) + QStringLiteral("/MethodologyMaterials\\") + bodyFile;
 }

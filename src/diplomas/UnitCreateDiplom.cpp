@@ -95,7 +95,7 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(16);
     setFont(tahoma);
-    resize(1420, 620);
+    resize(Widgets::scaled(this, 1100), Widgets::scaled(this, 480));
 
     m_events = new QComboBox(this);
     m_events->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -120,7 +120,7 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
                                            {DiplomaListModel::ClassStudy, 60},  {DiplomaListModel::NameArea, 200}};
     // The widths were set for a smaller font: scaled, the status and municipality texts fit.
     for (const auto &[column, width] : widths)
-        m_grid->setColumnWidth(column, width * 5 / 4);
+        m_grid->setColumnWidth(column, Widgets::scaled(m_grid, width));
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (!m_running)
             m_model->toggle(index.row());

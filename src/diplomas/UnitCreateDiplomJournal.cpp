@@ -7,55 +7,27 @@
 #include "ui/GridModel.h"
 #include "ui/Widgets.h"
 
+#include "ui/LookupCombo.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
-
-namespace {
-
-QColor fromBgr(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-// Paints the status colour of a row behind its cells.
-class StatusRowDelegate : public QStyledItemDelegate
-{
-public:
-    StatusRowDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int status = m_model->fieldValue(index.row(), QStringLiteral("statusparticipantID")).toInt();
-        if (const auto colour = TFormCreateDiplomJournal::rowColourBgr(status))
-            option->backgroundBrush = fromBgr(*colour);
-    }
-
-private:
-    GridModel *m_model;
-};
-
-}
 
 TFormCreateDiplomJournal::TFormCreateDiplomJournal(TDataSC *dataModule, QWidget *parent)
     : ListWindow(dataModule, QStringLiteral("GETjournal"), parent)
 {
     setObjectName(QStringLiteral("FormCreateDiplomJournal"));
     setWindowTitle(QStringLiteral("Электронный журнал выдачи дипломов (сертификатов) участникам регионального этапа олимпиад"));
-    resize(1420, 560);
+    resize(Widgets::scaled(this, 1000), Widgets::scaled(this, 420));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно электронного журнала"));
 
-    m_events = new QComboBox(this);
+    m_events = new LookupCombo(*dataModule, QStringLiteral("EDUdiplom"), QStringLiteral("id"), QStringLiteral("nameEdu"), this);
     m_events->setObjectName(QStringLiteral("DBLookupComboBox1"));
     Widgets::setHint(m_events, QStringLiteral("Выбор общеобразовательного мероприятия"));
-    m_periods = new QComboBox(this);
+    m_periods = new LookupCombo(*dataModule, QStringLiteral("GETperiod"), QStringLiteral("id"), QStringLiteral("name"), this);
     m_periods->setObjectName(QStringLiteral("DBLookupComboBox2"));
     Widgets::setHint(m_periods, QStringLiteral("Выбор учебного года"));
     auto *top = new QHBoxLayout;
@@ -71,53 +43,32 @@ TFormCreateDiplomJournal::TFormCreateDiplomJournal(TDataSC *dataModule, QWidget 
     addRowButton(m_export);
 
     setColumns({
-        // Widths scaled from those set for a smaller font.
-        {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 300},
-        {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 375},
-        {QStringLiteral("classStudy"), QStringLiteral("Класс"), 75, true, Qt::AlignCenter},
-        {QStringLiteral("fullname"), QStringLiteral("Образовательная организация"), 375},
+        {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 0},
+        {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 300},
+        {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
+        {QStringLiteral("fullname"), QStringLiteral("Образовательная организация"), 300},
         {QStringLiteral("numberDiplom"), QStringLiteral("№ диплома (сертификата)"), 250},
         {QStringLiteral("statusparticipantID"), QString(), 0, false},
     });
-    grid()->setItemDelegate(new StatusRowDelegate(model(), grid()));
-    grid()->horizontalHeader()->setFixedHeight(grid()->fontMetrics().height() + 12);
+    // Rows are coloured by status, not by isActive; the workbook has no fills.
+    setRowColours(RowColours()
+                      .add(QStringLiteral("statusparticipantID"), 7, winnerBgr, RowColours::noFill)
+                      .add(QStringLiteral("statusparticipantID"), 10, prizeWinnerBgr, RowColours::noFill));
 
-    Statement events(*dataModule, QStringLiteral("EDUdiplom"));
-    events.open();
-    for (; !events.eof(); events.next())
-        m_events->addItem(events.textValue(QStringLiteral("nameEdu")), events.intValue(QStringLiteral("id")));
-    events.close();
-    Statement periods(*dataModule, QStringLiteral("GETperiod"));
-    periods.open();
-    int active = -1;
-    for (; !periods.eof(); periods.next()) {
-        m_periods->addItem(periods.textValue(QStringLiteral("name")), periods.intValue(QStringLiteral("id")));
-        if (periods.intValue(QStringLiteral("active")) == 1)
-            active = m_periods->count() - 1;
-    }
-    periods.close();
-    m_events->setCurrentIndex(m_events->count() > 0 ? 0 : -1);
-    m_periods->setCurrentIndex(active);
-
-    const auto reread = [this] { ActionGuard::run([this] { readData(); }); };
-    connect(m_events, &QComboBox::currentIndexChanged, this, reread);
-    connect(m_periods, &QComboBox::currentIndexChanged, this, reread);
+    m_events->reload();
+    m_periods->reload();
+    // The current school year; without one the drop-down stays empty.
+    if (!m_periods->setCurrentWhere(QStringLiteral("active"), 1))
+        m_periods->setCurrentIndex(-1);
+    connect(m_events, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readData(); }); });
+    connect(m_periods, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readData(); }); });
     readData();
-}
-
-std::optional<quint32> TFormCreateDiplomJournal::rowColourBgr(int status)
-{
-    if (status == 7)
-        return winnerBgr;
-    if (status == 10)
-        return prizeWinnerBgr;
-    return std::nullopt;
 }
 
 void TFormCreateDiplomJournal::bindFilters(Statement &statement)
 {
-    statement.bind(QStringLiteral("EDUID"), m_events->currentIndex() >= 0 ? m_events->currentData().toInt() : 0);
-    statement.bind(QStringLiteral("PERIODID"), m_periods->currentIndex() >= 0 ? m_periods->currentData().toInt() : 0);
+    statement.bind(QStringLiteral("EDUID"), m_events->hasChoice() ? m_events->currentKeyInt() : 0);
+    statement.bind(QStringLiteral("PERIODID"), m_periods->hasChoice() ? m_periods->currentKeyInt() : 0);
 }
 
 void TFormCreateDiplomJournal::BitBtn4Click()

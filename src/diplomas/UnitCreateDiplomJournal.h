@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class QComboBox;
+class LookupCombo;
 class QPushButton;
 
 // The journal of the regional-stage documents of the school's pupils for one event and one
@@ -18,11 +18,9 @@ public:
 
     void BitBtn4Click(); // "Экспорт"
 
-    QComboBox *events() const { return m_events; }
-    QComboBox *periods() const { return m_periods; }
+    LookupCombo *events() const { return m_events; }
+    LookupCombo *periods() const { return m_periods; }
 
-    // Rows of winners and prize-winners are coloured; other rows are not.
-    static std::optional<quint32> rowColourBgr(int status);
     static constexpr quint32 winnerBgr = 8421616;       // 8080F0, light red
     static constexpr quint32 prizeWinnerBgr = 12180223; // B9DAFF, light peach
 
@@ -30,7 +28,7 @@ protected:
     void bindFilters(Statement &statement) override;
 
 private:
-    QComboBox *m_events = nullptr;  // DBLookupComboBox1
-    QComboBox *m_periods = nullptr; // DBLookupComboBox2
+    LookupCombo *m_events = nullptr;  // DBLookupComboBox1
+    LookupCombo *m_periods = nullptr; // DBLookupComboBox2
     QPushButton *m_export = nullptr;
 };

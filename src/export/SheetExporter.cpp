@@ -1,6 +1,7 @@
 #include "export/SheetExporter.h"
 
 #include "core/AppEnvironment.h"
+#include "data/Helpers.h"
 #include "export/ExportProgress.h"
 
 #include <QFileInfo>
@@ -91,12 +92,16 @@ void SheetExporter::build(int expected, const RowSource &next)
         m_progress->setValue(0);
     status(statusFormat);
     const int firstData = lastHeading + 1;
-    if (row >= firstData) {
+    if (row >= firstData && m_layout.formatDataBlock) {
         const SheetRange data = band(firstData, row);
-        m_workbook.setWrap(data);
-        m_workbook.setVerticalAlignment(data, VAlign::Top);
-        for (const int column : m_layout.centredColumns)
-            m_workbook.setHorizontalAlignment(SheetRange(firstData, column, row, column), HAlign::Centre);
+        if (m_layout.dataBlockFormat) {
+            m_layout.dataBlockFormat(m_workbook, data);
+        } else {
+            m_workbook.setWrap(data);
+            m_workbook.setVerticalAlignment(data, VAlign::Top);
+            for (const int column : m_layout.centredColumns)
+                m_workbook.setHorizontalAlignment(SheetRange(firstData, column, row, column), HAlign::Centre);
+        }
     }
     if (m_layout.extraFormatting)
         m_layout.extraFormatting(m_workbook, firstData, row);
@@ -105,14 +110,22 @@ void SheetExporter::build(int expected, const RowSource &next)
         m_workbook.setThinBorders(band(1, row));
 }
 
+QString SheetExporter::safeFolder(const QString &folder)
+{
+    QStringList parts;
+    for (const QString &part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parts << Helpers::safeFileName(part);
+    return parts.join(QLatin1Char('/'));
+}
+
 QString SheetExporter::fileName(const QString &baseDir, const SheetLayout &layout, const QDate &date, int n)
 {
     QString base = baseDir;
     if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
-    return base + layout.folder + QStringLiteral("/(") + QString::number(n) + QLatin1Char(')')
-        + layout.filePrefix
-        + (layout.dated ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString())
+    return base + safeFolder(layout.folder) + QStringLiteral("/")
+        + Helpers::safeFileName(QStringLiteral("(") + QString::number(n) + QLatin1Char(')') + layout.filePrefix
+                                + (layout.dated ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()))
         + QStringLiteral(".xlsx");
 }
 

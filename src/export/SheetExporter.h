@@ -42,6 +42,8 @@ public:
     // baseDir + folder + "/(" + n + ")" + prefix [+ date dd.MM.yyyy] + ".xlsx", lowest free n.
     static QString freeFileName(const QString &baseDir, const SheetLayout &layout, const QDate &date);
     static QString fileName(const QString &baseDir, const SheetLayout &layout, const QDate &date, int n);
+    // The layout's folder with each part made safe for a file name ("Заявки", "Дипломы/<event>").
+    static QString safeFolder(const QString &folder);
 
 private:
     void status(const char *text);

@@ -16,9 +16,9 @@ class Workbook;
 // merged across the sheet; the heading rows follow; data starts on the row after the headings.
 struct SheetLayout
 {
-    QString folder = QStringLiteral("Списки"); // beside the executable
+    QString folder = QStringLiteral("Списки"); // beside the executable; each part made safe for a file name
     QString caption;     // the export's name text (document title)
-    QString filePrefix;  // "(n)" + prefix + date + ".xlsx"; brings its own blanks
+    QString filePrefix;  // "(n)" + prefix + date + ".xlsx"; brings its own blanks; made safe for a file name
     bool dated = true;   // false: "(n)" + prefix + ".xlsx"
     bool folderErrorMessage = true; // some windows stop silently when the folder fails
 
@@ -29,7 +29,11 @@ struct SheetLayout
     QMap<int, double> rowHeights;    // row -> points, set with the heading look
     QList<int> centredColumns;       // 1-based, centred in the data block
     bool runningNumber = true;       // column A = 1, 2, ...; the values start in column B
-    int selectRow = 0;               // the cell A{row} the workbook opens at; 0 = first data row
+    int selectRow = 5;               // the cell A{row} the workbook opens at
+    // The data block (first data row to the last row, every column) is wrapped, aligned to the
+    // top and its centred columns centred; a window may switch that off or do its own.
+    bool formatDataBlock = true;
+    std::function<void(Workbook &, const SheetRange &dataBlock)> dataBlockFormat;
 
     // Window-specific looks, after the data block is formatted and before the borders.
     std::function<void(Workbook &, int firstDataRow, int lastRow)> extraFormatting;

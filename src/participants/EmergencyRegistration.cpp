@@ -6,6 +6,7 @@
 #include "data/AUnitDataSC.h"
 #include "data/Helpers.h"
 #include "data/Statement.h"
+#include "data/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,29 +67,14 @@ QDate EmergencyRegistration::estimatedBirthday(const QDate &today, int classStud
 
 QString EmergencyRegistration::sheetBaseName(const Pupil &pupil)
 {
-    QString name = pupil.surname + QLatin1Char(' ') + pupil.name + QLatin1Char(' ') + pupil.patronymic;
-    static const QString unsafe = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : name) {
-        if (unsafe.contains(c) || c.category() == QChar::Other_Control)
-            c = QLatin1Char('_');
-    }
-    // Leading dots hide a file; trailing blanks or dots make names some systems cannot open.
-    name = name.trimmed();
-    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
-        name.remove(0, 1);
-    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
-        name.chop(1);
-    while (name.toUtf8().size() > maxNameBytes)
-        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
-    return name.isEmpty() ? QStringLiteral("_") : name;
+    return Helpers::safeFileName(pupil.surname + QLatin1Char(' ') + pupil.name + QLatin1Char(' ') + pupil.patronymic,
+                                 maxNameBytes);
 }
 
 QString EmergencyRegistration::registerPupil(const Pupil &pupil)
 {
     const QString email = pupil.email.trimmed();
-    QSqlDatabase db = m_dataModule.database();
-    if (!db.transaction())
-        throw AppError(QStringLiteral("Не удалось начать транзакцию."));
+    Transaction transaction(m_dataModule);
     QString sheet;
     try {
         // Checked again inside the transaction: another client may have taken it meanwhile.
@@ -122,11 +108,10 @@ QString EmergencyRegistration::registerPupil(const Pupil &pupil)
         add.exec();
 
         sheet = writeSheet(pupil);
-        if (!db.commit())
-            throw AppError(QStringLiteral("Не удалось сохранить изменения в БД."));
+        transaction.commit();
         m_lastUserId = userId;
     } catch (...) {
-        db.rollback();
+        // The transaction rolls back as it goes out of scope.
         if (!sheet.isEmpty())
             QFile::remove(sheet);
         throw;

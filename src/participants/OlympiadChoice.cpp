@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
+#include "data/Transaction.h"
 
 #include <QStringList>
 
@@ -43,26 +44,19 @@ void OlympiadChoice::save(int pupilId, int classPart, const QList<int> &olympiad
         mentors << QStringLiteral("(%1,%2,%3)").arg(pupilId).arg(id).arg(period);
     }
 
-    QSqlDatabase db = m_dataModule.database();
-    if (!db.transaction())
-        throw AppError(QStringLiteral("Не удалось начать транзакцию."));
-    try {
-        for (const QString &name : {QStringLiteral("DELeduUser"), QStringLiteral("DELmentor")}) {
-            Statement del(m_dataModule, name);
-            del.bind(QStringLiteral("USERID"), pupilId);
-            del.exec();
-        }
-        Statement insert(m_dataModule);
-        insert.setText(QStringLiteral("INSERT INTO `tav_userseducation`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
-                       + applications.join(QLatin1Char(',')));
-        insert.exec();
-        insert.setText(QStringLiteral("INSERT INTO `tav_usersmentor`(`usersID`, `educationListID`, `periodsID`) VALUES ")
-                       + mentors.join(QLatin1Char(',')));
-        insert.exec();
-        if (!db.commit())
-            throw AppError(QStringLiteral("Не удалось сохранить изменения в БД."));
-    } catch (...) {
-        db.rollback();
-        throw;
+    // Leaving the scope without commit() rolls every statement back.
+    Transaction transaction(m_dataModule);
+    for (const QString &name : {QStringLiteral("DELeduUser"), QStringLiteral("DELmentor")}) {
+        Statement del(m_dataModule, name);
+        del.bind(QStringLiteral("USERID"), pupilId);
+        del.exec();
     }
+    Statement insert(m_dataModule);
+    insert.setText(QStringLiteral("INSERT INTO `tav_userseducation`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
+                   + applications.join(QLatin1Char(',')));
+    insert.exec();
+    insert.setText(QStringLiteral("INSERT INTO `tav_usersmentor`(`usersID`, `educationListID`, `periodsID`) VALUES ")
+                   + mentors.join(QLatin1Char(',')));
+    insert.exec();
+    transaction.commit();
 }

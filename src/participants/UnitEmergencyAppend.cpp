@@ -23,7 +23,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(TDataSC *dataModule, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Экстренная регистрация участника"));
-    resize(635, 432);
+    resize(Widgets::scaled(this, 635), Widgets::scaled(this, 432));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(16);
     setFont(tahoma);
@@ -77,7 +77,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(TDataSC *dataModule, QWidget *parent)
                              QStringLiteral("Закрыть окно добавления участников"));
     auto *registerButton = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"),
                                       QStringLiteral("Добавить в БД нового пользователя"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, [this] { Widgets::closeChildWindow(this); });
     connect(registerButton, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { BitBtn2Click(); }); });
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(close);

@@ -23,7 +23,7 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
     FormListPartRegion = this;
     setObjectName(QStringLiteral("FormListPartRegion"));
     setWindowTitle(QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашей ОО по классам обучения"));
-    resize(932, 649);
+    resize(Widgets::scaled(this, 932), Widgets::scaled(this, 649));
 
     auto *group = new QGroupBox(QStringLiteral("Класс обучения:"), this);
     group->setObjectName(QStringLiteral("RadioGroup1"));
@@ -44,8 +44,8 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
                            [this] { changeActive(); }));
     addButton(QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя"),
               [this] { deletePupil(); });
-    addRowButton(addButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
-                           QStringLiteral("Экспорт списка в MS Excel"), [this] { exportList(); }));
+    addExportButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel"),
+                    [this] { exportList(); });
 
     setColumns({
         {QStringLiteral("id"), {}, 0, false},
@@ -58,7 +58,11 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
         {QStringLiteral("ActiveCRT"), QStringLiteral("Активн."), 0, true, Qt::AlignCenter},
     });
 
-    connect(m_classes, &QButtonGroup::idClicked, this, [this] { ActionGuard::run([this] { readData(); }); });
+    // Any way of choosing a class re-reads the list: a click, the arrow keys, assistive technology.
+    connect(m_classes, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            ActionGuard::run([this] { readData(); });
+    });
     readData();
 }
 
@@ -69,10 +73,13 @@ int TFormListPartRegion::selectedClass() const
 
 void TFormListPartRegion::setSelectedClass(int classStudy)
 {
-    if (QAbstractButton *item = m_classes->button(classStudy)) {
-        item->setChecked(true);
+    QAbstractButton *item = m_classes->button(classStudy);
+    if (!item)
+        return;
+    if (item->isChecked())
         readData();
-    }
+    else
+        item->setChecked(true); // re-reads through the toggle
 }
 
 void TFormListPartRegion::bindFilters(Statement &statement)
@@ -101,7 +108,7 @@ void TFormListPartRegion::deletePupil()
         return;
     const QString question = QStringLiteral("Пользователь\n\r") + currentValue(QStringLiteral("FIO")).toString()
         + QStringLiteral("\n\rБудет удален из БД. Восстановление будет не возможным.\n\rПродолжить?");
-    if (!Messages::question(question))
+    if (!Messages::warningYesCancel(question))
         return;
     Statement remove(dataModule(), QStringLiteral("DeleteUser"));
     remove.bind(QStringLiteral("ROLEID"), 4);
@@ -116,11 +123,9 @@ void TFormListPartRegion::deletePupil()
 
 int TFormListPartRegion::GETcountRecord()
 {
-    Statement count(dataModule());
-    count.setLines({QStringLiteral("SELECT count(*) as kol FROM `tav_users` A,`tav_users4add` B"),
-                    QStringLiteral("WHERE A.`schoolID`=%1 and B.`classStudy`=%2 and A.`roleID`=4 and A.`id`=B.`usersID`")
-                        .arg(dataModule().schoolID)
-                        .arg(selectedClass())});
+    Statement count(dataModule(), QStringLiteral("countListPartRegion"));
+    count.bind(QStringLiteral("SCHOOLID"), dataModule().schoolID);
+    count.bind(QStringLiteral("CLASSSTUDY"), selectedClass());
     count.open();
     return count.intValue(QStringLiteral("kol"));
 }

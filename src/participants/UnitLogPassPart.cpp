@@ -19,6 +19,7 @@ TFormLogPassPart::TFormLogPassPart(TDataSC *dataModule, QWidget *parent)
                            QStringLiteral("Проверить правильность пароля"), [this] { BitBtn3Click(); }));
     addRowButton(addButton(QStringLiteral("BitBtn4"), QStringLiteral("Назначить"),
                            QStringLiteral("Назначить новый пароль"), [this] { BitBtn4Click(); }));
+    placeNote();
 }
 
 void TFormLogPassPart::showEvent(QShowEvent *event)

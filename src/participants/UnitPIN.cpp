@@ -15,6 +15,7 @@ TFormPIN::TFormPIN(TDataSC *dataModule, QWidget *parent)
     setWindowTitle(QStringLiteral("PIN коды участников"));
     addRowButton(addButton(QStringLiteral("BitBtn4"), QStringLiteral("Назначить"),
                            QStringLiteral("Назначить новый PIN"), [this] { BitBtn4Click(); }));
+    placeNote();
 }
 
 void TFormPIN::BitBtn4Click()

@@ -52,9 +52,45 @@ UserSearchListWindow::UserSearchListWindow(TDataSC *dataModule, const QString &s
     grid()->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
 
-    auto *noteLabel = new QLabel(note, this);
-    noteLabel->setObjectName(QStringLiteral("Label2"));
-    layout()->addWidget(noteLabel);
+    m_note = new QLabel(note, this);
+    m_note->setObjectName(QStringLiteral("Label2"));
+    // No size is given for these windows: room for the four columns and a page of rows.
+    resize(Widgets::scaled(this, 660 + lastWidth), Widgets::scaled(this, 520));
+}
+
+namespace {
+
+// The box layout that holds `widget` directly, searched from `layout` down.
+QBoxLayout *rowOf(QLayout *layout, QWidget *widget)
+{
+    if (!layout)
+        return nullptr;
+    auto *box = qobject_cast<QBoxLayout *>(layout);
+    if (box && box->indexOf(widget) >= 0)
+        return box;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout *found = rowOf(layout->itemAt(i)->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void UserSearchListWindow::placeNote()
+{
+    // The note stands right of the last button of the bottom row.
+    QBoxLayout *row = rowOf(layout(), closeButton());
+    if (!row) {
+        layout()->addWidget(m_note);
+        return;
+    }
+    int after = row->indexOf(closeButton());
+    for (int i = 0; i < row->count(); ++i) {
+        if (qobject_cast<QPushButton *>(row->itemAt(i)->widget()))
+            after = i;
+    }
+    row->insertWidget(after + 1, m_note);
 }
 
 void UserSearchListWindow::bindFilters(Statement &statement)

@@ -2,6 +2,7 @@
 
 #include "ui/ListWindow.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -26,9 +27,12 @@ protected:
     // Writes a row edited in place, with `field` changed to `value`.
     virtual void writeRow(int row, const QString &field, const QString &value) = 0;
     QString rowText(int row, const QString &field, const QString &changedField, const QString &value) const;
+    // Puts the note into the bottom row, right of the buttons: call after adding them.
+    void placeNote();
 
 private:
     QLineEdit *m_search = nullptr;         // Edit1
     QPushButton *m_searchButton = nullptr; // BitBtn2
     QString m_searchText;
+    QLabel *m_note = nullptr;              // Label2
 };

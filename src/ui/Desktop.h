@@ -16,6 +16,8 @@ public:
 
 namespace Desktop {
 
+// When no program on the desktop takes the address or the file, the user is told so, with the
+// full address or path to open by hand; the result is then false.
 bool openUrl(const QUrl &url);
 bool openDocument(const QString &path); // a file or a folder
 bool startProgram(const QString &program, const QStringList &arguments = {});

@@ -6,6 +6,7 @@
 #include "ui/Messages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -25,6 +26,12 @@ public:
         if (m_label) {
             m_label->setText(text);
             m_label->show();
+            // The status is read inside the bar: the bar grows to hold the whole text.
+            if (m_bar) {
+                const int needed = m_label->fontMetrics().horizontalAdvance(text) + 24;
+                if (m_bar->minimumWidth() < needed)
+                    m_bar->setMinimumWidth(needed);
+            }
         }
         refresh(true);
     }
@@ -70,6 +77,14 @@ ExportRunner::ExportRunner(QProgressBar *progressBar, QLabel *statusLabel)
 {
 }
 
+QString ExportRunner::saveFailureText(const QString &path, const QString &reason)
+{
+    // The system's own text first, then what really went wrong and where.
+    return QString::fromUtf8(saveErrorText) + QStringLiteral("\n\rПричина: ")
+        + (reason.isEmpty() ? QStringLiteral("неизвестна") : reason) + QStringLiteral("\n\rФайл: ")
+        + QDir::toNativeSeparators(path);
+}
+
 QString ExportRunner::folderErrorText(const QString &folder)
 {
     return QStringLiteral("Не удалось создать папку \"%1\"").arg(folder);
@@ -89,10 +104,16 @@ bool ExportRunner::run(const SheetLayout &layout, const QList<SheetRow> &rows)
 bool ExportRunner::run(const SheetLayout &layout, int expected, const SheetExporter::RowSource &next)
 {
     m_savedPath.clear();
-    if (!Helpers::DirectoryCreate(layout.folder)) {
-        if (layout.folderErrorMessage)
-            Messages::error(folderErrorText(layout.folder));
-        return false;
+    // Folder by folder: a window's folder may have a sub-folder named after its event.
+    const QString folder = SheetExporter::safeFolder(layout.folder);
+    QString made;
+    for (const QString &part : folder.split(QLatin1Char('/'))) {
+        made += (made.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        if (!Helpers::DirectoryCreate(made)) {
+            if (layout.folderErrorMessage)
+                Messages::error(folderErrorText(made));
+            return false;
+        }
     }
 
     WidgetProgress progress(m_progressBar, m_statusLabel);
@@ -109,7 +130,7 @@ bool ExportRunner::run(const SheetLayout &layout, int expected, const SheetExpor
     if (saved)
         Messages::information(QStringLiteral("Таблица сохранена в файле:\n\r") + path);
     else
-        Messages::error(QString::fromUtf8(saveErrorText));
+        Messages::error(saveFailureText(path, error));
 
     handOver.dismiss();
     progress.hide();

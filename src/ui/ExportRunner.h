@@ -26,6 +26,8 @@ public:
 
     const QString &savedPath() const { return m_savedPath; }
 
+    // The save error: the system's text, the reason and the file's path.
+    static QString saveFailureText(const QString &path, const QString &reason);
     static QString folderErrorText(const QString &folder); // "Не удалось создать папку \"...\""
 
 private:

@@ -7,41 +7,134 @@
 #include <QSqlRecord>
 
 GridModel::GridModel(QObject *parent)
-    : QSqlQueryModel(parent)
+    : QAbstractTableModel(parent)
 {
+}
+
+void GridModel::prepareFields(const QStringList &fields)
+{
+    m_fields = fields;
+    m_columnOfField.clear();
+    m_columnAlignments.clear();
+    for (int column = 0; column < m_fields.size(); ++column) {
+        const QString key = m_fields.at(column).toLower();
+        if (!m_columnOfField.contains(key))
+            m_columnOfField.insert(key, column);
+        m_columnAlignments << m_alignments.value(key, Qt::AlignLeft);
+    }
+    m_activeColumn = fieldColumn(QStringLiteral("isActive"));
+}
+
+void GridModel::finishRow(int row)
+{
+    Row &entry = m_rows[row];
+    entry.texts.clear();
+    entry.texts.reserve(entry.values.size());
+    for (const QVariant &value : std::as_const(entry.values))
+        entry.texts << displayText(value);
+    entry.colour = m_colours.isEmpty() ? std::nullopt : m_colours.gridBgr(rowValues(row));
 }
 
 void GridModel::setRows(QSqlQuery &&query)
 {
-    setQuery(std::move(query));
-    while (canFetchMore())
-        fetchMore();
-    const QSqlRecord fields = record();
-    m_activeColumn = fields.indexOf(QStringLiteral("isActive"));
-    m_columnAlignments.clear();
-    for (int column = 0; column < fields.count(); ++column)
-        m_columnAlignments << m_alignments.value(fields.fieldName(column).toLower(), Qt::AlignLeft);
+    QSqlQuery result = std::move(query);
+    beginResetModel();
+    const QSqlRecord record = result.record();
+    QStringList fields;
+    fields.reserve(record.count());
+    for (int column = 0; column < record.count(); ++column)
+        fields << record.fieldName(column);
+    prepareFields(fields);
+    m_rows.clear();
+    if (result.isActive() && result.isSelect()) {
+        // The statement may have been left on its first row: read from the start.
+        const int columns = int(fields.size());
+        for (bool more = result.first(); more; more = result.next()) {
+            Row row;
+            row.values.reserve(columns);
+            for (int column = 0; column < columns; ++column)
+                row.values << result.value(column);
+            m_rows << std::move(row);
+        }
+    }
+    result.finish();
+    for (int row = 0; row < m_rows.size(); ++row)
+        finishRow(row);
+    endResetModel();
+}
+
+void GridModel::setRows(const QStringList &fields, QList<QList<QVariant>> rows)
+{
+    beginResetModel();
+    prepareFields(fields);
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (QList<QVariant> &values : rows) {
+        values.resize(fields.size());
+        m_rows << Row{std::move(values), {}, std::nullopt};
+    }
+    for (int row = 0; row < m_rows.size(); ++row)
+        finishRow(row);
+    endResetModel();
+}
+
+void GridModel::clearRows()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
 }
 
 int GridModel::fieldColumn(const QString &field) const
 {
-    return record().indexOf(field);
+    return m_columnOfField.value(field.toLower(), -1);
+}
+
+QVariant GridModel::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        return {};
+    return m_rows.at(row).values.at(column);
 }
 
 QVariant GridModel::fieldValue(int row, const QString &field) const
 {
+    return value(row, fieldColumn(field));
+}
+
+void GridModel::setValue(int row, const QString &field, const QVariant &newValue)
+{
     const int column = fieldColumn(field);
-    if (row < 0 || row >= rowCount() || column < 0)
-        return {};
-    return QSqlQueryModel::data(index(row, column), Qt::DisplayRole);
+    if (row < 0 || row >= m_rows.size() || column < 0)
+        return;
+    m_rows[row].values[column] = newValue;
+    finishRow(row);
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+RowColours::Values GridModel::rowValues(int row) const
+{
+    return [this, row](const QString &field) { return fieldValue(row, field); };
 }
 
 bool GridModel::isInactive(int row) const
 {
-    if (m_activeColumn < 0)
-        return false;
-    const QVariant active = QSqlQueryModel::data(index(row, m_activeColumn), Qt::DisplayRole);
-    return !active.isNull() && active.toInt() == 0;
+    const QVariant active = value(row, m_activeColumn);
+    return active.isValid() && !active.isNull() && active.toInt() == 0;
+}
+
+void GridModel::setRowColours(const RowColours &colours)
+{
+    m_colours = colours;
+    recolour();
+}
+
+void GridModel::recolour()
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        m_rows[row].colour = m_colours.isEmpty() ? std::nullopt : m_colours.gridBgr(rowValues(row));
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
 QString GridModel::displayText(const QVariant &value)
@@ -64,7 +157,9 @@ QString GridModel::displayText(const QVariant &value)
 
 QString GridModel::displayText(int row, int column) const
 {
-    return displayText(QSqlQueryModel::data(index(row, column), Qt::DisplayRole));
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        return {};
+    return m_rows.at(row).texts.at(column);
 }
 
 void GridModel::setColumnAlignment(const QString &field, Qt::Alignment alignment)
@@ -80,39 +175,58 @@ void GridModel::setColumnTitle(const QString &field, const QString &title)
     m_titles.insert(field.toLower(), title);
 }
 
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
+
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_fields.size())
         return {};
+    const Row &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(index.row(), index.column());
+        return row.texts.at(index.column());
+    case Qt::EditRole:
+        return row.values.at(index.column());
     case Qt::BackgroundRole:
-        if (isInactive(index.row()))
-            return QBrush(QColor(silver));
+        if (row.colour)
+            return QBrush(RowColours::toColor(*row.colour));
         return {};
     case Qt::TextAlignmentRole:
         return int(m_columnAlignments.value(index.column(), Qt::AlignLeft) | Qt::AlignVCenter);
     default:
-        return QSqlQueryModel::data(index, role);
+        return {};
     }
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
-        const QString field = record().fieldName(section).toLower();
-        if (role == Qt::DisplayRole && m_titles.contains(field))
-            return m_titles.value(field);
-        if (role == Qt::FontRole) {
+        const QString field = fieldName(section);
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_titles.value(field.toLower(), field);
+        case Qt::FontRole: {
             QFont bold;
             bold.setBold(true);
             return bold;
         }
-        if (role == Qt::TextAlignmentRole)
+        case Qt::TextAlignmentRole:
             return int(Qt::AlignCenter);
+        default:
+            return {};
+        }
     }
-    return QSqlQueryModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return section + 1;
+    return {};
 }
 
 void GridModel::setEditableFields(const QStringList &fields, Writer writer)
@@ -123,8 +237,8 @@ void GridModel::setEditableFields(const QStringList &fields, Writer writer)
 
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags result = QSqlQueryModel::flags(index);
-    if (index.isValid() && m_editableFields.contains(record().fieldName(index.column())))
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_editableFields.contains(fieldName(index.column()), Qt::CaseInsensitive))
         result |= Qt::ItemIsEditable;
     return result;
 }
@@ -133,8 +247,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 {
     if (role != Qt::EditRole || !index.isValid() || !m_writer)
         return false;
-    const QString field = record().fieldName(index.column());
-    if (!m_editableFields.contains(field))
+    const QString field = fieldName(index.column());
+    if (!m_editableFields.contains(field, Qt::CaseInsensitive))
         return false;
     if (value.toString() == fieldValue(index.row(), field).toString())
         return true;

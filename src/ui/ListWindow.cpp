@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -25,18 +24,7 @@ ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidge
     setFont(tahoma);
 
     m_model = new GridModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setHighlightSections(true);
-    // Sorting is the statement's own ORDER BY, not the view's.
-    m_grid->setSortingEnabled(false);
+    m_grid = GridView::make(this, m_model, QStringLiteral("DBGrid1"));
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { ActionGuard::run([this, column] { sortByColumn(column); }); });
     connect(m_grid, &QTableView::doubleClicked, this,
@@ -57,12 +45,21 @@ ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidge
     m_filterArea = new QVBoxLayout;
     m_buttonRow = new QHBoxLayout;
     m_closeButton = addButton(QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно"),
-                              [this] { close(); });
+                              [this] { closeWindow(); });
     m_buttonRow->addStretch();
     m_buttonRow->addWidget(m_progressBar);
+    // Shown by addExportButton: a window without an export has no bar.
+    m_progressBar->hide();
+
+    m_noteLabel = new QLabel(this);
+    m_noteLabel->setObjectName(QStringLiteral("LabelNote"));
+    m_noteLabel->setStyleSheet(QStringLiteral("color: #C00000;"));
+    m_noteLabel->setWordWrap(true);
+    m_noteLabel->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_filterArea);
+    layout->addWidget(m_noteLabel);
     layout->addWidget(m_grid, 1);
     layout->addLayout(m_buttonRow);
 }
@@ -70,33 +67,51 @@ ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidge
 void ListWindow::setColumns(const QList<Column> &columns)
 {
     m_columns = columns;
-    for (const Column &column : columns) {
-        m_model->setColumnAlignment(column.field, column.alignment);
-        if (!column.title.isEmpty())
-            m_model->setColumnTitle(column.field, column.title);
-    }
+    GridView::setColumns(m_model, columns);
 }
 
 void ListWindow::applyColumns()
 {
-    if (m_columns.isEmpty())
-        return;
-    for (int section = 0; section < m_model->columnCount(); ++section)
-        m_grid->setColumnHidden(section, true);
-    for (const Column &column : std::as_const(m_columns)) {
-        const int section = m_model->fieldColumn(column.field);
-        if (section < 0)
-            continue;
-        m_grid->setColumnHidden(section, !column.visible);
-        if (column.width > 0)
-            m_grid->setColumnWidth(section, column.width);
-    }
+    GridView::applyColumns(m_grid, m_model, m_columns);
+}
+
+void ListWindow::setRowColours(const RowColours &colours)
+{
+    m_model->setRowColours(colours);
+}
+
+void ListWindow::allowMultipleSelection()
+{
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+QList<int> ListWindow::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ListWindow::closeWindow()
+{
+    Widgets::closeChildWindow(this);
 }
 
 void ListWindow::addRowButton(QPushButton *button)
 {
     m_rowButtons << button;
     button->setEnabled(m_model->rowCount() > 0);
+}
+
+QPushButton *ListWindow::addExportButton(const QString &objectName, const QString &caption, const QString &hint,
+                                         const std::function<void()> &action)
+{
+    QPushButton *button = addButton(objectName, caption, hint, action);
+    addRowButton(button);
+    m_progressBar->show();
+    return button;
 }
 
 QPushButton *ListWindow::addButton(const QString &objectName, const QString &caption, const QString &hint,
@@ -113,6 +128,17 @@ QPushButton *ListWindow::addButton(const QString &objectName, const QString &cap
 void ListWindow::readData()
 {
     m_statement.close();
+    QString note;
+    if (!canRead(&note)) {
+        m_model->clearRows();
+        for (QPushButton *button : std::as_const(m_rowButtons))
+            button->setEnabled(false);
+        m_noteLabel->setText(note);
+        m_noteLabel->setVisible(!note.isEmpty());
+        afterRead();
+        return;
+    }
+    m_noteLabel->hide();
     // Lists of the centre's own data (methodology materials) have no school to bind.
     const QStringList parameters = m_statement.parameterNames();
     if (std::any_of(parameters.cbegin(), parameters.cend(),
@@ -139,12 +165,14 @@ void ListWindow::refreshKeepingRow()
 
 void ListWindow::sortByColumn(int column)
 {
-    const QString field = m_model->record().fieldName(column);
+    const QString field = m_model->fieldName(column);
     if (field.isEmpty())
         return;
     dataModule().SortSQL(m_statement, field);
     m_model->setRows(m_statement.takeQuery());
     applyColumns();
+    // As after any read, the first row is current, so row buttons act on a row that is shown.
+    selectRow(0);
 }
 
 int ListWindow::currentRow() const
@@ -155,13 +183,7 @@ int ListWindow::currentRow() const
 
 void ListWindow::selectRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    int column = 0;
-    while (column + 1 < m_model->columnCount() && m_grid->isColumnHidden(column))
-        ++column;
-    m_grid->setCurrentIndex(m_model->index(row, column));
-    m_grid->selectRow(row);
+    GridView::selectRow(m_grid, row);
 }
 
 QVariant ListWindow::currentValue(const QString &field) const
@@ -180,8 +202,7 @@ QList<SheetRow> ListWindow::sheetRows(const QStringList &fields) const
         SheetRow sheetRow;
         for (const int column : std::as_const(columns))
             sheetRow.values << (column >= 0 ? m_model->displayText(row, column) : QString());
-        if (m_model->isInactive(row))
-            sheetRow.fillBgr = inactiveFillBgr;
+        sheetRow.fillBgr = m_model->rowColours().exportBgr(m_model->rowValues(row));
         rows << sheetRow;
     }
     return rows;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GridView.h"
+#include "RowColours.h"
 #include "data/Statement.h"
 #include "export/SheetRow.h"
 
@@ -28,14 +30,7 @@ class ListWindow : public QWidget
     Q_OBJECT
 
 public:
-    struct Column
-    {
-        QString field;
-        QString title;          // empty: the field's name
-        int width = 0;          // pixels; 0 = default
-        bool visible = true;
-        Qt::Alignment alignment = Qt::AlignLeft;
-    };
+    using Column = GridColumn;
 
     ListWindow(TDataSC *dataModule, const QString &statementName, QWidget *parent = nullptr);
 
@@ -44,8 +39,10 @@ public:
     void readData();
     // After a change: remember the row, re-read, return to the same row number.
     void refreshKeepingRow();
-    // A click on the title of the column: re-sort by its field.
+    // A click on the title of the column: re-sort by its field; the first row is current then.
     void sortByColumn(int column);
+    // Closes the window (its sub-window of the main window).
+    void closeWindow();
 
     int currentRow() const; // -1 when no row is selected
     void selectRow(int row);
@@ -57,29 +54,43 @@ public:
     QPushButton *closeButton() const { return m_closeButton; }
     QProgressBar *progressBar() const { return m_progressBar; }
     QLabel *statusLabel() const { return m_statusLabel; }
+    QLabel *noteLabel() const { return m_noteLabel; }
+    // The rows selected in the grid, in list order (several when the grid allows it).
+    QList<int> selectedRows() const;
 
 protected:
     TDataSC &dataModule() const { return *m_dataModule; }
 
     // The filter parameters of the list; SCHOOLID is bound by the base.
     virtual void bindFilters(Statement &) {}
+    // Whether the filters allow reading the list now; when not, the list stays empty and the
+    // note says why (a drop-down with nothing to choose, such as no active school year).
+    virtual bool canRead(QString *note) { Q_UNUSED(note); return true; }
     // Called after every re-read.
     virtual void afterRead() {}
     // A double click on a row.
     virtual void rowActivated(int) {}
 
     void setColumns(const QList<Column> &columns);
+    // Row colours of the grid and the export (by default silver where isActive is 0).
+    void setRowColours(const RowColours &colours);
+    // Ctrl+click and Shift+click select several rows.
+    void allowMultipleSelection();
     // Buttons enabled exactly when the list has rows.
     void addRowButton(QPushButton *button);
     // A button of the bottom row, left of the progress bar; runs its action through the
     // general handler.
     QPushButton *addButton(const QString &objectName, const QString &caption, const QString &hint,
                            const std::function<void()> &action);
+    // The export button: a row button, and the progress bar is shown (windows without an
+    // export have none).
+    QPushButton *addExportButton(const QString &objectName, const QString &caption, const QString &hint,
+                                 const std::function<void()> &action);
     QVBoxLayout *filterArea() const { return m_filterArea; }
 
     // The rows of the list in their shown order, as the export writes them: the display texts
-    // of the fields, and a grey fill where isActive is 0.
-    static constexpr quint32 inactiveFillBgr = 12829635; // C3C3C3
+    // of the fields, and the export fill of the window's colour rules (C3C3C3 where isActive is 0).
+    static constexpr quint32 inactiveFillBgr = RowColours::inactiveFillBgr;
     QList<SheetRow> sheetRows(const QStringList &fields) const;
     // Writes the list to a workbook with the window's progress bar and status label;
     // `expected` is the bar's maximum (the list's row count unless given).
@@ -97,6 +108,7 @@ private:
     QPushButton *m_closeButton = nullptr;
     QProgressBar *m_progressBar = nullptr; // ProgressBar1
     QLabel *m_statusLabel = nullptr;       // Lb
+    QLabel *m_noteLabel = nullptr;         // why the list is empty, when the filters say so
     QList<QPushButton *> m_rowButtons;
     QList<Column> m_columns;
 };

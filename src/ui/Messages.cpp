@@ -26,6 +26,14 @@ public:
             return QMessageBox::question(parent, QStringLiteral("Подтверждение"), shown,
                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                 == QMessageBox::Yes;
+        case Kind::WarningYesCancel:
+            return QMessageBox::warning(parent, QStringLiteral("Предупреждение"), shown,
+                                        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
+                == QMessageBox::Yes;
+        case Kind::WarningYesNo:
+            return QMessageBox::warning(parent, QStringLiteral("Предупреждение"), shown,
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                == QMessageBox::Yes;
         }
         return false;
     }
@@ -40,6 +48,8 @@ void Messages::information(const QString &text) { s_sink->show(MessageSink::Kind
 void Messages::warning(const QString &text) { s_sink->show(MessageSink::Kind::Warning, text); }
 void Messages::error(const QString &text) { s_sink->show(MessageSink::Kind::Error, text); }
 bool Messages::question(const QString &text) { return s_sink->show(MessageSink::Kind::Question, text); }
+bool Messages::warningYesCancel(const QString &text) { return s_sink->show(MessageSink::Kind::WarningYesCancel, text); }
+bool Messages::warningYesNo(const QString &text) { return s_sink->show(MessageSink::Kind::WarningYesNo, text); }
 
 QString Messages::displayText(const QString &text)
 {

@@ -7,7 +7,9 @@
 class MessageSink
 {
 public:
-    enum class Kind { Information, Warning, Error, Question };
+    // Question: a question with "Да"/"Нет"; WarningYesCancel and WarningYesNo: a warning box
+    // with "Да"/"Отмена" or "Да"/"Нет" (the kinds the windows ask before they delete).
+    enum class Kind { Information, Warning, Error, Question, WarningYesCancel, WarningYesNo };
     virtual ~MessageSink() = default;
     // Returns the answer to a question (true = yes); ignored for the other kinds.
     virtual bool show(Kind kind, const QString &text) = 0;
@@ -18,7 +20,9 @@ namespace Messages {
 void information(const QString &text);
 void warning(const QString &text);
 void error(const QString &text);
-bool question(const QString &text);
+bool question(const QString &text);          // "Да" / "Нет"
+bool warningYesCancel(const QString &text);  // "Да" / "Отмена"
+bool warningYesNo(const QString &text);      // "Да" / "Нет", with the warning icon
 
 // Texts keep their "\n\r" and "\r\n" as written; shown, they become line breaks.
 QString displayText(const QString &text);

@@ -13,4 +13,15 @@ void setHint(QWidget *widget, const QString &hint);
 
 QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption, const QString &hint);
 
+// Sizes in the system's descriptions are pixels for a small 8-point font. Scaled by the font
+// the widget uses, what they were made to show fits again.
+double fontScale(const QWidget *widget);
+int scaled(const QWidget *widget, int pixels);
+// A dialog of fixed size: the given client size scaled, never larger than the screen it opens on.
+void setFixedClientSize(QWidget *dialog, int width, int height);
+
+// Closes the child window the widget is the content of (its sub-window of the main window),
+// or the widget itself when it stands alone.
+void closeChildWindow(QWidget *widget);
+
 }

@@ -4,6 +4,9 @@
 #include "data/Statement.h"
 
 #include <QSqlDatabase>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -33,14 +36,26 @@ void CatalogueTest::initTestCase()
 void CatalogueTest::everyStatementRuns_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sqlMode");
+    // The centre's server may be MySQL 8 with its default mode: no plain column beside an
+    // aggregate without grouping, strict writes, no zero dates.
+    const QString mysql8 = QStringLiteral("ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
+                                          "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION");
     StatementCatalogue catalogue;
-    for (const QString &name : catalogue.names())
-        QTest::newRow(qPrintable(name)) << name;
+    for (const QString &name : catalogue.names()) {
+        QTest::addRow("%s, MariaDB default", qPrintable(name)) << name << QString();
+        QTest::addRow("%s, MySQL 8 default", qPrintable(name)) << name << mysql8;
+    }
 }
 
 void CatalogueTest::everyStatementRuns()
 {
     QFETCH(QString, name);
+    QFETCH(QString, sqlMode);
+    QSqlQuery mode(m_dataModule->database());
+    QVERIFY2(mode.exec(sqlMode.isEmpty() ? QStringLiteral("SET SESSION sql_mode = DEFAULT")
+                                         : QStringLiteral("SET SESSION sql_mode = '%1'").arg(sqlMode)),
+             qPrintable(mode.lastError().text()));
     Statement statement(*m_dataModule, name);
     // NULL fits every parameter type; what matters is that the server accepts the text.
     // Calls of procedures that refuse NULL get values of the demo data instead.
@@ -50,17 +65,35 @@ void CatalogueTest::everyStatementRuns()
     };
     for (const QString &param : statement.parameterNames())
         statement.bind(param, samples.value(name).value(param));
+    // The deleting procedure commits its own transaction: each run deletes another pupil.
+    if (name == QLatin1String("DeleteUser") && !sqlMode.isEmpty())
+        statement.bind(QStringLiteral("idRecord"), 1002);
     QSqlDatabase db = m_dataModule->database();
     QVERIFY(db.transaction());
     const QString verb = statement.lines().value(0).section(QLatin1Char(' '), 0, 0).toUpper();
     try {
-        if (verb == QLatin1String("SELECT"))
+        if (verb == QLatin1String("SELECT")) {
             statement.open();
-        else
+            // A title click re-sorts by a column: the text stays whole and still runs, whatever
+            // its last line is (an order, a condition, a grouping).
+            const QString field = statement.query().record().fieldName(0);
+            statement.close();
+            static const QRegularExpression column(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+            if (column.match(field).hasMatch()) {
+                Statement sorted(*m_dataModule);
+                sorted.setLines(TDataSC::orderedLines(statement.lines(), field));
+                for (const QString &param : sorted.parameterNames())
+                    sorted.bind(param, samples.value(name).value(param));
+                sorted.open();
+                sorted.close();
+            }
+        } else {
             statement.exec();
+        }
     } catch (const AppError &e) {
         db.rollback();
-        QFAIL(qPrintable(e.message()));
+        // The program runs as the least-privileged account: name the right it lacks.
+        QFAIL(qPrintable(e.message() + QLatin1Char('\n') + TestServer::missingGrant(e.message())));
     }
     statement.close();
     QVERIFY(db.rollback());
@@ -68,7 +101,7 @@ void CatalogueTest::everyStatementRuns()
 
 void CatalogueTest::sortSqlReordersAndIsRemembered()
 {
-    QSqlQuery insert(m_dataModule->database());
+    QSqlQuery insert(TestServer::admin(QStringLiteral("olimp_catalogue")));
     QVERIFY(insert.exec(QStringLiteral("DELETE FROM `tav_permissionuser` WHERE `roleID`=7")));
     QVERIFY(insert.exec(QStringLiteral("INSERT INTO `tav_permissionuser` (`roleID`,`MenuItem`,`permission`) "
                                        "VALUES (7,'N30',1),(7,'N11',0),(7,'N20',1)")));

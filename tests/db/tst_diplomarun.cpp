@@ -105,7 +105,8 @@ void DiplomaRunTest::init()
 
 void DiplomaRunTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    // Test rows go in as the administrator: the program's account may not write them.
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_diplomarun")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 

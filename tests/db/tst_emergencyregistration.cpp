@@ -68,7 +68,7 @@ QVariant EmergencyRegistrationTest::scalar(const QString &text)
 
 void EmergencyRegistrationTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_emergency")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 

@@ -53,7 +53,7 @@ void OlympiadChoiceTest::init()
 
 void OlympiadChoiceTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_olympiadchoice")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 

@@ -42,7 +42,7 @@ void SchemaTest::initTestCase()
 
 int SchemaTest::scalar(const QString &sql)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_schema")));
     if (!query.exec(sql) || !query.next())
         qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
     return query.value(0).toInt();
@@ -50,7 +50,7 @@ int SchemaTest::scalar(const QString &sql)
 
 void SchemaTest::exec(const QString &sql)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_schema")));
     QVERIFY2(query.exec(sql), qPrintable(sql + QStringLiteral(": ") + query.lastError().text()));
 }
 
@@ -113,7 +113,7 @@ void SchemaTest::demoPupils()
 void SchemaTest::applicationDefaultsKeepRowsVisible()
 {
     const int pupil = scalar(QStringLiteral("SELECT MIN(`id`) FROM `tav_users` WHERE `roleID`=4"));
-    QSqlQuery insert(m_dataModule->database());
+    QSqlQuery insert(TestServer::admin(QStringLiteral("olimp_schema")));
     insert.prepare(QStringLiteral(
         "INSERT INTO `tav_application` (`userID`,`educationlListID`,`periodID`,`classStudy`,`classPart`) "
         "VALUES (:user,(SELECT MIN(`id`) FROM `tav_educationallist`),(SELECT `id` FROM `tav_periods` WHERE `active`=1),9,9)"));

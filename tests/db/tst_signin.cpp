@@ -20,7 +20,7 @@ private Q_SLOTS:
     void attempts_data();
     void attempts();
     void successFillsSessionAndRecordsDate();
-    void missingPatronymicGivesEmptyName();
+    void missingPatronymicKeepsTheName();
     void failedSignInKeepsNameAndLogin();
     void storedValueNotABcryptHash_data();
     void storedValueNotABcryptHash();
@@ -66,7 +66,7 @@ void SignInTest::init()
 
 void SignInTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_signin")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 
@@ -142,12 +142,13 @@ void SignInTest::successFillsSessionAndRecordsDate()
     QVERIFY(query.value(0).toString().size() == 10 || query.value(0).toString().endsWith(QStringLiteral("00:00:00")));
 }
 
-void SignInTest::missingPatronymicGivesEmptyName()
+void SignInTest::missingPatronymicKeepsTheName()
 {
     QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("nopatronymic@test.ru"), password),
              SignIn::Result::Success);
     QCOMPARE(m_dataModule->userID, 900005);
-    QCOMPARE(m_dataModule->FIO, QString());
+    // The name parts are joined NULL-safely: no patronymic, still the surname and name.
+    QCOMPARE(m_dataModule->FIO, QStringLiteral("Иванов Иван"));
 }
 
 void SignInTest::failedSignInKeepsNameAndLogin()

@@ -11,6 +11,7 @@
 #include "data/UpdateCheck.h"
 #include "data/WebAddresses.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,10 +32,12 @@ private Q_SLOTS:
     void init();
     void personalDataLoadsAndSaves();
     void personalDataCancelSavesNothing();
+    void accessibleNamesCarryNoMarkup();
     void checkParams_data();
     void checkParams();
     void latinLetterMarksTheFieldWhileItIsLast();
     void passwordChangeThroughTheDialog();
+    void passwordChangeWithFailedMailSaysThePasswordIsInForce();
     void forgottenPasswordMessages_data();
     void forgottenPasswordMessages();
     void methodologyListOpensTheFileUnchanged();
@@ -77,7 +80,7 @@ void AccountWindowsTest::init()
 
 void AccountWindowsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dm->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_accountwindows")));
     QVERIFY2(query.exec(text), qPrintable(text));
 }
 
@@ -217,6 +220,47 @@ void AccountWindowsTest::passwordChangeThroughTheDialog()
     QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error), QStringList{QStringLiteral("Не введен новый пароль")});
 }
 
+void AccountWindowsTest::passwordChangeWithFailedMailSaysThePasswordIsInForce()
+{
+    MailProfile down = TestSmtp::profile();
+    down.port = TestServer::deadPort();
+    MailProfile::setCurrent(down);
+    answerNextModal([](QWidget *modal) {
+        modal->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(QStringLiteral("Без-Письма 7"));
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    AccountCommands::N104Click(*m_dm, nullptr);
+    MailProfile::setCurrent(TestSmtp::profile());
+
+    // Both facts: the mail failed, and the new password is the one that works now.
+    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error),
+             QStringList{QStringLiteral("Не удалось отправить сообщение с новым паролем.\n\r"
+                                        "Новый пароль сохранён и уже действует: входите в АРМ с ним.")});
+    QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Information).isEmpty());
+    QSqlQuery query(m_dm->database());
+    QVERIFY(query.exec(QStringLiteral("SELECT password FROM tav_users WHERE id=101")) && query.next());
+    QVERIFY(TBCrypt::CheckPassword(QStringLiteral("Без-Письма 7"), query.value(0).toString()));
+}
+
+void AccountWindowsTest::accessibleNamesCarryNoMarkup()
+{
+    // The red star is markup on screen; a screen reader gets words.
+    TFormGeneralData dialog;
+    dialog.show();
+    int named = 0;
+    for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible)
+            continue;
+        const QString name = accessible->text(QAccessible::Name);
+        QVERIFY2(!name.contains(u'<') && !name.contains(QLatin1String("span")), qPrintable(name));
+        named += name.isEmpty() ? 0 : 1;
+    }
+    QVERIFY(named > 5);
+    QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("Editsurname"))->accessibleName(),
+             QStringLiteral("Фамилия (обязательное поле)"));
+}
+
 void AccountWindowsTest::forgottenPasswordMessages_data()
 {
     QTest::addColumn<QString>("login");
@@ -256,7 +300,8 @@ void AccountWindowsTest::methodologyListOpensTheFileUnchanged()
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Уч. год"));
     QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Коментарий"));
-    QCOMPARE(grid->columnWidth(1), 300);
+    // 300 pixels of the small original font, scaled to the font in use.
+    QVERIFY(grid->columnWidth(1) >= 300);
     auto *view = window.findChild<QPushButton *>(QStringLiteral("BitBtn4"));
     QVERIFY(view->isEnabled());
     for (int row = 0; row < 2; ++row) {
@@ -269,17 +314,25 @@ void AccountWindowsTest::methodologyListOpensTheFileUnchanged()
         QCOMPARE(url.port(), 17002);
         paths << url.path();
     }
-    QVERIFY(paths.contains(QStringLiteral("/MethodologyMaterials\\Ответы 9 класс.pdf")));
-    QVERIFY(paths.contains(QStringLiteral("/MethodologyMaterials\\MAT_2026-2027_school.pdf")));
+    // The browser reads the backslash of the address as a path separator; nothing is encoded
+    // that the file server would not find.
+    QVERIFY(paths.contains(QStringLiteral("/MethodologyMaterials/Ответы 9 класс.pdf")));
+    QVERIFY(paths.contains(QStringLiteral("/MethodologyMaterials/MAT_2026-2027_school.pdf")));
+    for (const QUrl &url : std::as_const(m_testMode->desktop.urls))
+        QVERIFY2(!url.toEncoded().toUpper().contains("%5C"), url.toEncoded().constData());
+    QCOMPARE(WebAddresses::methodologyAddress(*m_dm, QStringLiteral("Ответы 9 класс.pdf")),
+             WebAddresses::fileServer(*m_dm) + QStringLiteral("/MethodologyMaterials\\Ответы 9 класс.pdf"));
     sql(QStringLiteral("DELETE FROM tav_methodology WHERE bodyFile='Ответы 9 класс.pdf'"));
 }
 
 void AccountWindowsTest::emptyMethodologyListDoesNothing()
 {
-    QVERIFY(m_dm->database().transaction());
+    // The program's account may not empty the table: the administrator keeps its rows aside.
+    sql(QStringLiteral("CREATE TABLE tav_methodology_kept AS SELECT * FROM tav_methodology"));
     sql(QStringLiteral("DELETE FROM tav_methodology"));
     TFormMethod window(m_dm.get());
-    m_dm->database().rollback();
+    sql(QStringLiteral("INSERT INTO tav_methodology SELECT * FROM tav_methodology_kept"));
+    sql(QStringLiteral("DROP TABLE tav_methodology_kept"));
     QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("BitBtn4"))->isEnabled());
     window.BitBtn4Click();
     QTest::mouseDClick(window.findChild<QTableView *>(QStringLiteral("DBGrid1"))->viewport(), Qt::LeftButton);
@@ -290,7 +343,9 @@ void AccountWindowsTest::aboutBoxOpensTheWebsite()
 {
     TAboutBox about;
     QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
-    QCOMPARE(about.size(), QSize(587, 304));
+    // Its size scaled by the font (within the screen), and fixed.
+    QVERIFY(about.width() >= 587 && about.height() >= 304);
+    QCOMPARE(about.minimumSize(), about.maximumSize());
     QCOMPARE(about.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("Версия 3.0"));
     QCOMPARE(about.findChild<QPushButton *>(QStringLiteral("OKButton"))->toolTip(), QStringLiteral("Закрыть окно \"O программе\""));
     about.show();

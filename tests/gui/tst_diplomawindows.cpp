@@ -6,6 +6,7 @@
 #include "diplomas/UnitCreateDiplomJournal.h"
 #include "export/XlsxReader.h"
 #include "ui/GridModel.h"
+#include "ui/LookupCombo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,6 +99,9 @@ void DiplomaWindowsTest::chooseEvent(QComboBox *box, const QString &name)
     const int index = box->findText(name);
     QVERIFY2(index >= 0, qPrintable(name));
     box->setCurrentIndex(index);
+    // A drop-down lookup re-reads its window when it closes with a choice.
+    if (auto *lookup = qobject_cast<LookupCombo *>(box))
+        Q_EMIT lookup->chosen();
 }
 
 void DiplomaWindowsTest::save(QWidget *window, const QString &name)
@@ -346,11 +350,11 @@ void DiplomaWindowsTest::journalEmptyYearDisablesExport()
 {
     TFormCreateDiplomJournal journal(m_dataModule.get());
     chooseEvent(journal.events(), QStringLiteral("Математика"));
-    journal.periods()->setCurrentIndex(journal.periods()->findText(QStringLiteral("2021-2022")));
+    chooseEvent(journal.periods(), QStringLiteral("2021-2022"));
     QCOMPARE(journal.model()->rowCount(), 0);
     QVERIFY(!child<QPushButton>(&journal, "BitBtn4")->isEnabled());
     // An earlier year with results shows its own.
-    journal.periods()->setCurrentIndex(journal.periods()->findText(QStringLiteral("2025-2026")));
+    chooseEvent(journal.periods(), QStringLiteral("2025-2026"));
     QVERIFY(journal.model()->rowCount() > 0);
     QVERIFY(journal.model()->fieldValue(0, QStringLiteral("numberDiplom")).toString().endsWith(QStringLiteral("-2026")));
 }

@@ -137,9 +137,14 @@ void ExportRunnerTest::saveFailureShowsTheSaveErrorAndKeepsTheWindowUsable()
         QStringLiteral("Списки/.(0)Школьные эксперты05.10.2026.xlsx.part")));
     ExportRunner runner(m_bar.get(), m_label);
     QVERIFY(!runner.run(layout(), {{{QStringLiteral("Смирнова Ольга")}, {}}}));
-    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error),
-             QStringList{QStringLiteral("Ошибка записи в MS Excel.\n\rСкорее всего у Вас не лицензионная версия MS Excel.\n\r"
-                                        "РЕКОМЕНДАЦИЯ:\n\rПеред экспортом данных откройте MS Excel и создайте пустой лист.")});
+    // The system's text, then the real reason and the file.
+    const QStringList errors = m_testMode->messages.texts(MessageSink::Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().startsWith(QStringLiteral("Ошибка записи в MS Excel.\n\rСкорее всего у Вас не лицензионная версия MS Excel.\n\r"
+                                                     "РЕКОМЕНДАЦИЯ:\n\rПеред экспортом данных откройте MS Excel и создайте пустой лист.\n\rПричина: ")));
+    QVERIFY2(errors.first().endsWith(QDir::toNativeSeparators(
+                 m_testMode->baseDir.filePath(QStringLiteral("Списки/(0)Школьные эксперты05.10.2026.xlsx")))),
+             qPrintable(errors.first()));
     QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Information).isEmpty());
     QVERIFY(m_testMode->desktop.urls.isEmpty());
     QVERIFY(!QFile::exists(m_testMode->baseDir.filePath(QStringLiteral("Списки/(0)Школьные эксперты05.10.2026.xlsx"))));

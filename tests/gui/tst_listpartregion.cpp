@@ -34,6 +34,8 @@ private Q_SLOTS:
     void deleteAsksAndReportsFailure();
     void sortingIsKeptForTheRun();
     void exportWritesTheClass();
+    void classChosenWithoutTheMouseReloads();
+    void pupilWithoutPatronymicKeepsTheName();
 
 private:
     int scalar(const QString &sql);
@@ -154,6 +156,7 @@ void ListPartRegionTest::deleteAsksAndReportsFailure()
     QCOMPARE(m_testMode->messages.lastText(),
              QStringLiteral("Пользователь\n\r") + fio
                  + QStringLiteral("\n\rБудет удален из БД. Восстановление будет не возможным.\n\rПродолжить?"));
+    QCOMPARE(m_testMode->messages.messages.last().kind, MessageSink::Kind::WarningYesCancel);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM `tav_users` WHERE `id`=%1").arg(id)), 1);
 
     const int rows = m_window->model()->rowCount();
@@ -233,6 +236,61 @@ void ListPartRegionTest::exportWritesTheClass()
     QCOMPARE(sheet.columnWidth(2), 40.0);
     QCOMPARE(sheet.merges().size(), 3);
     QVERIFY(!m_window->statusLabel()->isVisible());
+}
+
+void ListPartRegionTest::classChosenWithoutTheMouseReloads()
+{
+    auto countOf = [this](int classStudy) {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM `tav_users` A JOIN `tav_users4add` B ON A.`id`=B.`usersID` "
+                                     "WHERE A.`schoolID`=12 AND A.`roleID`=4 AND B.`classStudy`=%1").arg(classStudy));
+    };
+    QVERIFY(countOf(10) != countOf(11) || countOf(9) != countOf(10));
+    // The arrow keys move the choice from class 11 to class 10.
+    auto *eleven = m_window->findChild<QRadioButton *>(QStringLiteral("RadioGroup1Item10"));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    eleven->setFocus();
+    QTRY_VERIFY(eleven->hasFocus());
+    QTest::keyClick(eleven, Qt::Key_Left);
+    QCOMPARE(m_window->selectedClass(), 10);
+    QCOMPARE(m_window->model()->rowCount(), countOf(10));
+    // Assistive technology checks the button itself, with no click at all.
+    m_window->findChild<QRadioButton *>(QStringLiteral("RadioGroup1Item8"))->setChecked(true);
+    QCOMPARE(m_window->selectedClass(), 9);
+    QCOMPARE(m_window->model()->rowCount(), countOf(9));
+    QCOMPARE(m_window->GETcountRecord(), countOf(9));
+}
+
+void ListPartRegionTest::pupilWithoutPatronymicKeepsTheName()
+{
+    // concat() of a NULL patronymic would give no name at all, in the grid and in the workbook.
+    QSqlQuery set(m_dataModule->database());
+    QVERIFY(set.exec(QStringLiteral(
+        "INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`email`,`schoolID`,`isActive`) VALUES "
+        "(930001,4,'Аабергова','Ида',NULL,'ida@t.ru',12,1),(930002,4,'Аабергов','Ян','','yan@t.ru',12,1)")));
+    QVERIFY(set.exec(QStringLiteral("INSERT INTO `tav_users4add` (`usersID`,`classStudy`) VALUES (930001,6),(930002,6)")));
+    m_window->setSelectedClass(6);
+    QStringList names;
+    for (int row = 0; row < m_window->model()->rowCount(); ++row) {
+        const int id = m_window->model()->fieldValue(row, QStringLiteral("id")).toInt();
+        if (id == 930001 || id == 930002)
+            names << m_window->model()->fieldValue(row, QStringLiteral("FIO")).toString();
+    }
+    QCOMPARE(names, (QStringList{"Аабергов Ян", "Аабергова Ида"}));
+
+    QTest::mouseClick(button("BitBtn4"), Qt::LeftButton);
+    const QString path = QDir(m_testMode->baseDir.path()).filePath(
+        QStringLiteral("Списки/(0)Зарегистрированные в БД 6 класс05.10.2026.xlsx"));
+    XlsxReader sheet;
+    QVERIFY2(sheet.open(path), qPrintable(sheet.errorString()));
+    QStringList written;
+    for (int row = 5; row <= sheet.rowCount(); ++row)
+        written << sheet.cell(row, 2);
+    QVERIFY(written.contains(QStringLiteral("Аабергова Ида")));
+    QVERIFY(written.contains(QStringLiteral("Аабергов Ян")));
+    QVERIFY(!written.contains(QString()));
+    QVERIFY(set.exec(QStringLiteral("DELETE FROM `tav_users4add` WHERE `usersID` IN (930001,930002)")));
+    QVERIFY(set.exec(QStringLiteral("DELETE FROM `tav_users` WHERE `id` IN (930001,930002)")));
 }
 
 QTEST_MAIN(ListPartRegionTest)

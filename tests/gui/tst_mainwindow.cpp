@@ -1,25 +1,33 @@
 #include "TestMode.h"
 #include "TestServer.h"
 #include "app/Application.h"
+#include "app/ElidedLabel.h"
 #include "app/MainMenuTable.h"
+#include "app/Translations.h"
 #include "app/UnitAnnPrewiew.h"
 #include "app/UnitCheckauthorization.h"
 #include "app/UnitMainSC.h"
+#include "app/WindowsNotBuilt.h"
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
+#include "data/SignIn.h"
+#include "ui/Widgets.h"
 
+#include <QDialogButtonBox>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTextEdit>
 
@@ -46,6 +54,11 @@ private Q_SLOTS:
     void hintLineFollowsHints();
     void logoIsCentredOnTheWindow();
     void lostConnectionTurnsLampRedAndNetworkChoiceReconnects();
+    void everyMenuItemIsBuiltOrListedAsNotBuiltYet();
+    void itemWithoutItsWindowSaysSo();
+    void longHintNeverWidensTheWindow();
+    void childWindowsOpenAtTheirSizeInsideTheClientArea();
+    void standardButtonsSpeakRussian();
 
 private:
     static QString lampState(TFormMainSC *window);
@@ -91,7 +104,7 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::sql(const QString &text)
 {
-    QSqlQuery query(m_program->dataModule()->database());
+    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 
@@ -383,6 +396,121 @@ void MainWindowTest::lostConnectionTurnsLampRedAndNetworkChoiceReconnects()
     signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
     QVERIFY(m_testMode->messages.messages.isEmpty());
     QCOMPARE(m_program->dataModule()->userID, 910001);
+}
+
+void MainWindowTest::everyMenuItemIsBuiltOrListedAsNotBuiltYet()
+{
+    // Every item does something or says its window is not built yet; an item whose window has
+    // been registered must leave the list (app/WindowsNotBuilt.cpp).
+    TFormMainSC *window = m_program->mainWindow();
+    QStringList missing, stillListed;
+    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
+        if (entry.level == 0 || !entry.caption)
+            continue;
+        const QString id = QString::fromLatin1(entry.id);
+        const TFormMainSC::MenuItemState state = window->menuItemState(id);
+        if (state == TFormMainSC::MenuItemState::Missing)
+            missing << id;
+        if (state == TFormMainSC::MenuItemState::Built && WindowsNotBuilt::contains(id))
+            stillListed << id;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("neither registered nor listed as not built: ") + missing.join(u' ')));
+    QVERIFY2(stillListed.isEmpty(), qPrintable(QStringLiteral("registered, remove from WindowsNotBuilt: ") + stillListed.join(u' ')));
+    for (const char *id : WindowsNotBuilt::items())
+        QVERIFY2(TFormMainSC::FindMnuItem(window->menuBar(), QString::fromLatin1(id)), id);
+}
+
+void MainWindowTest::itemWithoutItsWindowSaysSo()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    const char *id = WindowsNotBuilt::items().front();
+    QAction *item = window->findChild<QAction *>(QString::fromLatin1(id));
+    QVERIFY(item);
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    item->trigger();
+    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Information),
+             QStringList{WindowsNotBuilt::message(item->text())});
+    QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Information).first().startsWith(QStringLiteral("Раздел «")));
+    QVERIFY(window->mdiArea()->subWindowList().isEmpty());
+}
+
+void MainWindowTest::longHintNeverWidensTheWindow()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    window->showNormal();
+    window->resize(1280, 800);
+    QTest::qWait(20);
+    const int width = window->width();
+    QAction *longest = nullptr;
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (!longest || action->statusTip().size() > longest->statusTip().size())
+            longest = action;
+    }
+    const QString hint = longest->statusTip() + QStringLiteral(" ") + longest->statusTip() + QStringLiteral(" ") + longest->statusTip();
+    QStatusTipEvent tip(hint);
+    QCoreApplication::sendEvent(window, &tip);
+    QTest::qWait(20);
+    QCOMPARE(window->width(), width);
+    QCOMPARE(window->statusPanelText(1), hint); // the whole hint is kept, only its drawing is cut
+    auto *panel = window->findChild<ElidedLabel *>(QStringLiteral("StatusPanel1"));
+    QVERIFY(panel);
+    QVERIFY(panel->shownText().endsWith(QChar(0x2026)));
+    QVERIFY(panel->geometry().right() <= window->width());
+    auto *lamp = window->findChild<QLabel *>(QStringLiteral("Image1"));
+    QVERIFY(lamp->mapTo(window, QPoint(lamp->width(), 0)).x() <= window->width());
+}
+
+void MainWindowTest::childWindowsOpenAtTheirSizeInsideTheClientArea()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    QVERIFY(SignIn::attempt(*m_program->dataModule(), QStringLiteral("anna@test.ru"), coordinatorPassword)
+            == SignIn::Result::Success);
+    window->enableMenu(true);
+    window->showNormal();
+    window->resize(2600, 1700); // room for the full sizes
+    QTest::qWait(20);
+    QWidget *area = window->mdiArea()->viewport();
+
+    // The list's own size scaled by its font; the credential windows at a size that shows them.
+    window->findChild<QAction *>(QStringLiteral("N16"))->trigger();
+    QWidget *list = window->mdiArea()->subWindowList().last()->widget();
+    QCOMPARE(list->size(), QSize(Widgets::scaled(list, 932), Widgets::scaled(list, 649)));
+    window->findChild<QAction *>(QStringLiteral("N47"))->trigger();
+    window->findChild<QAction *>(QStringLiteral("PIN1"))->trigger();
+    const auto opened = window->mdiArea()->subWindowList();
+    QVERIFY(opened[0]->pos() != opened[1]->pos() && opened[1]->pos() != opened[2]->pos()); // each title bar shows
+    for (QMdiSubWindow *sub : opened) {
+        QVERIFY2(sub->widget()->width() >= Widgets::scaled(sub->widget(), 800), qPrintable(sub->windowTitle()));
+        QVERIFY2(sub->widget()->height() >= Widgets::scaled(sub->widget(), 500), qPrintable(sub->windowTitle()));
+        QVERIFY2(area->rect().contains(sub->geometry()), qPrintable(sub->windowTitle()));
+    }
+
+    // On a small main window every further window still lies wholly inside the client area.
+    window->N136Click();
+    QTRY_VERIFY(window->mdiArea()->subWindowList().isEmpty());
+    window->resize(1280, 800);
+    QTest::qWait(20);
+    for (const char *id : {"N16", "N47", "PIN1", "N16", "N18", "N17"})
+        window->findChild<QAction *>(QString::fromLatin1(id))->trigger();
+    const auto subs = window->mdiArea()->subWindowList();
+    QCOMPARE(subs.size(), 6);
+    for (QMdiSubWindow *sub : subs)
+        QVERIFY2(area->rect().contains(sub->geometry()),
+                 qPrintable(sub->windowTitle() + QStringLiteral(" %1,%2 %3x%4 in %5x%6")
+                                .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
+                                .arg(area->width()).arg(area->height())));
+}
+
+void MainWindowTest::standardButtonsSpeakRussian()
+{
+    QVERIFY(Translations::install());
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Вопрос"), QStringLiteral("Продолжить?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Да"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Нет"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Отмена"));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Close);
+    QCOMPARE(buttons.button(QDialogButtonBox::Close)->text().remove(u'&'), QStringLiteral("Закрыть"));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -3,6 +3,7 @@
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "ui/GridModel.h"
+#include "ui/Widgets.h"
 #include "participants/UnitEmergencyAppend.h"
 #include "participants/UnitLogPassPart.h"
 #include "participants/UnitPIN.h"
@@ -10,6 +11,8 @@
 #include "ui/GridModel.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void loginsCheckAndSetPassword();
     void loginsEditedInPlace();
     void pinSetThroughDialog();
+    void olympiadGridStartsWithTheClass();
+    void credentialWindowsHaveTheirSizeAndTheNoteRightOfTheButtons();
 
 private:
     void sql(const QString &text);
@@ -84,7 +89,7 @@ void ParticipantWindowsTest::init()
 
 void ParticipantWindowsTest::sql(const QString &text)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_partwindows")));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 
@@ -360,6 +365,46 @@ void ParticipantWindowsTest::pinSetThroughDialog()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(m_testMode->messages.lastText(), QStringLiteral("PIN должен состоять из 6 цифр."));
     QCOMPARE(scalar(QStringLiteral("SELECT IDhash FROM tav_users WHERE id=%1").arg(id)), QStringLiteral("777777"));
+}
+
+void ParticipantWindowsTest::olympiadGridStartsWithTheClass()
+{
+    TFormSetEduUser window(m_dataModule.get());
+    window.show();
+    window.findChild<QLineEdit *>(QStringLiteral("EditSurName"))->setText(QStringLiteral("тестозав"));
+    QTest::mouseClick(child<QPushButton>(&window, "BitBtn2"), Qt::LeftButton);
+    QTableView *grid = window.grid();
+    QStringList titles;
+    for (int visual = 0; visual < grid->horizontalHeader()->count(); ++visual) {
+        const int logical = grid->horizontalHeader()->logicalIndex(visual);
+        if (!grid->isColumnHidden(logical))
+            titles << window.model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    QCOMPARE(titles, (QStringList{"Класс", "Фамилия", "Имя", "Отчество"}));
+}
+
+void ParticipantWindowsTest::credentialWindowsHaveTheirSizeAndTheNoteRightOfTheButtons()
+{
+    TFormLogPassPart logins(m_dataModule.get());
+    TFormPIN pins(m_dataModule.get());
+    const QList<std::pair<QWidget *, QString>> windows = {
+        {&logins, QStringLiteral("Логин Вы можете изменить непосредственно в таблице")},
+        {&pins, QStringLiteral("PIN Вы можете изменить непосредственно в таблице")}};
+    for (const auto &[window, text] : windows) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Room for the four columns, not a frame with nothing in it.
+        QVERIFY2(window->width() >= Widgets::scaled(window, 800), qPrintable(window->windowTitle()));
+        QVERIFY(window->height() >= Widgets::scaled(window, 500));
+        auto *note = child<QLabel>(window, "Label2");
+        QCOMPARE(note->text(), text);
+        auto *lastButton = child<QPushButton>(window, "BitBtn4");
+        const QRect buttonRect(lastButton->mapTo(window, QPoint(0, 0)), lastButton->size());
+        const QRect noteRect(note->mapTo(window, QPoint(0, 0)), note->size());
+        QVERIFY2(noteRect.left() >= buttonRect.right(), qPrintable(window->windowTitle()));
+        QVERIFY(noteRect.top() < buttonRect.bottom() && noteRect.bottom() > buttonRect.top()); // the same row
+        QVERIFY(noteRect.right() <= window->width());
+    }
 }
 
 QTEST_MAIN(ParticipantWindowsTest)

@@ -5,7 +5,8 @@
 bool RecordingMessages::show(Kind kind, const QString &text)
 {
     messages.append({kind, text});
-    return kind == Kind::Question && !answers.isEmpty() ? answers.takeFirst() : true;
+    const bool asks = kind == Kind::Question || kind == Kind::WarningYesCancel || kind == Kind::WarningYesNo;
+    return asks && !answers.isEmpty() ? answers.takeFirst() : true;
 }
 
 QStringList RecordingMessages::texts(Kind kind) const

@@ -1,6 +1,8 @@
 #include "TestServer.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
@@ -68,4 +70,54 @@ int TestServer::deadPort()
     const int free = probe.serverPort();
     probe.close();
     return free;
+}
+
+QSqlDatabase TestServer::admin(const QString &database)
+{
+    const QString name = QStringLiteral("test-admin-") + database;
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            return db;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setUserName(QStringLiteral("root"));
+    db.setDatabaseName(database);
+    db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socket());
+    if (!db.open())
+        qFatal("Cannot connect to the test server as its administrator: %s", qPrintable(db.lastError().text()));
+    return db;
+}
+
+QString TestServer::caFile()
+{
+    return envValue(QStringLiteral("dir")) + QStringLiteral("/tls/ca.pem");
+}
+
+TlsSettings TestServer::verifyingTls()
+{
+    TlsSettings tls;
+    tls.required = true;
+    tls.caFile = caFile();
+    return tls;
+}
+
+QString TestServer::missingGrant(const QString &errorText)
+{
+    // "SELECT command denied to user 'olimp'@'localhost' for table `db`.`tav_x`" (1142), the same
+    // with "column" (1143), and "execute command denied ... for routine 'db.proc'" (1370).
+    static const QRegularExpression table(
+        QStringLiteral("(\\w+) command denied to user '[^']*'@'[^']*' for table `[^`]*`\\.`([^`]*)`"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression routine(
+        QStringLiteral("execute command denied to user '[^']*'@'[^']*' for routine '[^.']*\\.([^']*)'"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = table.match(errorText); m.hasMatch())
+        return QStringLiteral("db/grants.sql lacks: GRANT %1 ON `olimp`.`%2` TO 'olimp'@'%';")
+            .arg(m.captured(1).toUpper(), m.captured(2));
+    if (const auto m = routine.match(errorText); m.hasMatch())
+        return QStringLiteral("db/grants.sql lacks: GRANT EXECUTE ON PROCEDURE `olimp`.`%1` TO 'olimp'@'%';")
+            .arg(m.captured(1));
+    return {};
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "data/ConnectionProfile.h"
+#include "data/TlsProbe.h"
+
+#include <QSqlDatabase>
 
 #include <QString>
 
@@ -21,5 +24,19 @@ ProfileTable profiles(const QString &database, int reachableProfile = 0);
 
 // A loopback port with nothing listening.
 int deadPort();
+
+// The administrator's connection to the test server (over its socket), for what the program's
+// account may not do: preparing rows a test needs and checking what a change left behind.
+// With a database name it is selected; the connection stays open for the whole test program.
+QSqlDatabase admin(const QString &database = QString());
+
+// The authority the test server's certificate is signed by, and TLS settings that require
+// TLS and check the certificate against it.
+QString caFile();
+TlsSettings verifyingTls();
+
+// When a statement failed for want of a right of the program's account, the line db/grants.sql
+// lacks; empty for any other error text.
+QString missingGrant(const QString &errorText);
 
 }

@@ -165,7 +165,8 @@ void SheetExporterTest::groupedHeadingsAndNoRunningNumber()
     QCOMPARE(book.cellStyle(6, 2).rotation, 90);
     QCOMPARE(book.cellStyle(6, 1).rotation, 0);
     QCOMPARE(book.rowHeight(2), 40.0);
-    QCOMPARE(book.selection(), SheetRange::parse("A6"));
+    // A5 unless the layout names another cell.
+    QCOMPARE(book.selection(), SheetRange::parse("A5"));
 }
 
 void SheetExporterTest::fileNames_data()

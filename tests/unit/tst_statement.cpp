@@ -4,6 +4,7 @@
 #include "data/Statement.h"
 #include "data/StatementCatalogue.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QTest>
 
@@ -20,12 +21,16 @@ private Q_SLOTS:
     void catalogueDropsCommentsAndKeepsLines();
     void catalogueHoldsTheSignInStatements();
     void sortSqlRefusesAnythingButAColumnName();
+    void sortSqlNeverCutsACondition_data();
+    void sortSqlNeverCutsACondition();
+    void fullNamesAreJoinedNullSafely();
     void decryptText_data();
     void decryptText();
     void builtInProfilesAreComplete();
     void connectionParametersOrder();
     void connectErrorHeadings_data();
     void connectErrorHeadings();
+    void everyConnectionLossReadsAsServerGone();
 };
 
 void StatementTest::placeholders_data()
@@ -101,6 +106,54 @@ void StatementTest::sortSqlRefusesAnythingButAColumnName()
         QVERIFY_THROWS_EXCEPTION(AppError, dataModule.SortSQL(statement, QString::fromLatin1(field)));
     QCOMPARE(statement.lines(), before);
     QCOMPARE(dataModule.catalogue().lines(QStringLiteral("Permission")), before);
+}
+
+void StatementTest::sortSqlNeverCutsACondition_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("sorted");
+    const QString select = QStringLiteral("SELECT `id`,`surname` FROM `tav_users`");
+    const QString where = QStringLiteral("WHERE `schoolID`=:schoolID");
+    const QString search = QStringLiteral("and UPPER(`surname`) LIKE concat('%',UPPER(:searchString),'%')");
+    const QString by = QStringLiteral("ORDER BY surname");
+    QTest::newRow("order line replaced") << QStringList{select, where, "order by FIO"} << QStringList{select, where, by};
+    QTest::newRow("upper-case order line replaced") << QStringList{select, where, "ORDER BY `id` DESC"}
+                                                    << QStringList{select, where, by};
+    QTest::newRow("order line with blanks before it") << QStringList{select, "  Order  By id"} << QStringList{select, by};
+    QTest::newRow("last line a condition: appended") << QStringList{select, where, search}
+                                                     << QStringList{select, where, search, by};
+    QTest::newRow("last line a group clause: appended") << QStringList{select, "group by `id`"}
+                                                        << QStringList{select, "group by `id`", by};
+    QTest::newRow("field named like order: appended") << QStringList{select, "WHERE `orderBy`=1"}
+                                                      << QStringList{select, "WHERE `orderBy`=1", by};
+    QTest::newRow("empty last line dropped") << QStringList{select, where, ""} << QStringList{select, where, by};
+    QTest::newRow("one line") << QStringList{select} << QStringList{select, by};
+    QTest::newRow("nothing") << QStringList{} << QStringList{by};
+}
+
+void StatementTest::sortSqlNeverCutsACondition()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, sorted);
+    QCOMPARE(TDataSC::orderedLines(lines, QStringLiteral("surname")), sorted);
+    // A second click on the same title gives the same text.
+    QCOMPARE(TDataSC::orderedLines(sorted, QStringLiteral("surname")), sorted);
+}
+
+void StatementTest::fullNamesAreJoinedNullSafely()
+{
+    // concat() of a NULL part is NULL: a pupil without a patronymic would have no name at all.
+    // Every statement that joins name parts, those to come included, uses CONCAT_WS.
+    static const QRegularExpression plainConcat(QStringLiteral("(?<![_A-Za-z])concat\\s*\\(([^()]|\\([^()]*\\))*"
+                                                               "(surname|patronymic)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    StatementCatalogue catalogue;
+    for (const QString &name : catalogue.names()) {
+        const QString text = catalogue.lines(name).join(QLatin1Char(' '));
+        QVERIFY2(!plainConcat.match(text).hasMatch(), qPrintable(name + QStringLiteral(": ") + text));
+    }
+    QVERIFY(plainConcat.match(QStringLiteral("SELECT concat(A.`surname`,' ',A.`name`) as FIO")).hasMatch());
+    QVERIFY(!plainConcat.match(QStringLiteral("SELECT CONCAT_WS(' ',A.`surname`,A.`name`) as FIO")).hasMatch());
 }
 
 void StatementTest::decryptText_data()
@@ -180,6 +233,19 @@ void StatementTest::connectErrorHeadings()
     QVERIFY2(text.startsWith(heading), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral(" поднята ошибка, с сообщением : ")));
     QVERIFY(text.contains(QStringLiteral("server says no")));
+}
+
+void StatementTest::everyConnectionLossReadsAsServerGone()
+{
+    const QString gone = "DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n";
+    for (const QString &code : TDataSC::connectionLossCodes()) {
+        const QSqlError error(QStringLiteral("driver"), QStringLiteral("gone"), QSqlError::ConnectionError, code);
+        QVERIFY2(TDataSC::isConnectionLoss(error), qPrintable(code));
+        QVERIFY2(TDataSC::connectErrorText(error).startsWith(gone), qPrintable(code));
+    }
+    for (const char *code : {"2002", "1045", "1064"})
+        QVERIFY(!TDataSC::isConnectionLoss(QSqlError(QStringLiteral("d"), QStringLiteral("x"),
+                                                     QSqlError::ConnectionError, QString::fromLatin1(code))));
 }
 
 QTEST_GUILESS_MAIN(StatementTest)

@@ -1,4 +1,4 @@
-SELECT DISTINCT A.`id`, concat(A.`surname`,' ',A.`name`,' ',A.`patronymic`) as FIO,B.`classStudy`,
+SELECT DISTINCT A.`id`, CONCAT_WS(' ',NULLIF(A.`surname`,''),NULLIF(A.`name`,''),NULLIF(A.`patronymic`,'')) as FIO,B.`classStudy`,
 case when B.`ovz` = 1
             then 'Да'
             else 'Нет'

@@ -1,5 +1,5 @@
 SELECT count(`id`) as countUser, `id`,`password`,
-concat(`surname`,' ',`name`,' ',`patronymic`) as fio,
+CONCAT_WS(' ',NULLIF(`surname`,''),NULLIF(`name`,''),NULLIF(`patronymic`,'')) as fio,
 `schoolID`
 FROM `tav_users`
 WHERE `email` = :login

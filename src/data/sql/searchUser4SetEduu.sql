@@ -1,4 +1,4 @@
-SELECT A.`id`,A.`surname`,A.`name` as nameP,A.`patronymic`, D.`classStudy`
+SELECT D.`classStudy`, A.`id`,A.`surname`,A.`name` as nameP,A.`patronymic`
 FROM `tav_users` A,  `tav_users4add` D
 WHERE A.`id`=D.`usersID`
 and A.roleID=4 and A.isActive=1

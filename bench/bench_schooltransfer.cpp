@@ -1,0 +1,154 @@
+// The yearly transfer of a 5,000-pupil school through ClassTransfer (named statements, the
+// statement hook, one transaction) against the same selects and updates as bare prepared
+// QSqlQuery statements in one transaction, in the same run; prints the ratio.
+#include "BenchDatabase.h"
+#include "data/AUnitDataSC.h"
+#include "school/ClassTransfer.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+TDataSC *s_dataModule = nullptr;
+double s_seconds[2] = {0, 0};
+int s_runs[2] = {0, 0};
+constexpr int schoolID = 778;
+constexpr int pupils = 5000;
+
+bool exec(const QString &text)
+{
+    QSqlQuery query(s_dataModule->database());
+    if (!query.exec(text)) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return false;
+    }
+    return true;
+}
+
+bool addPupils()
+{
+    QSqlQuery query(s_dataModule->database());
+    query.prepare(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`email`,`schoolID`) "
+                                 "VALUES (?, 4, ?, 'Имя', ?, ?)"));
+    QVariantList ids, surnames, emails, schools;
+    for (int n = 1; n <= pupils; ++n) {
+        ids << 600000 + n;
+        surnames << QStringLiteral("Фамилия%1").arg(n);
+        emails << QStringLiteral("transfer%1@bench.ru").arg(n);
+        schools << schoolID;
+    }
+    for (const QVariantList &values : {ids, surnames, emails, schools})
+        query.addBindValue(values);
+    return query.execBatch()
+           && exec(QStringLiteral("INSERT INTO `tav_users4add` (`usersID`,`classStudy`) SELECT `id`, 1 FROM `tav_users` "
+                                  "WHERE `schoolID`=%1").arg(schoolID))
+           && exec(QStringLiteral("INSERT INTO `tav_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,`classStudy`) "
+                                  "SELECT `id`, 12, 1, 6, 1 FROM `tav_users` WHERE `schoolID`=%1").arg(schoolID));
+}
+
+// Every class from 1 to 11 holds its share of the pupils again, all active.
+void resetClasses()
+{
+    exec(QStringLiteral("UPDATE `tav_users4add` B JOIN `tav_users` A ON A.`id`=B.`usersID` "
+                        "SET B.`classStudy`=MOD(A.`id`,11)+1, A.`isActive`=1 WHERE A.`schoolID`=%1").arg(schoolID));
+}
+
+void BM_ClassTransfer(benchmark::State &state)
+{
+    ClassTransfer transfer(*s_dataModule);
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetClasses();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(transfer.transferSchool(schoolID));
+    }
+}
+
+void BM_BareStatements(benchmark::State &state)
+{
+    QSqlDatabase db = s_dataModule->database();
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetClasses();
+        state.ResumeTiming();
+        db.transaction();
+        QSqlQuery select(db), deactivate(db), move(db), application(db);
+        select.prepare(QStringLiteral("SELECT A.`id` FROM `tav_users` A, `tav_users4add` B WHERE A.`schoolID`=? "
+                                      "and A.`roleID`=4 and A.`id`=B.`usersID` and B.`classStudy`=? order by A.`id`"));
+        deactivate.prepare(QStringLiteral("UPDATE `tav_users` SET `isActive`=0 where `id`=?"));
+        move.prepare(QStringLiteral("UPDATE `tav_users4add` SET `classStudy`=? where `usersID`=?"));
+        application.prepare(QStringLiteral("UPDATE `tav_application` SET `classStudy`=? WHERE `userID`=? "
+                                           "and `periodID`=(SELECT `id` FROM `tav_periods` WHERE `active`=1)"));
+        for (int k = 11; k >= 1; --k) {
+            select.bindValue(0, schoolID);
+            select.bindValue(1, k);
+            select.exec();
+            QList<int> ids;
+            while (select.next())
+                ids << select.value(0).toInt();
+            for (const int id : ids) {
+                if (k == 11) {
+                    deactivate.bindValue(0, id);
+                    deactivate.exec();
+                } else {
+                    move.bindValue(0, k + 1);
+                    move.bindValue(1, id);
+                    move.exec();
+                    application.bindValue(0, k + 1);
+                    application.bindValue(1, id);
+                    application.exec();
+                }
+            }
+        }
+        db.commit();
+    }
+}
+
+BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+BENCHMARK(BM_ClassTransfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const int slot = run.benchmark_name().find("ClassTransfer") != std::string::npos ? 1 : 0;
+            s_seconds[slot] = run.GetAdjustedRealTime();
+            s_runs[slot] = 1;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    BenchDatabase database;
+    if (!database.isRunning()) {
+        std::fputs("could not start MariaDB for the benchmark\n", stderr);
+        return 1;
+    }
+    TDataSC dataModule(database.profiles());
+    dataModule.changeNET(NetInternet);
+    s_dataModule = &dataModule;
+    if (!addPupils()) {
+        std::fputs("could not add the pupils\n", stderr);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (s_runs[0] && s_runs[1]) {
+        std::printf("5,000-pupil transfer: ClassTransfer %.1f ms, bare statements %.1f ms, ratio %.2f (goal <= 1.3)\n",
+                    s_seconds[1], s_seconds[0], s_seconds[1] / s_seconds[0]);
+    }
+    return 0;
+}

@@ -1,0 +1,1 @@
+SELECT `id`,`nameLevel` FROM `tav_levelolimp`

@@ -1,0 +1,1 @@
+INSERT IGNORE INTO `tav_studentsize` (`schoolID`) VALUES (:schoolID)

@@ -1,0 +1,1 @@
+UPDATE `tav_users4add`   SET `classStudy`=:classStudy WHERE `usersID`=:userID

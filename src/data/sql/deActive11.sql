@@ -1,0 +1,1 @@
+UPDATE `tav_users` SET `isActive`=0 where `id`=:userID

@@ -1,0 +1,2 @@
+UPDATE `tav_users4add` SET `classStudy`=:newClassStudy
+where `usersID` =:userID

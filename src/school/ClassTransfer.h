@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+
+#include <functional>
+
+class TDataSC;
+
+// Changes of the class of study: one pupil or a group set to a class, and the yearly transfer
+// of the whole school (class 11 blocked, every other class one up), in the pupils' personal
+// data and in their participation records of the current year. Each change is one transaction:
+// it is made whole or not at all.
+class ClassTransfer
+{
+public:
+    explicit ClassTransfer(TDataSC &dataModule);
+
+    struct Pupils
+    {
+        int total = 0;     // pupil accounts of the school with a class from 1 to 11
+        int graduates = 0; // of them in class 11
+    };
+    Pupils countPupils(int schoolID) const;
+
+    // Sets the class (1 to 11) of every pupil given; raises AppError for another class.
+    void setClass(const QList<int> &userIds, int classStudy);
+
+    // Reports the progress bar's position and maximum.
+    using Progress = std::function<void(int value, int maximum)>;
+    // The transfer: class 11 is blocked first, then classes 10 down to 1 move up by one, so
+    // that everyone moves exactly once. Returns the number of pupils handled.
+    int transferSchool(int schoolID, const Progress &progress = {});
+
+private:
+    QList<int> pupilsOfClass(int schoolID, int classStudy) const;
+
+    TDataSC &m_dataModule;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <Qt>
+
+class GridModel;
+class QTableView;
+class QWidget;
+
+// A column a list shows: the field of the statement, its title, its width in pixels of the
+// small original font (scaled to the font in use), and its alignment. Fields of the result
+// that no column names are hidden.
+struct GridColumn
+{
+    QString field;
+    QString title;          // empty: the field's name
+    int width = 0;          // 0 = default
+    bool visible = true;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+// The grid every list shows: read-only, whole rows selected, bold centred titles that react to
+// the pointer, no row numbers; sorting is the statement's own ORDER BY, not the view's.
+namespace GridView {
+
+QTableView *make(QWidget *parent, GridModel *model, const QString &objectName);
+// Titles and alignments go to the model once; call after every read.
+void setColumns(GridModel *model, const QList<GridColumn> &columns);
+void applyColumns(QTableView *grid, GridModel *model, const QList<GridColumn> &columns);
+// The given width scaled to the font, wider when the first rows' texts need it (dates with the
+// time of day), up to twice that.
+int columnWidth(const QTableView *grid, const GridModel *model, int section, int givenWidth);
+// Makes the row current and selected (the first visible column).
+void selectRow(QTableView *grid, int row);
+
+}

@@ -1,0 +1,115 @@
+#include "LookupCombo.h"
+
+#include "GridModel.h"
+#include "data/AUnitDataSC.h"
+
+#include <QKeyEvent>
+#include <QSqlRecord>
+
+LookupCombo::LookupCombo(TDataSC &dataModule, const QString &statementName, const QString &keyField,
+                         const QString &displayField, QWidget *parent)
+    : QComboBox(parent), m_dataModule(dataModule), m_statement(dataModule, statementName),
+      m_keyField(keyField), m_displayField(displayField), m_rows(new GridModel(this))
+{
+    m_rows->setRowColours(RowColours());
+    setModel(m_rows);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(this, &QComboBox::activated, this, [this] { Q_EMIT chosen(); });
+}
+
+void LookupCombo::setAllRow(const QString &text)
+{
+    m_allText = text;
+    m_hasAllRow = true;
+}
+
+void LookupCombo::setEmptyNote(const QString &note)
+{
+    m_emptyNote = note;
+    setPlaceholderText(note);
+}
+
+void LookupCombo::reload()
+{
+    const QVariant chosenKey = currentKey();
+    m_statement.close();
+    for (const QString &name : m_statement.parameterNames()) {
+        if (name.compare(QLatin1String("schoolID"), Qt::CaseInsensitive) == 0)
+            m_statement.bind(name, m_dataModule.schoolID);
+    }
+    if (m_binder)
+        m_binder(m_statement);
+    m_statement.open();
+
+    const QSqlRecord record = m_statement.query().record();
+    QStringList fields;
+    for (int column = 0; column < record.count(); ++column)
+        fields << record.fieldName(column);
+    QList<QList<QVariant>> values;
+    if (m_hasAllRow) {
+        QList<QVariant> all(fields.size());
+        const int key = int(fields.indexOf(m_keyField));
+        const int display = int(fields.indexOf(m_displayField));
+        if (key >= 0)
+            all[key] = 0;
+        if (display >= 0)
+            all[display] = m_allText;
+        values << all;
+    }
+    for (; !m_statement.eof(); m_statement.next()) {
+        QList<QVariant> row;
+        row.reserve(fields.size());
+        for (const QString &field : std::as_const(fields))
+            row << m_statement.value(field);
+        values << row;
+    }
+    m_statement.close();
+
+    const QSignalBlocker quiet(this);
+    m_rows->setRows(fields, std::move(values));
+    setModelColumn(std::max(0, m_rows->fieldColumn(m_displayField)));
+    if (m_rows->rowCount() == 0) {
+        setCurrentIndex(-1);
+        setToolTip(m_emptyNote);
+        return;
+    }
+    if (!chosenKey.isValid() || !setCurrentKey(chosenKey))
+        setCurrentIndex(0);
+}
+
+QVariant LookupCombo::currentKey() const
+{
+    return currentField(m_keyField);
+}
+
+QVariant LookupCombo::currentField(const QString &field) const
+{
+    if (currentIndex() < 0)
+        return {};
+    return m_rows->fieldValue(currentIndex(), field);
+}
+
+bool LookupCombo::setCurrentKey(const QVariant &key)
+{
+    return setCurrentWhere(m_keyField, key);
+}
+
+bool LookupCombo::setCurrentWhere(const QString &field, const QVariant &value)
+{
+    const int column = m_rows->fieldColumn(field);
+    if (column < 0 || !value.isValid())
+        return false;
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        if (m_rows->value(row, column).toString() == value.toString()) {
+            setCurrentIndex(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void LookupCombo::keyReleaseEvent(QKeyEvent *event)
+{
+    QComboBox::keyReleaseEvent(event);
+    Q_EMIT chosen();
+}

@@ -1,0 +1,651 @@
+#include "TestMode.h"
+#include "TestServer.h"
+#include "app/Application.h"
+#include "app/UnitMainSC.h"
+#include "core/AppError.h"
+#include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
+#include "export/SheetExporter.h"
+#include "export/SheetLayout.h"
+#include "export/XlsxReader.h"
+#include "ui/GridModel.h"
+#include "ui/ListMover.h"
+#include "ui/ListWindow.h"
+#include "ui/LookupCombo.h"
+#include "ui/NameChecks.h"
+#include "ui/RowColours.h"
+#include "ui/UnitEditClassStudy.h"
+#include "ui/UnitSchoolMO.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QVBoxLayout>
+#include <QScreen>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// A list window over the school years, coloured by its own rules, as a feature window would be.
+class PeriodList : public ListWindow
+{
+public:
+    explicit PeriodList(TDataSC *dataModule) : ListWindow(dataModule, QStringLiteral("TestPeriods"))
+    {
+        setColumns({{QStringLiteral("id"), {}, 0, false},
+                    {QStringLiteral("name"), QStringLiteral("Учебный год"), 90},
+                    {QStringLiteral("active"), QStringLiteral("Активный"), 60, true, Qt::AlignCenter}});
+        addRowButton(addButton(QStringLiteral("BitBtn2"), QStringLiteral("Действие"), QStringLiteral("Действие над строкой"),
+                               [this] { actedOn = currentValue(QStringLiteral("id")).toInt(); }));
+        addExportButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel"),
+                        [this] { exportList(); });
+        readData();
+    }
+
+    void colour(const RowColours &colours) { setRowColours(colours); }
+    void exportList()
+    {
+        SheetLayout layout;
+        layout.caption = QStringLiteral("Учебные годы");
+        layout.filePrefix = QStringLiteral("Годы: 1/2 ");
+        layout.titleRows = {QStringLiteral("Учебные годы")};
+        layout.headingRows = {{QStringLiteral("№"), QStringLiteral("Учебный год"), QStringLiteral("Активный")}};
+        layout.columnWidths = {5, 20, 10};
+        exportSheet(layout, sheetRows({QStringLiteral("name"), QStringLiteral("active")}));
+    }
+
+    int actedOn = 0;
+};
+
+} // namespace
+
+// The pieces every list window shares.
+class SharedPiecesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rowColourRules_data();
+    void rowColourRules();
+    void gridAndWorkbookColourAlike();
+    void sortMakesTheFirstRowCurrent();
+    void closeButtonClosesTheSubWindow();
+    void lookupPresetAndChosen();
+    void emptyLookupLeavesTheListEmptyWithANote();
+    void moverMovesAllOrNothing();
+    void moverAsksBeforeRemoving();
+    void moverSurvivesALostConnection();
+    void messageKinds_data();
+    void messageKinds();
+    void warningBoxesHaveTheirButtons();
+    void schoolPicker();
+    void classDialog();
+    void safeNames_data();
+    void safeNames();
+    void desktopFailureSaysWhereTheFileIs();
+    void nameFieldsMarkedAsTyped_data();
+    void nameFieldsMarkedAsTyped();
+
+private:
+    void sql(const QString &text);
+    int scalar(const QString &text);
+    ListMover *makeMover(QWidget *parent);
+
+    std::unique_ptr<TestMode> m_testMode;
+    std::unique_ptr<TDataSC> m_dm;
+};
+
+void SharedPiecesTest::initTestCase()
+{
+    TestServer::createDatabase(QStringLiteral("olimp_sharedpieces"));
+}
+
+void SharedPiecesTest::init()
+{
+    m_testMode = std::make_unique<TestMode>();
+    m_dm = std::make_unique<TDataSC>(TestServer::profiles(QStringLiteral("olimp_sharedpieces")));
+    QVERIFY(m_dm->changeNET(NetInternet));
+    m_dm->schoolID = 12;
+    m_dm->userID = 101;
+    // A list of the school years that sorts, as the lists of the windows do.
+    m_dm->catalogue().setLines(QStringLiteral("TestPeriods"),
+                               {QStringLiteral("SELECT `id`, `name`, `active` FROM `tav_periods`"), QStringLiteral("ORDER BY id")});
+}
+
+void SharedPiecesTest::cleanup()
+{
+    m_dm.reset();
+    m_testMode.reset();
+}
+
+void SharedPiecesTest::sql(const QString &text)
+{
+    // Rows are prepared as the server's administrator: the program's account may not.
+    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_sharedpieces")));
+    if (!query.exec(text))
+        qFatal("%s: %s", qPrintable(text), qPrintable(query.lastError().text()));
+}
+
+int SharedPiecesTest::scalar(const QString &text)
+{
+    QSqlQuery query(m_dm->database());
+    if (!query.exec(text) || !query.next())
+        qFatal("%s: %s", qPrintable(text), qPrintable(query.lastError().text()));
+    return query.value(0).toInt();
+}
+
+void SharedPiecesTest::rowColourRules_data()
+{
+    QTest::addColumn<QVariant>("status");
+    QTest::addColumn<QVariant>("isActive");
+    QTest::addColumn<int>("grid");   // -1: no colour
+    QTest::addColumn<int>("workbook");
+
+    // Rules: isActive = 0 silver (C3C3C3 in the workbook); status 4 green; status 7 yellow with no
+    // workbook fill; status above 8 red. The last rule that applies wins.
+    QTest::newRow("nothing applies") << QVariant(1) << QVariant(1) << -1 << -1;
+    QTest::newRow("inactive only") << QVariant(1) << QVariant(0) << 0xC0C0C0 << 12829635;
+    QTest::newRow("status wins over inactive") << QVariant(4) << QVariant(0) << 0x00FF00 << 0x00FF00;
+    QTest::newRow("number as text") << QVariant(QStringLiteral("4")) << QVariant(1) << 0x00FF00 << 0x00FF00;
+    QTest::newRow("number as double") << QVariant(4.0) << QVariant(1) << 0x00FF00 << 0x00FF00;
+    QTest::newRow("grid only") << QVariant(7) << QVariant(1) << 0x00FFFF << -1;
+    QTest::newRow("test rule") << QVariant(10) << QVariant(1) << 0x0000FF << 0x0000FF;
+    QTest::newRow("NULL status") << QVariant(QMetaType(QMetaType::Int)) << QVariant(1) << -1 << -1;
+    QTest::newRow("no such field") << QVariant() << QVariant() << -1 << -1;
+}
+
+void SharedPiecesTest::rowColourRules()
+{
+    QFETCH(QVariant, status);
+    QFETCH(QVariant, isActive);
+    QFETCH(int, grid);
+    QFETCH(int, workbook);
+    RowColours colours = RowColours::inactiveRows();
+    colours.add(QStringLiteral("status"), 4, 0x00FF00)
+        .add(QStringLiteral("status"), 7, 0x00FFFF, RowColours::noFill)
+        .addIf(QStringLiteral("status"), [](const QVariant &v) { return v.toInt() > 8; }, 0x0000FF);
+    const RowColours::Values values = [&](const QString &field) {
+        return field == QLatin1String("status") ? status : isActive;
+    };
+    QCOMPARE(colours.gridBgr(values).value_or(-1), quint32(grid));
+    QCOMPARE(colours.exportBgr(values).value_or(-1), quint32(workbook));
+}
+
+void SharedPiecesTest::gridAndWorkbookColourAlike()
+{
+    PeriodList list(m_dm.get());
+    // Active year blue-green-red 0x80FF80 (a light green); the rest keep no colour.
+    list.colour(RowColours().add(QStringLiteral("active"), 1, 0x80FF80));
+    GridModel *model = list.model();
+    int activeRow = -1;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const bool active = model->fieldValue(row, QStringLiteral("active")).toInt() == 1;
+        const QVariant brush = model->index(row, 1).data(Qt::BackgroundRole);
+        QCOMPARE(brush.isValid(), active);
+        if (active) {
+            activeRow = row;
+            QCOMPARE(brush.value<QBrush>().color(), QColor(0x80, 0xFF, 0x80));
+        }
+    }
+    QVERIFY(activeRow >= 0);
+
+    list.findChild<QPushButton *>(QStringLiteral("BitBtn4"))->click();
+    QCOMPARE(m_testMode->desktop.urls.size(), 1);
+    const QString path = m_testMode->desktop.urls.first().toLocalFile();
+    // The prefix came with a slash and a colon: the file stays in its folder under a safe name.
+    QCOMPARE(QFileInfo(path).dir().dirName(), QStringLiteral("Списки"));
+    QVERIFY2(QFileInfo(path).fileName().startsWith(QStringLiteral("(0)Годы_ 1_2 ")), qPrintable(path));
+    XlsxReader book;
+    QVERIFY2(book.open(path), qPrintable(book.errorString()));
+    QCOMPARE(book.selectedCell(), QStringLiteral("A5"));
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const int sheetRow = 3 + row;
+        QCOMPARE(book.cell(sheetRow, 2), model->displayText(row, model->fieldColumn(QStringLiteral("name"))));
+        QCOMPARE(book.cellStyle(sheetRow, 3).fillRgb, row == activeRow ? QStringLiteral("80FF80") : QString());
+    }
+}
+
+void SharedPiecesTest::sortMakesTheFirstRowCurrent()
+{
+    PeriodList list(m_dm.get());
+    list.show();
+    list.selectRow(2);
+    QCOMPARE(list.currentRow(), 2);
+    QHeaderView *header = list.grid()->horizontalHeader();
+    const int column = list.model()->fieldColumn(QStringLiteral("name"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 5, 5));
+    QVERIFY(m_testMode->messages.messages.isEmpty());
+    QCOMPARE(list.statement().lines().last(), QStringLiteral("ORDER BY name"));
+    QCOMPARE(list.currentRow(), 0);
+    list.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    QCOMPARE(list.actedOn, list.model()->fieldValue(0, QStringLiteral("id")).toInt());
+}
+
+void SharedPiecesTest::closeButtonClosesTheSubWindow()
+{
+    ProgramSession program(TestServer::profiles(QStringLiteral("olimp_sharedpieces")));
+    program.dataModule()->schoolID = 12;
+    QPointer<QWidget> window = program.mainWindow()->openChildWindow(QStringLiteral("TFormListPartRegion"));
+    QVERIFY(window);
+    QCOMPARE(program.mainWindow()->mdiArea()->subWindowList().size(), 1);
+    QPointer<QMdiSubWindow> sub = program.mainWindow()->mdiArea()->subWindowList().first();
+    window->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    QTRY_VERIFY(!sub);
+    QVERIFY(!window);
+    QVERIFY(program.mainWindow()->mdiArea()->subWindowList().isEmpty());
+}
+
+void SharedPiecesTest::lookupPresetAndChosen()
+{
+    LookupCombo years(*m_dm, QStringLiteral("GETperiod"), QStringLiteral("id"), QStringLiteral("name"));
+    years.setAllRow(QStringLiteral("Все учебные годы"));
+    years.reload();
+    const int periods = scalar(QStringLiteral("SELECT COUNT(*) FROM tav_periods"));
+    QCOMPARE(years.count(), periods + 1);
+    QCOMPARE(years.itemText(0), QStringLiteral("Все учебные годы"));
+    QCOMPARE(years.currentKeyInt(), 0);
+    QVERIFY(years.setCurrentWhere(QStringLiteral("active"), 1));
+    QCOMPARE(years.currentKeyInt(), scalar(QStringLiteral("SELECT id FROM tav_periods WHERE active=1")));
+    QCOMPARE(years.currentText(), years.currentField(QStringLiteral("name")).toString());
+
+    // Re-reading keeps the choice; a key release and a choice both tell the window.
+    const int chosenKey = years.currentKeyInt();
+    years.reload();
+    QCOMPARE(years.currentKeyInt(), chosenKey);
+    int told = 0;
+    connect(&years, &LookupCombo::chosen, this, [&told] { ++told; });
+    years.show();
+    QTest::keyClick(&years, Qt::Key_Up);
+    QCOMPARE(told, 2); // the choice by the key and its release
+    QVERIFY(years.currentKeyInt() != chosenKey);
+}
+
+void SharedPiecesTest::emptyLookupLeavesTheListEmptyWithANote()
+{
+    sql(QStringLiteral("CREATE TABLE periods_saved AS SELECT * FROM tav_periods"));
+    sql(QStringLiteral("DELETE FROM tav_periods"));
+    auto restore = qScopeGuard([this] {
+        sql(QStringLiteral("INSERT INTO tav_periods SELECT * FROM periods_saved"));
+        sql(QStringLiteral("DROP TABLE periods_saved"));
+    });
+
+    // A list that needs a year: it reads nothing and says why.
+    class YearList : public ListWindow
+    {
+    public:
+        explicit YearList(TDataSC *dm) : ListWindow(dm, QStringLiteral("GETperiod"))
+        {
+            years = new LookupCombo(*dm, QStringLiteral("GETperiod"), QStringLiteral("id"), QStringLiteral("name"), this);
+            years->setEmptyNote(QStringLiteral("Нет учебных годов: выбрать нечего"));
+            filterArea()->addWidget(years);
+            years->reload();
+            readData();
+        }
+        bool canRead(QString *note) override
+        {
+            if (years->hasChoice())
+                return true;
+            *note = years->emptyNote();
+            return false;
+        }
+        LookupCombo *years;
+    };
+    YearList list(m_dm.get());
+    list.show();
+    QVERIFY(!list.years->hasChoice());
+    QVERIFY(!list.years->currentKey().isValid());
+    QCOMPARE(list.years->placeholderText(), QStringLiteral("Нет учебных годов: выбрать нечего"));
+    QCOMPARE(list.model()->rowCount(), 0);
+    QVERIFY(list.noteLabel()->isVisible());
+    QCOMPARE(list.noteLabel()->text(), QStringLiteral("Нет учебных годов: выбрать нечего"));
+    QVERIFY(m_testMode->messages.messages.isEmpty());
+}
+
+ListMover *SharedPiecesTest::makeMover(QWidget *parent)
+{
+    sql(QStringLiteral("CREATE TABLE IF NOT EXISTS mover_rows (id INT PRIMARY KEY, FIO VARCHAR(50), side INT, schoolID INT)"));
+    sql(QStringLiteral("DELETE FROM mover_rows"));
+    sql(QStringLiteral("INSERT INTO mover_rows VALUES (1,'Алексеев',0,12),(2,'Борисов',0,12),(3,'Васильев',0,12),"
+                       "(4,'Григорьев',1,12),(5,'Чужой',0,13)"));
+    sql(QStringLiteral("GRANT SELECT, UPDATE ON `olimp_sharedpieces`.`mover_rows` TO 'olimp'@'%'"));
+    m_dm->catalogue().setLines(QStringLiteral("TestMoverLeft"),
+                               {QStringLiteral("SELECT id, FIO FROM mover_rows WHERE side=:side AND schoolID=:schoolID"),
+                                QStringLiteral("order by FIO")});
+    m_dm->catalogue().setLines(QStringLiteral("TestMoverRight"),
+                               {QStringLiteral("SELECT id, FIO FROM mover_rows WHERE side=:side AND schoolID=:schoolID"),
+                                QStringLiteral("order by FIO")});
+    m_dm->catalogue().setLines(QStringLiteral("TestMoverSet"),
+                               {QStringLiteral("UPDATE mover_rows SET side=:side WHERE id=:id")});
+    const ListMover::Texts texts{QStringLiteral("Нет выбранных кандидатов"), QStringLiteral("Нет кандидатов"),
+                                 QStringLiteral("Нет выбранных участников"), QStringLiteral("Нет участников"),
+                                 {}, {}, {}, {}};
+    auto *mover = new ListMover(*m_dm,
+                                {QStringLiteral("TestMoverLeft"), QStringLiteral("Кандидаты:"), QStringLiteral("DBGrid1"),
+                                 {{QStringLiteral("id"), {}, 0, false}, {QStringLiteral("FIO"), QStringLiteral("ФИО кандидата"), 300}}},
+                                {QStringLiteral("TestMoverRight"), QStringLiteral("Участники:"), QStringLiteral("DBGrid2"),
+                                 {{QStringLiteral("id"), {}, 0, false}, {QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 300}}},
+                                texts, parent);
+    mover->setBinder([](Statement &statement, bool rightList) { statement.bind(QStringLiteral("side"), rightList ? 1 : 0); });
+    const auto setSide = [this](int side) {
+        return [this, side](const GridModel &list, int row) {
+            Statement set(*m_dm, QStringLiteral("TestMoverSet"));
+            set.bind(QStringLiteral("side"), side);
+            set.bind(QStringLiteral("id"), list.fieldValue(row, QStringLiteral("id")));
+            set.exec();
+        };
+    };
+    mover->setAddAction(setSide(1));
+    mover->setRemoveAction(setSide(0));
+    mover->reload();
+    return mover;
+}
+
+void SharedPiecesTest::moverMovesAllOrNothing()
+{
+    QWidget window;
+    ListMover *mover = makeMover(&window);
+    window.show();
+    QCOMPARE(mover->leftModel()->rowCount(), 3);
+    QCOMPARE(mover->rightModel()->rowCount(), 1);
+    QCOMPARE(mover->leftModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ФИО кандидата"));
+
+    // Nothing selected: only the message.
+    mover->leftGrid()->clearSelection();
+    mover->findChild<QPushButton *>(QStringLiteral("SpeedButton1"))->click();
+    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Information), QStringList{"Нет выбранных кандидатов"});
+
+    // Two selected rows (Ctrl+click) move together.
+    mover->leftGrid()->selectionModel()->select(mover->leftModel()->index(0, 1),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    mover->leftGrid()->selectionModel()->select(mover->leftModel()->index(2, 1),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    mover->findChild<QPushButton *>(QStringLiteral("SpeedButton1"))->click();
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM mover_rows WHERE side=1")), 3);
+    QCOMPARE(mover->leftModel()->rowCount(), 1);
+    QCOMPARE(mover->rightModel()->rowCount(), 3);
+
+    // A failure on the second row of "<<" leaves every row where it was; both lists re-read.
+    int calls = 0;
+    mover->setRemoveAction([&](const GridModel &list, int row) {
+        Statement set(*m_dm, QStringLiteral("TestMoverSet"));
+        set.bind(QStringLiteral("side"), 0);
+        set.bind(QStringLiteral("id"), list.fieldValue(row, QStringLiteral("id")));
+        set.exec();
+        if (++calls == 2)
+            throw AppError(QStringLiteral("Сбой посреди переноса"));
+    });
+    mover->findChild<QPushButton *>(QStringLiteral("SpeedButton3"))->click();
+    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error), QStringList{"Сбой посреди переноса"});
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM mover_rows WHERE side=1")), 3);
+    QCOMPARE(mover->rightModel()->rowCount(), 3);
+    QVERIFY(mover->findChild<QPushButton *>(QStringLiteral("SpeedButton3"))->isEnabled());
+
+    // ">>" with a bulk statement, then the left list is empty and its buttons are off.
+    mover->setAddAllAction([this](const GridModel &list, const QList<int> &rows) {
+        for (const int row : rows) {
+            Statement set(*m_dm, QStringLiteral("TestMoverSet"));
+            set.bind(QStringLiteral("side"), 1);
+            set.bind(QStringLiteral("id"), list.fieldValue(row, QStringLiteral("id")));
+            set.exec();
+        }
+    });
+    mover->findChild<QPushButton *>(QStringLiteral("SpeedButton2"))->click();
+    QCOMPARE(mover->leftModel()->rowCount(), 0);
+    QVERIFY(!mover->findChild<QPushButton *>(QStringLiteral("SpeedButton1"))->isEnabled());
+    QVERIFY(!mover->findChild<QPushButton *>(QStringLiteral("SpeedButton2"))->isEnabled());
+    QCOMPARE(scalar(QStringLiteral("SELECT side FROM mover_rows WHERE id=5")), 0); // another school's row
+}
+
+void SharedPiecesTest::moverAsksBeforeRemoving()
+{
+    QWidget window;
+    ListMover *mover = makeMover(&window);
+    QList<int> asked;
+    mover->setRemoveConfirmation([&](const GridModel &, const QList<int> &rows) {
+        asked = rows;
+        return Messages::warningYesCancel(QStringLiteral("Удалить?"));
+    });
+    m_testMode->messages.answers = {false};
+    mover->removeAll();
+    QCOMPARE(asked, QList<int>{0});
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM mover_rows WHERE side=1")), 1);
+    m_testMode->messages.answers = {true};
+    mover->removeAll();
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM mover_rows WHERE side=1")), 0);
+    QCOMPARE(mover->leftModel()->rowCount(), 4);
+}
+
+void SharedPiecesTest::moverSurvivesALostConnection()
+{
+    QWidget window;
+    ListMover *mover = makeMover(&window);
+    // The connection dies on the second update of ">>": nothing moves.
+    QSqlDatabase killer = QSqlDatabase::cloneDatabase(m_dm->database(), QStringLiteral("killer"));
+    QVERIFY(killer.open());
+    const int connectionId = [&] {
+        QSqlQuery id(m_dm->database());
+        id.exec(QStringLiteral("SELECT CONNECTION_ID()"));
+        id.next();
+        return id.value(0).toInt();
+    }();
+    int updates = 0;
+    m_dm->setStatementHook([&](const QString &name) {
+        if (name == QLatin1String("TestMoverSet") && ++updates == 2)
+            QSqlQuery(killer).exec(QStringLiteral("KILL CONNECTION %1").arg(connectionId));
+    });
+    QVERIFY_THROWS_EXCEPTION(AppError, mover->addAll());
+    m_dm->setStatementHook({});
+    killer.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("killer"));
+    QVERIFY(!m_dm->isConnected());
+    QCOMPARE(mover->leftModel()->rowCount(), 0); // emptied, not showing what may be untrue
+
+    QVERIFY(m_dm->changeNET(NetInternet));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM mover_rows WHERE side=1")), 1);
+    mover->reload();
+    QCOMPARE(mover->leftModel()->rowCount(), 3);
+}
+
+void SharedPiecesTest::messageKinds_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("information") << 0 << int(MessageSink::Kind::Information);
+    QTest::newRow("warning") << 1 << int(MessageSink::Kind::Warning);
+    QTest::newRow("error") << 2 << int(MessageSink::Kind::Error);
+    QTest::newRow("question yes/no") << 3 << int(MessageSink::Kind::Question);
+    QTest::newRow("warning yes/cancel") << 4 << int(MessageSink::Kind::WarningYesCancel);
+    QTest::newRow("warning yes/no") << 5 << int(MessageSink::Kind::WarningYesNo);
+}
+
+void SharedPiecesTest::messageKinds()
+{
+    QFETCH(int, which);
+    QFETCH(int, kind);
+    const QString text = QStringLiteral("Текст\n\rвторая строка");
+    m_testMode->messages.answers = {false};
+    bool answer = true;
+    switch (which) {
+    case 0: Messages::information(text); break;
+    case 1: Messages::warning(text); break;
+    case 2: Messages::error(text); break;
+    case 3: answer = Messages::question(text); break;
+    case 4: answer = Messages::warningYesCancel(text); break;
+    case 5: answer = Messages::warningYesNo(text); break;
+    }
+    QCOMPARE(m_testMode->messages.messages.size(), 1);
+    QCOMPARE(int(m_testMode->messages.messages.first().kind), kind);
+    QCOMPARE(m_testMode->messages.messages.first().text, text);
+    QCOMPARE(answer, which < 3); // questions take the queued "no"
+}
+
+void SharedPiecesTest::warningBoxesHaveTheirButtons()
+{
+    // The real boxes, answered by a click.
+    Messages::setSink(nullptr);
+    auto back = qScopeGuard([this] { Messages::setSink(&m_testMode->messages); });
+    struct Case { std::function<bool()> ask; QMessageBox::StandardButtons buttons; QMessageBox::Icon icon; };
+    const QList<Case> cases = {
+        {[] { return Messages::warningYesCancel(QStringLiteral("Удалить?")); }, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Warning},
+        {[] { return Messages::warningYesNo(QStringLiteral("Продолжить?")); }, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning},
+        {[] { return Messages::question(QStringLiteral("Сохранить?")); }, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question},
+    };
+    for (const Case &c : cases) {
+        QMessageBox::StandardButtons seen;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        answerNextModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            seen = box->standardButtons();
+            icon = box->icon();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QVERIFY(c.ask());
+        QCOMPARE(seen, c.buttons);
+        QCOMPARE(icon, c.icon);
+    }
+}
+
+void SharedPiecesTest::schoolPicker()
+{
+    const QStringList schools = {QStringLiteral("МБОУ «СОШ № 1»"), QStringLiteral("МБОУ «Ильинская СОШ»")};
+    answerNextModal([](QWidget *modal) {
+        auto *list = modal->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+        list->setCurrentRow(1);
+        modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    });
+    QCOMPARE(TFormSchoolMO::choose(nullptr, schools), std::optional<QString>(schools.at(1)));
+
+    answerNextModal([](QWidget *modal) { modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click(); });
+    QCOMPARE(TFormSchoolMO::choose(nullptr, schools), std::nullopt); // nothing selected
+
+    answerNextModal([](QWidget *modal) {
+        modal->findChild<QListWidget *>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+        modal->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    });
+    QCOMPARE(TFormSchoolMO::choose(nullptr, schools), std::nullopt); // "Отмена"
+
+    TFormSchoolMO picker;
+    QCOMPARE(picker.windowTitle(), QStringLiteral("Список ОО (школ) Вашего муниципального образования для выбора места работы"));
+    QVERIFY(picker.width() >= 1126 || picker.width() >= picker.screen()->availableGeometry().width() * 0.9);
+}
+
+void SharedPiecesTest::classDialog()
+{
+    QString title;
+    QString caption;
+    int preset = 0;
+    answerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<TFormEditClassStudy *>(modal);
+        title = dialog->windowTitle();
+        caption = dialog->radioGroup()->title();
+        preset = dialog->chosenClass();
+        dialog->classButtons()->button(10)->click();
+        dialog->applyButton()->click();
+    });
+    QCOMPARE(TFormEditClassStudy::choose(nullptr, {QStringLiteral("Изменить класс участия"), QStringLiteral("Класс участия"),
+                                                   QStringLiteral("Иванов Иван (Математика, школьный этап)")}, 9),
+             std::optional<int>(10));
+    QCOMPARE(title, QStringLiteral("Изменить класс участия"));
+    QCOMPARE(caption, QStringLiteral("Класс участия"));
+    QCOMPARE(preset, 9);
+
+    answerNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<TFormEditClassStudy *>(modal);
+        title = dialog->windowTitle();
+        preset = dialog->chosenClass();
+        modal->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    });
+    QCOMPARE(TFormEditClassStudy::choose(nullptr, {{}, {}, QStringLiteral("Петров Пётр")}, 0), std::nullopt);
+    QCOMPARE(title, QStringLiteral("Установить класс обучения"));
+    QCOMPARE(preset, 0); // no class preset
+}
+
+void SharedPiecesTest::safeNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("plain") << QStringLiteral("Математика") << QStringLiteral("Математика");
+    QTest::newRow("slashes and colon") << QStringLiteral("ОБЖ/Физкультура: 5\\6") << QStringLiteral("ОБЖ_Физкультура_ 5_6");
+    QTest::newRow("quotes and stars") << QStringLiteral("\"Кевран\" *?<>|") << QStringLiteral("_Кевран_ _____");
+    QTest::newRow("dots and blanks at the ends") << QStringLiteral("  ..скрытый.  ") << QStringLiteral("скрытый");
+    QTest::newRow("control character") << QStringLiteral("a\tb\nc") << QStringLiteral("a_b_c");
+    QTest::newRow("nothing left") << QStringLiteral(" .. ") << QStringLiteral("_");
+    QTest::newRow("emoji kept whole") << QStringLiteral("Олимпиада 🏆") << QStringLiteral("Олимпиада 🏆");
+}
+
+void SharedPiecesTest::safeNames()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, safe);
+    QCOMPARE(Helpers::safeFileName(text), safe);
+    // Cut to the byte limit, never inside a character.
+    const QString cut = Helpers::safeFileName(QStringLiteral("x") + QStringLiteral("🏆").repeated(100), 40);
+    QVERIFY(cut.toUtf8().size() <= 40);
+    QVERIFY(!cut.back().isHighSurrogate());
+    QCOMPARE(SheetExporter::safeFolder(QStringLiteral("Дипломы/Физика: 9 класс")), QStringLiteral("Дипломы/Физика_ 9 класс"));
+}
+
+void SharedPiecesTest::desktopFailureSaysWhereTheFileIs()
+{
+    class NoPrograms : public DesktopHandler
+    {
+    public:
+        bool openUrl(const QUrl &) override { return false; }
+        bool startProgram(const QString &, const QStringList &) override { return false; }
+    } none;
+    Desktop::setHandler(&none);
+    auto back = qScopeGuard([this] { Desktop::setHandler(&m_testMode->desktop); });
+    const QString path = m_testMode->baseDir.filePath(QStringLiteral("Списки/(0)Список.xlsx"));
+    QVERIFY(!Desktop::openDocument(path));
+    QVERIFY(!Desktop::openUrl(QUrl(QStringLiteral("https://kevran.example/help.html"))));
+    const QStringList warnings = m_testMode->messages.texts(MessageSink::Kind::Warning);
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings.at(0).endsWith(QDir::toNativeSeparators(path)), qPrintable(warnings.at(0)));
+    QVERIFY(warnings.at(1).endsWith(QStringLiteral("https://kevran.example/help.html")));
+}
+
+void SharedPiecesTest::nameFieldsMarkedAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<bool>("acceptable");
+    QTest::newRow("Cyrillic") << QStringLiteral("Иванов-Петров") << false << true;
+    QTest::newRow("Latin last") << QStringLiteral("ИвановD") << true << false;
+    QTest::newRow("Latin earlier: the last character decides") << QStringLiteral("Ivanов") << false << true;
+    QTest::newRow("digit and blank") << QStringLiteral("Анна 2") << false << true;
+    QTest::newRow("empty") << QString() << false << false;
+}
+
+void SharedPiecesTest::nameFieldsMarkedAsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, red);
+    QFETCH(bool, acceptable);
+    QLineEdit field;
+    bool verdict = !acceptable;
+    NameChecks::watch(&field, [&verdict](bool ok) { verdict = ok; });
+    field.setText(QStringLiteral("x"));
+    field.setText(text);
+    QCOMPARE(verdict, acceptable);
+    QCOMPARE(field.palette().color(QPalette::Base), red ? QColor(Qt::red) : QColor(Qt::white));
+    QCOMPARE(field.palette().color(QPalette::Text), red ? QColor(Qt::white) : QColor(Qt::black));
+    QCOMPARE(NameChecks::checkCyr(text), text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+}
+
+QTEST_MAIN(SharedPiecesTest)
+#include "tst_sharedpieces.moc"

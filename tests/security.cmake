@@ -1,0 +1,9 @@
+# Security of the database connection: TLS and its refusals, the least-privileged account,
+# changes that survive a dying server, and no secret in the program's output.
+kevran_test(tst_allornothing DB SOURCES db/tst_allornothing.cpp)
+kevran_test(tst_leastprivilege DB SOURCES db/tst_leastprivilege.cpp)
+kevran_test(tst_tlsconnection DB SOURCES db/tst_tlsconnection.cpp)
+target_compile_definitions(tst_tlsconnection PRIVATE KEVRAN_DB_JSON="${CMAKE_BINARY_DIR}/db-connection.json")
+kevran_test(tst_nosecrets DB GUI SOURCES gui/tst_nosecrets.cpp)
+add_dependencies(tst_nosecrets kevran-arm)
+target_compile_definitions(tst_nosecrets PRIVATE KEVRAN_PROGRAM="$<TARGET_FILE:kevran-arm>")

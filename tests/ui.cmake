@@ -1,0 +1,3 @@
+# The pieces every window shares, and the program when its server goes away.
+kevran_test(tst_sharedpieces DB GUI SOURCES gui/tst_sharedpieces.cpp)
+kevran_test(tst_lostserver DB GUI SOURCES gui/tst_lostserver.cpp)
