@@ -4,3 +4,5 @@ kevran_test(tst_emergencyregistration DB SOURCES db/tst_emergencyregistration.cp
 kevran_test(tst_olympiadchoice DB SOURCES db/tst_olympiadchoice.cpp)
 kevran_test(tst_accountcredentials DB SOURCES db/tst_accountcredentials.cpp)
 kevran_test(tst_participantwindows DB GUI SOURCES gui/tst_participantwindows.cpp)
+kevran_test(tst_participantreports DB GUI SOURCES gui/tst_participantreports.cpp)
+kevran_test(tst_participanttools DB GUI SOURCES gui/tst_participanttools.cpp)

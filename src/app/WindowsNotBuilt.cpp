@@ -1,40 +1,12 @@
 #include "WindowsNotBuilt.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-// Menu item (window class it will open).
-const char *const s_items[] = {
-    "N13",  // TFormListSchoolAdminEdit
-    "N14",  // TFormStudentSize
-    "N31",  // TFormStudentSizeReg
-    "N44",  // TFormSchoolSubject
-    "N45",  // TFormScoolPartApp
-    "N30",  // TFormChangeClassStudy
-    "N32",  // TFormBestClass
-    "N20",  // TFormEmergencyAdd
-    "N19",  // TFormMentors
-    "N29",  // TFormSetEventUser
-    "N34",  // TFormChangeClassPart
-    "N36",  // TFormChangeClassStudy
-    "N24",  // TFormChangeRole
-    "N23",  // TFormDeleteUser
-    "N46",  // TFormBlockPart
-    "N28",  // TFormStatistic7M
-    "N58",  // TFormParticipantApp
-    "N59",  // TFormParticipantNoApp
-    "N37",  // TFormPrizeWinner01
-    "N33",  // TFormListExpertS
-    "N35",  // TFormRegistrExpert
-    "N40",  // TFormCreatureListSchool
-    "N42",  // TFormEncodeWorkTable
-    "N113", // TFormCreateRatingFinal
-    "N51",  // TFormMaintainer
-    "N53",  // TFormAppCreateFederal
-    "N54",  // TFormAppCreateEditReg
-    "N52",  // TFormAppExport
-};
+// Menu item (window class it will open). Every item has its window now.
+constexpr std::array<const char *const, 0> s_items{};
 
 } // namespace
 

@@ -5,6 +5,14 @@
 #include "UnitLogPassPart.h"
 #include "UnitPIN.h"
 #include "UnitSetEduUser.h"
+#include "UnitChangeClassPart.h"
+#include "UnitChangeRole.h"
+#include "UnitDeleteUser.h"
+#include "UnitEmergencyAdd.h"
+#include "UnitMentors.h"
+#include "UnitParticipantApp.h"
+#include "UnitPrizeWinner01.h"
+#include "UnitSetEventUser.h"
 #include "app/UnitMainSC.h"
 
 void registerParticipantWindows(TFormMainSC &mainWindow, TDataSC &dataModule)
@@ -19,4 +27,26 @@ void registerParticipantWindows(TFormMainSC &mainWindow, TDataSC &dataModule)
                                    [&dataModule](QWidget *parent) { return new TFormLogPassPart(&dataModule, parent); });
     mainWindow.registerChildWindow(QStringLiteral("TFormPIN"),
                                    [&dataModule](QWidget *parent) { return new TFormPIN(&dataModule, parent); });
+
+    const auto child = [&mainWindow, &dataModule](const char *windowClass, auto make) {
+        mainWindow.registerChildWindow(QString::fromLatin1(windowClass),
+                                       [&dataModule, make](QWidget *parent) -> QWidget * { return make(&dataModule, parent); });
+    };
+    child("TFormEmergencyAdd", [](TDataSC *d, QWidget *p) { return new TFormEmergencyAdd(d, p); });
+    child("TFormMentors", [](TDataSC *d, QWidget *p) { return new TFormMentors(d, p); });
+    child("TFormSetEventUser", [](TDataSC *d, QWidget *p) { return new TFormSetEventUser(d, p); });
+    child("TFormChangeClassPart", [](TDataSC *d, QWidget *p) { return new TFormChangeClassPart(d, p); });
+    child("TFormChangeRole", [](TDataSC *d, QWidget *p) { return new TFormChangeRole(d, p); });
+    child("TFormDeleteUser", [](TDataSC *d, QWidget *p) { return new TFormDeleteUser(d, p); });
+    child("TFormBlockPart", [](TDataSC *d, QWidget *p) { return new TFormBlockPart(d, p); });
+    child("TFormParticipantApp", [](TDataSC *d, QWidget *p) { return new TFormParticipantApp(d, p); });
+    child("TFormParticipantNoApp", [](TDataSC *d, QWidget *p) { return new TFormParticipantNoApp(d, p); });
+    // The success report is a window of its own beside the main window, opened once.
+    mainWindow.registerCommand(QStringLiteral("N37"), [&dataModule] {
+        if (!FormPrizeWinner01)
+            new TFormPrizeWinner01(&dataModule);
+        FormPrizeWinner01->show();
+        FormPrizeWinner01->raise();
+        FormPrizeWinner01->activateWindow();
+    });
 }

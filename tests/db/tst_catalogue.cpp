@@ -62,6 +62,9 @@ void CatalogueTest::everyStatementRuns()
     static const QHash<QString, QVariantMap> samples = {
         {QStringLiteral("DeleteUser"), {{QStringLiteral("roleID"), 4}, {QStringLiteral("idRecord"), 1001}}},
         {QStringLiteral("INSuser4add"), {{QStringLiteral("usersID"), 101}}},
+        {QStringLiteral("SETchangeRole"), {{QStringLiteral("roleID"), 7}, {QStringLiteral("idRec"), 101}}},
+        {QStringLiteral("INSeduUserReg"), {{QStringLiteral("userID"), 1001}, {QStringLiteral("educationListID"), 2},
+                                           {QStringLiteral("classPart"), 5}}},
     };
     for (const QString &param : statement.parameterNames())
         statement.bind(param, samples.value(name).value(param));

@@ -1,0 +1,258 @@
+// The school stage at 2,000 applications of one olympiad, each measured against a baseline in
+// the same run, with the ratios printed at the end:
+//  - the rating: the list read through the grid model and "Применить к рейтингу" (rule class,
+//    one transaction) against the bare statements (the list query and three UPDATEs);
+//  - the rating export with its mentor lookup against writing the same sheet from rows made
+//    beforehand (the cost of finding the mentors: one statement, no query per row);
+//  - loading a 2,000-row workbook against reading the same workbook alone.
+#include "BenchDatabase.h"
+#include "data/AUnitDataSC.h"
+#include "data/Statement.h"
+#include "export/SheetExporter.h"
+#include "export/Workbook.h"
+#include "export/XlsxReader.h"
+#include "schoolstage/RatingExport.h"
+#include "schoolstage/SchoolRating.h"
+#include "schoolstage/ScoreImport.h"
+#include "ui/GridModel.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+TDataSC *s_dataModule = nullptr;
+QString s_workbook;
+QTemporaryDir *s_out = nullptr;
+std::map<std::string, double> s_times;
+constexpr int schoolID = 777;
+constexpr int eduID = 12;
+constexpr int pupils = 2000;
+
+bool prepare(TDataSC &dataModule)
+{
+    QSqlQuery query(dataModule.database());
+    if (!query.exec(QStringLiteral("INSERT INTO `tav_schools` (`id`,`area_id`,`name`,`fullname`) VALUES "
+                                   "(%1,4,'Школа','Полное имя школы')").arg(schoolID)))
+        return false;
+    query.prepare(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`schoolID`,`areaID`) "
+                                 "VALUES (?, 4, ?, 'Имя', 'Отчество', ?, 4)"));
+    QVariantList ids, surnames, schools;
+    for (int n = 1; n <= pupils; ++n) {
+        ids << 600000 + n;
+        surnames << QStringLiteral("Фамилия%1").arg(n);
+        schools << schoolID;
+    }
+    query.addBindValue(ids);
+    query.addBindValue(surnames);
+    query.addBindValue(schools);
+    if (!query.execBatch())
+        return false;
+    const QString school = QString::number(schoolID);
+    return query.exec(QStringLiteral("INSERT INTO `tav_users4add` (`usersID`,`classStudy`,`gender`,`ovz`) "
+                                     "SELECT `id`, 9, MOD(`id`,2), 0 FROM `tav_users` WHERE `schoolID`=") + school)
+        && query.exec(QStringLiteral("INSERT INTO `tav_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,"
+                                     "`classStudy`,`result`) SELECT `id`, %1, 1, 6, 9, MOD(`id`*7, 100) FROM `tav_users` "
+                                     "WHERE `schoolID`=").arg(eduID) + school)
+        && query.exec(QStringLiteral("INSERT INTO `tav_usersmentor` (`usersID`,`educationListID`,`periodsID`,`surname`,`name`,"
+                                     "`patronymic`,`placeOfwork`,`postWork`) SELECT `id`, %1, 6, 'Наставник', 'Имя', 'Отчество', "
+                                     "'Школа', 'Учитель' FROM `tav_users` WHERE `schoolID`=").arg(eduID) + school);
+}
+
+RatingFilter filter()
+{
+    return RatingFilter{eduID, {9}, -1, -1};
+}
+
+void BM_RatingWindow(benchmark::State &state)
+{
+    SchoolRating rating(*s_dataModule);
+    for (auto _ : state) {
+        Statement list(*s_dataModule, QStringLiteral("GETcreateRaitngFinal"));
+        list.bind(QStringLiteral("SCHOOLID"), schoolID);
+        filter().bind(list);
+        list.open();
+        GridModel model;
+        model.setRows(list.takeQuery());
+        if (model.rowCount() != pupils)
+            state.SkipWithError("the list does not hold the 2,000 applications");
+        benchmark::DoNotOptimize(rating.apply(filter(), RatingRule::Thresholds{50, 74.99, 75}));
+    }
+}
+
+void BM_RatingBare(benchmark::State &state)
+{
+    const QString text = s_dataModule->catalogue().lines(QStringLiteral("GETcreateRaitngFinal")).join(QLatin1Char('\n'));
+    for (auto _ : state) {
+        QSqlQuery query(s_dataModule->database());
+        query.prepare(text);
+        query.bindValue(QStringLiteral(":schoolID"), schoolID);
+        query.bindValue(QStringLiteral(":eduID"), eduID);
+        query.bindValue(QStringLiteral(":classList"), QStringLiteral("9"));
+        query.bindValue(QStringLiteral(":gender"), -1);
+        query.bindValue(QStringLiteral(":ovz"), -1);
+        query.exec();
+        QStringList ids;
+        const int fields = query.record().count();
+        while (query.next()) {
+            for (int i = 0; i < fields; ++i)
+                benchmark::DoNotOptimize(query.value(i));
+            ids << query.value(0).toString();
+        }
+        const QString in = ids.join(QLatin1Char(','));
+        s_dataModule->database().transaction();
+        QSqlQuery update(s_dataModule->database());
+        update.exec(QStringLiteral("UPDATE `tav_winnermo` SET `prizeWinnerMin`=50,`prizeWinnerMax`=74.99,`Winner`=75 "
+                                   "WHERE `areaID`=4 and `eduID`=%1").arg(eduID));
+        update.exec(QStringLiteral("UPDATE `tav_application` SET `statusparticipantID`=2 WHERE `id` in (%1)").arg(in));
+        update.exec(QStringLiteral("UPDATE `tav_application` SET `statusparticipantID`=5 WHERE `result`>=75 and `id` in (%1)").arg(in));
+        update.exec(QStringLiteral("UPDATE `tav_application` SET `statusparticipantID`=11 WHERE `result`>=50 and `result`<=74.99 "
+                                   "and `id` in (%1)").arg(in));
+        s_dataModule->database().commit();
+    }
+}
+
+QList<RatingExport::ListRow> listRows()
+{
+    Statement list(*s_dataModule, QStringLiteral("GETcreateRaitngFinal"));
+    list.bind(QStringLiteral("SCHOOLID"), schoolID);
+    filter().bind(list);
+    list.open();
+    QList<RatingExport::ListRow> rows;
+    for (; !list.eof(); list.next())
+        rows << RatingExport::ListRow{list.intValue(QStringLiteral("userID")), list.textValue(QStringLiteral("fullname")),
+                                      list.textValue(QStringLiteral("fio")), list.textValue(QStringLiteral("classStudy")),
+                                      list.textValue(QStringLiteral("result")), list.textValue(QStringLiteral("nameStatus"))};
+    return rows;
+}
+
+// Both write the same sheet; the baseline has the rows with their mentors made beforehand, so
+// the difference is the cost of finding the mentors.
+void exportRating(benchmark::State &state, bool lookUpMentors)
+{
+    const QList<RatingExport::ListRow> list = listRows();
+    const QList<SheetRow> prepared = RatingExport::rows(*s_dataModule, eduID, list);
+    int n = 0;
+    for (auto _ : state) {
+        SheetExporter exporter(RatingExport::layout(*s_dataModule, QStringLiteral("Математика")));
+        exporter.build(lookUpMentors ? RatingExport::rows(*s_dataModule, eduID, list) : prepared);
+        exporter.workbook().save(s_out->filePath(QStringLiteral("rating%1.xlsx").arg(n++)));
+    }
+}
+
+void BM_ExportWithMentors(benchmark::State &state) { exportRating(state, true); }
+void BM_ExportWithoutMentors(benchmark::State &state) { exportRating(state, false); }
+
+void BM_ReadWorkbook(benchmark::State &state)
+{
+    for (auto _ : state) {
+        XlsxReader sheet;
+        sheet.open(s_workbook);
+        for (int row = 2; !sheet.cell(row, 1).isEmpty(); ++row)
+            benchmark::DoNotOptimize(sheet.cell(row, 2));
+    }
+}
+
+void BM_ImportWorkbook(benchmark::State &state)
+{
+    QList<ScoreImport::Pupil> list;
+    for (const RatingExport::ListRow &row : listRows())
+        list << ScoreImport::Pupil{0, row.fio};
+    Statement ids(*s_dataModule, QStringLiteral("GETcreateRaitngFinal"));
+    ids.bind(QStringLiteral("SCHOOLID"), schoolID);
+    filter().bind(ids);
+    ids.open();
+    for (int i = 0; !ids.eof(); ids.next(), ++i)
+        list[i].applicationId = ids.intValue(QStringLiteral("id"));
+    ScoreImport import(*s_dataModule);
+    for (auto _ : state) {
+        XlsxReader sheet;
+        sheet.open(s_workbook);
+        if (import.run(sheet, list).written != pupils)
+            state.SkipWithError("not every score was written");
+    }
+}
+
+BENCHMARK(BM_RatingBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_RatingWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ExportWithoutMentors)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ExportWithMentors)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ReadWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ImportWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            s_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void printRatio(const char *what, const char *measured, const char *baseline, double goal)
+{
+    // Names carry their options ("BM_X/min_time:1.000/real_time").
+    const auto time = [](const char *name) {
+        for (const auto &[key, value] : s_times) {
+            if (key == name || key.rfind(std::string(name) + "/", 0) == 0)
+                return value;
+        }
+        return 0.0;
+    };
+    const double m = time(measured);
+    const double b = time(baseline);
+    if (m <= 0 || b <= 0)
+        return;
+    std::printf("%s: %.2f ms against %.2f ms, ratio %.2f (goal <= %.1f)\n", what, m, b, m / b, goal);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    BenchDatabase database;
+    if (!database.isRunning()) {
+        std::fputs("could not start MariaDB for the benchmark\n", stderr);
+        return 1;
+    }
+    TDataSC dataModule(database.profiles());
+    dataModule.changeNET(NetInternet);
+    dataModule.userID = 101;
+    dataModule.schoolID = schoolID;
+    s_dataModule = &dataModule;
+    if (!prepare(dataModule)) {
+        std::fputs("could not add the applications\n", stderr);
+        return 1;
+    }
+    QTemporaryDir out;
+    s_out = &out;
+    Workbook book;
+    int row = 2;
+    for (const RatingExport::ListRow &item : listRows()) {
+        book.setCell(row, 1, item.fio);
+        book.setCell(row, 2, QStringLiteral("%1,5").arg(row % 100));
+        ++row;
+    }
+    s_workbook = out.filePath(QStringLiteral("scores.xlsx"));
+    if (!book.save(s_workbook)) {
+        std::fputs("could not write the workbook\n", stderr);
+        return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printRatio("Rating of 2,000 applications (open + apply) vs bare statements", "BM_RatingWindow", "BM_RatingBare", 1.5);
+    printRatio("Rating export of 2,000 rows with the mentor lookup vs the same sheet without it", "BM_ExportWithMentors", "BM_ExportWithoutMentors", 1.3);
+    printRatio("Import of a 2,000-row workbook vs reading it", "BM_ImportWorkbook", "BM_ReadWorkbook", 2.0);
+    return 0;
+}

@@ -1,0 +1,224 @@
+#include "MunicipalApplications.h"
+
+#include "core/AppError.h"
+#include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
+#include "data/Statement.h"
+#include "data/Transaction.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QString idList(const QList<int> &ids)
+{
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (const int id : ids)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}
+
+QVariant dateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+void bindPerson(Statement &statement, const MunicipalApplications::Maintainer &person)
+{
+    statement.bind(QStringLiteral("SURNAME"), Helpers::my_ucfirst(person.surname));
+    statement.bind(QStringLiteral("NAME"), Helpers::my_ucfirst(person.name));
+    statement.bind(QStringLiteral("PATRONYMIC"), Helpers::my_ucfirst(person.patronymic));
+    statement.bind(QStringLiteral("HOTEL"), person.hotel);
+    statement.bind(QStringLiteral("DATEIN"), dateValue(person.dateIn));
+    statement.bind(QStringLiteral("DATEOUT"), dateValue(person.dateOut));
+    statement.bind(QStringLiteral("PHONE"), person.phone.trimmed());
+    statement.bind(QStringLiteral("POST"), person.post.trimmed());
+    statement.bind(QStringLiteral("EDUCATIONALORG"), person.educationalOrg.trimmed());
+    statement.bind(QStringLiteral("EMAIL"), person.eMail.trimmed());
+}
+
+}
+
+int MunicipalApplications::getAreaID()
+{
+    Statement area(m_dataModule, QStringLiteral("GETareaUser"));
+    area.bind(QStringLiteral("USERID"), m_dataModule.userID);
+    area.open();
+    return area.intValue(QStringLiteral("areaID"));
+}
+
+QString MunicipalApplications::areaName(int areaId)
+{
+    Statement name(m_dataModule, QStringLiteral("GETnameArea"));
+    name.bind(QStringLiteral("AREAID"), areaId);
+    name.open();
+    return name.textValue(QStringLiteral("name"));
+}
+
+QStringList MunicipalApplications::areaSchools()
+{
+    Statement schools(m_dataModule, QStringLiteral("GETooMO"));
+    schools.bind(QStringLiteral("AREAID"), getAreaID());
+    schools.open();
+    QStringList names;
+    for (; !schools.eof(); schools.next())
+        names << schools.textValue(QStringLiteral("name"));
+    return names;
+}
+
+QString MunicipalApplications::datesProblem(const QDate &dateIn, const QDate &dateOut)
+{
+    if (dateIn.isValid() && dateOut.isValid() && dateIn > dateOut)
+        return QStringLiteral("Дата заезда позже даты выезда.\n\rУкажите дату заезда не позже даты выезда.");
+    return {};
+}
+
+int MunicipalApplications::addMaintainer(const Maintainer &person)
+{
+    const QString problem = datesProblem(person.dateIn, person.dateOut);
+    if (!problem.isEmpty())
+        throw AppError(problem);
+    Statement insert(m_dataModule, QStringLiteral("maintainerINS"));
+    bindPerson(insert, person);
+    insert.bind(QStringLiteral("AREAID"), getAreaID());
+    insert.exec();
+    return insert.query().lastInsertId().toInt();
+}
+
+void MunicipalApplications::updateMaintainer(int id, const Maintainer &person)
+{
+    const QString problem = datesProblem(person.dateIn, person.dateOut);
+    if (!problem.isEmpty())
+        throw AppError(problem);
+    Statement update(m_dataModule, QStringLiteral("maintainerUPD"));
+    bindPerson(update, person);
+    update.bind(QStringLiteral("ID"), id);
+    update.exec();
+}
+
+void MunicipalApplications::toggleMaintainer(int id)
+{
+    Statement toggle(m_dataModule, QStringLiteral("maintainerActive"));
+    toggle.bind(QStringLiteral("ID"), id);
+    toggle.exec();
+}
+
+int MunicipalApplications::maintainerUse(int id)
+{
+    Statement count(m_dataModule, QStringLiteral("maintainerCOUNT"));
+    count.bind(QStringLiteral("MAINTAINERID"), id);
+    count.open();
+    return count.intValue(QStringLiteral("kol"));
+}
+
+bool MunicipalApplications::deleteMaintainer(int id)
+{
+    // The check and the delete together: an application made in between cannot lose its person.
+    Transaction transaction(m_dataModule);
+    Statement lock(m_dataModule);
+    lock.setText(QStringLiteral("SELECT `id` FROM `tav_maintainer` WHERE `id`=%1 FOR UPDATE").arg(id));
+    lock.open();
+    if (maintainerUse(id) >= 1)
+        return false;
+    Statement remove(m_dataModule, QStringLiteral("maintainerDEL"));
+    remove.bind(QStringLiteral("ID"), id);
+    remove.exec();
+    transaction.commit();
+    return true;
+}
+
+void MunicipalApplications::enter(int schoolStageApplicationId)
+{
+    Statement insert(m_dataModule, QStringLiteral("GETappCreateFedIns"));
+    insert.bind(QStringLiteral("ID"), schoolStageApplicationId);
+    insert.exec();
+}
+
+void MunicipalApplications::enterAll(const QList<int> &ids)
+{
+    if (ids.isEmpty())
+        return;
+    Statement insert(m_dataModule);
+    insert.setLines({
+        QStringLiteral("INSERT INTO `tav_application`"),
+        QStringLiteral("(`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, "
+                       "`actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`, `classPart`)"),
+        QStringLiteral("SELECT `userID`, `classStudy`,`educationlListID`, 2 as levelolimpID, `periodID`, `areaID`, `koordID`, "
+                       "`actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, 3 as statusparticipantID, 0 as result, `dateReg`, `classPart`"),
+        QStringLiteral("FROM `tav_application` WHERE `id`in (") + idList(ids) + QStringLiteral(")"),
+    });
+    insert.exec();
+}
+
+void MunicipalApplications::remove(int municipalApplicationId)
+{
+    Statement remove(m_dataModule, QStringLiteral("GETappCreateRegRemove"));
+    remove.bind(QStringLiteral("ID"), municipalApplicationId);
+    remove.exec();
+}
+
+void MunicipalApplications::removeAll(const QList<int> &ids)
+{
+    if (ids.isEmpty())
+        return;
+    Statement remove(m_dataModule);
+    remove.setText(QStringLiteral("DELETE FROM `tav_application` WHERE `levelolimpID`=2 and `id`in (") + idList(ids)
+                   + QStringLiteral(")"));
+    remove.exec();
+}
+
+std::optional<double> MunicipalApplications::parseScore(const QString &text)
+{
+    QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d*)?$|^\\.\\d+$"));
+    if (!number.match(typed).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = typed.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+int MunicipalApplications::applyPassingScore(int eventId, double score)
+{
+    Transaction transaction(m_dataModule);
+    Statement update(m_dataModule, QStringLiteral("UPDappCreateFedPass"));
+    update.bind(QStringLiteral("PASSINGSCORE"), score);
+    update.bind(QStringLiteral("ID"), eventId);
+    update.exec();
+    Statement insert(m_dataModule, QStringLiteral("INSappCreateFedPass"));
+    insert.bind(QStringLiteral("EDUID1"), eventId);
+    insert.bind(QStringLiteral("EDUID2"), eventId);
+    insert.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+    insert.exec();
+    const int entered = insert.rowsAffected();
+    transaction.commit();
+    return entered;
+}
+
+void MunicipalApplications::setDetails(const QList<int> &applicationIds, const Details &details)
+{
+    const QString problem = datesProblem(details.dateIn, details.dateOut);
+    if (!problem.isEmpty())
+        throw AppError(problem);
+    Transaction transaction(m_dataModule);
+    for (const int id : applicationIds) {
+        Statement update(m_dataModule, QStringLiteral("UPDappCreate"));
+        update.bind(QStringLiteral("ID"), id);
+        update.bind(QStringLiteral("ACTIONAREAID"), details.actionareaID);
+        update.bind(QStringLiteral("HOTEL"), details.hotel);
+        update.bind(QStringLiteral("DATEIN"), dateValue(details.dateIn));
+        update.bind(QStringLiteral("DATEOUT"), dateValue(details.dateOut));
+        update.bind(QStringLiteral("MAINTAINERID"), details.maintainerID);
+        update.exec();
+    }
+    transaction.commit();
+}

@@ -1,0 +1,1 @@
+SELECT `id`,`name` FROM `tav_areas` order by `name`

@@ -1,0 +1,3 @@
+DELETE FROM `tav_userseducation_reg`
+WHERE `periodsID`=(SELECT `id` FROM `tav_periods` WHERE `active`=1)
+and `usersID`=:userID

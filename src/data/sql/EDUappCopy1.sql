@@ -1,0 +1,1 @@
+SELECT `id`,`nameEdu` FROM `tav_educationallist` WHERE `ElementarySchool`=0 order by `nameEdu`

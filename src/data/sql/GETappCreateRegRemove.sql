@@ -1,0 +1,1 @@
+DELETE FROM `tav_application` WHERE `id`=:id

@@ -1,0 +1,3 @@
+SELECT `class1`, `class2`, `class3`, `class4`, `class5`,
+`class6`, `class7`, `class8`, `class9`, `class10`, `class11`,`gender`,`ovz`
+ FROM `tav_summingup` WHERE `id`=:id

@@ -1,0 +1,1 @@
+SELECT `name` FROM `tav_areas` WHERE `id`=:areaID

@@ -1,0 +1,1 @@
+SELECT `levelSchool`  FROM `tav_permission` WHERE `educationlListID`=:eduID

@@ -1,0 +1,8 @@
+SELECT B.`classStudy`, CONCAT_WS(' ',A.`surname`,A.`name`,A.`patronymic`) as FIO
+FROM `tav_users` A,`tav_users4add` B
+WHERE A.`roleID`=4
+and A.`schoolID`=:schoolID
+and A.`id` NOT in (select `usersID` from `tav_userseducation` where `periodsID`=:periodID)
+and A.`isActive`=1
+and B.`usersID`=A.`id`
+order by B.`classStudy`,FIO

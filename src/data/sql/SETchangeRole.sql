@@ -1,0 +1,1 @@
+CALL changeRole(:roleID,:idRec)

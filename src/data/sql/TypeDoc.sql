@@ -1,0 +1,1 @@
+SELECT `id`,`nameDoc` FROM `tav_userstypedoc`

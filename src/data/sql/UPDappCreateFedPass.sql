@@ -1,0 +1,1 @@
+UPDATE `tav_educationallist` SET `passingScore`=:passingScore  WHERE `id`=:id

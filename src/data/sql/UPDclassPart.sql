@@ -1,0 +1,1 @@
+UPDATE `tav_application` SET `classPart`=:classPart  WHERE `id`=:id

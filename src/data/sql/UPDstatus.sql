@@ -1,0 +1,1 @@
+UPDATE `tav_application` SET `statusparticipantID`=:statusID WHERE `id`=:id

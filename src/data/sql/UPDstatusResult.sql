@@ -1,0 +1,1 @@
+UPDATE `tav_application` SET `statusparticipantID`=:statusID,`result`=:result WHERE `id`=:id

@@ -1,0 +1,1 @@
+UPDATE `tav_application` SET `result`=:result WHERE `id`=:id

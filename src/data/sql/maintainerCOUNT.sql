@@ -1,0 +1,1 @@
+SELECT count(*) as kol FROM `tav_application` WHERE `maintainerID`=:maintainerID

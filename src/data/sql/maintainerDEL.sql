@@ -1,0 +1,1 @@
+DELETE FROM `tav_maintainer` WHERE `id`=:id

@@ -1,0 +1,1 @@
+SELECT `id`,`namementor` FROM `tav_usersmentortype`

@@ -1,0 +1,1 @@
+SELECT `id`,`name` FROM `tav_subjects` order by `name`

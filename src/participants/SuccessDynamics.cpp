@@ -1,0 +1,203 @@
+#include "SuccessDynamics.h"
+
+#include "data/AUnitDataSC.h"
+#include "data/Statement.h"
+#include "export/SheetRange.h"
+#include "export/Workbook.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+const QString SuccessDynamics::winnerText = QStringLiteral("Победитель");
+const QString SuccessDynamics::prizeText = QStringLiteral("Призер");
+const QString SuccessDynamics::otherText = QStringLiteral("Не вошел(ла) в лидеры или не участвовал(а)");
+
+namespace {
+const QStringList stageNames = {QStringLiteral("Школьный"), QStringLiteral("Муниципальный"), QStringLiteral("Региональный")};
+}
+
+SuccessDynamics::SuccessDynamics(TDataSC &dataModule, Lookup lookup) : m_dataModule(dataModule), m_lookup(lookup) {}
+
+QString SuccessDynamics::tooWideText(qint64 columns)
+{
+    return QStringLiteral("Отчет не помещается на лист MS Excel: для выбранных олимпиад и учебных лет нужно %1 столбцов, "
+                          "а лист вмещает не более %2.\n\rВыберите меньше олимпиад.")
+        .arg(columns)
+        .arg(sheetColumnLimit);
+}
+
+QString SuccessDynamics::idList() const
+{
+    QStringList ids;
+    for (const int id : m_olympiadIds)
+        ids << QString::number(id);
+    return ids.join(QLatin1Char(','));
+}
+
+quint64 SuccessDynamics::key(int user, int olympiad, int stage, int period)
+{
+    return (quint64(quint32(user)) << 32) ^ (quint64(quint32(olympiad)) << 16) ^ (quint64(quint32(period)) << 2)
+        ^ quint64(stage);
+}
+
+void SuccessDynamics::readFrame(const QList<int> &olympiadIds)
+{
+    m_olympiadIds = olympiadIds;
+    std::sort(m_olympiadIds.begin(), m_olympiadIds.end());
+    m_olympiadIds.erase(std::unique(m_olympiadIds.begin(), m_olympiadIds.end()), m_olympiadIds.end());
+    m_periods.clear();
+    m_olympiads.clear();
+    m_pupils.clear();
+    m_statuses.clear();
+
+    Statement years(m_dataModule, QStringLiteral("DYNperiods"));
+    years.open();
+    for (; !years.eof(); years.next())
+        m_periods.append({years.intValue(QStringLiteral("id")), years.textValue(QStringLiteral("name")).left(10)});
+    years.close();
+    if (m_olympiadIds.isEmpty())
+        return;
+    // Only numbers go into the text.
+    Statement olympiads(m_dataModule);
+    olympiads.setText(QStringLiteral("SELECT `nameEdu`,`id` FROM `tav_educationallist` WHERE `id` in (") + idList()
+                      + QStringLiteral(") order by `id`"));
+    olympiads.open();
+    for (; !olympiads.eof(); olympiads.next())
+        m_olympiads.append({olympiads.intValue(QStringLiteral("id")), olympiads.textValue(QStringLiteral("nameEdu"))});
+}
+
+void SuccessDynamics::readPupils()
+{
+    m_pupils.clear();
+    m_statuses.clear();
+    if (m_olympiadIds.isEmpty())
+        return;
+    const QString school = QString::number(m_dataModule.schoolID);
+    // Every selected column is grouped on, so the statement also runs with ONLY_FULL_GROUP_BY.
+    Statement list(m_dataModule);
+    list.setLines({
+        QStringLiteral("SELECT A.`userID`,B.`surname`,B.`name`,B.`patronymic`,C.`name` as areaName, D.`fullname`"),
+        QStringLiteral("FROM `tav_application` A , `tav_users` B, `tav_areas` C,`tav_schools` D"),
+        QStringLiteral("WHERE A.`educationlListID` in (") + idList() + QStringLiteral(")"),
+        QStringLiteral("and A.`statusparticipantID` in (5,6,7,10,11,12)"),
+        QStringLiteral("and B.`schoolID`=") + school,
+        QStringLiteral("and A.`userID`=B.`id` and A.`areaID`=C.`id` and D.`id`=B.`schoolID`"),
+        QStringLiteral("GROUP BY A.`userID`,B.`surname`,B.`name`,B.`patronymic`,C.`id`,C.`name`,D.`fullname`"),
+        QStringLiteral("ORDER BY MIN(A.`statusparticipantID`),B.`surname`,B.`name`,B.`patronymic`,A.`userID`,C.`id`"),
+    });
+    list.open();
+    for (; !list.eof(); list.next())
+        m_pupils.append({list.intValue(QStringLiteral("userID")), list.textValue(QStringLiteral("surname")),
+                         list.textValue(QStringLiteral("name")), list.textValue(QStringLiteral("patronymic")),
+                         list.textValue(QStringLiteral("areaName")), list.textValue(QStringLiteral("fullname"))});
+    list.close();
+    if (m_lookup != Lookup::Memory || m_pupils.isEmpty())
+        return;
+
+    Statement results(m_dataModule);
+    results.setLines({
+        QStringLiteral("SELECT A.`userID`,A.`educationlListID`,A.`levelolimpID`,A.`periodID`,A.`statusparticipantID`"),
+        QStringLiteral("FROM `tav_application` A, `tav_users` B"),
+        QStringLiteral("WHERE A.`educationlListID` in (") + idList() + QStringLiteral(")"),
+        QStringLiteral("and A.`levelolimpID` in (1,2,3)"),
+        QStringLiteral("and A.`userID`=B.`id` and B.`schoolID`=") + school,
+        QStringLiteral("and A.`userID` in (SELECT `userID` FROM `tav_application` WHERE `educationlListID` in (") + idList()
+            + QStringLiteral(") and `statusparticipantID` in (5,6,7,10,11,12))"),
+    });
+    results.open();
+    const QSqlQuery &query = results.query();
+    for (; !results.eof(); results.next())
+        m_statuses.insert(key(query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(), query.value(3).toInt()),
+                          query.value(4).toInt());
+}
+
+QString SuccessDynamics::statusText(int status)
+{
+    if (status > 4 && status < 8)
+        return winnerText;
+    if (status > 9 && status < 13)
+        return prizeText;
+    return otherText;
+}
+
+QString SuccessDynamics::result(const Pupil &pupil, const Period &period, const Olympiad &olympiad, int stage)
+{
+    if (m_lookup == Lookup::Memory) {
+        const auto found = m_statuses.constFind(key(pupil.userId, olympiad.id, stage, period.id));
+        return found == m_statuses.constEnd() ? otherText : statusText(*found);
+    }
+    Statement dynamic(m_dataModule, QStringLiteral("GETdynamic"));
+    dynamic.bind(QStringLiteral("EDUID"), olympiad.id);
+    dynamic.bind(QStringLiteral("USERID"), pupil.userId);
+    dynamic.bind(QStringLiteral("LEVELID"), stage);
+    dynamic.bind(QStringLiteral("PERIODID"), period.id);
+    dynamic.open();
+    return dynamic.eof() ? otherText : statusText(dynamic.intValue(QStringLiteral("statusparticipantID")));
+}
+
+SheetLayout SuccessDynamics::layout() const
+{
+    const QString prefix = QStringLiteral(" Динамика успеха");
+    SheetLayout layout;
+    layout.folder = QStringLiteral("Статистика");
+    layout.folderErrorMessage = false;
+    layout.caption = prefix;
+    layout.filePrefix = prefix;
+    layout.titleRows = {
+        QStringLiteral("Министерство образования Зарьянской области"),
+        QStringLiteral("Образовательный центр \"Кевран\""),
+        QStringLiteral("Cписoк победителей (призеров) и их история участия по годам, этапам, олимпиадам, муниципальным образованиям"),
+    };
+    const int last = int(lastColumn());
+    QStringList row4(last), row5(last), row6(last);
+    const QStringList fixed = {QStringLiteral("№ п/п"), QStringLiteral("Фамилия"), QStringLiteral("Имя"),
+                               QStringLiteral("Отчество"), QStringLiteral("Муниципальное образование"),
+                               QStringLiteral("Полное название общеобразовательного учреждения по уставу")};
+    layout.columnWidths = {7, 15, 15, 15, 20, 33};
+    for (int c = 0; c < fixed.size(); ++c) {
+        row4[c] = fixed.at(c);
+        layout.headingMerges.append(SheetRange(4, c + 1, 6, c + 1));
+    }
+    const int groupWidth = 3 * int(m_olympiads.size());
+    for (int i = 0; i < m_periods.size(); ++i) {
+        const int block = firstResultColumn + groupWidth * i;
+        row4[block - 1] = QStringLiteral("Учебный год: ") + m_periods.at(i).name;
+        layout.headingMerges.append(SheetRange(4, block, 4, block + groupWidth - 1));
+        for (int j = 0; j < m_olympiads.size(); ++j) {
+            const int group = block + 3 * j;
+            row5[group - 1] = m_olympiads.at(j).nameEdu;
+            layout.headingMerges.append(SheetRange(5, group, 5, group + 2));
+            for (int s = 0; s < 3; ++s) {
+                row6[group - 1 + s] = stageNames.at(s);
+                layout.columnWidths.append(20);
+            }
+        }
+    }
+    layout.headingRows = {row4, row5, row6};
+    layout.runningNumber = true;
+    layout.selectRow = 5;
+    // Only the title band and the first heading row are bold.
+    layout.extraFormatting = [last](Workbook &book, int, int) { book.setBold(SheetRange(5, 1, 6, last), false); };
+    return layout;
+}
+
+SheetExporter::RowSource SuccessDynamics::rows()
+{
+    return [this, next = qsizetype(0)](SheetRow &row) mutable {
+        if (next >= m_pupils.size())
+            return false;
+        const Pupil &pupil = m_pupils.at(next++);
+        QStringList values;
+        values.reserve(int(lastColumn()) - 1);
+        values << pupil.surname << pupil.name << pupil.patronymic << pupil.areaName << pupil.fullname;
+        for (const Period &period : std::as_const(m_periods)) {
+            for (const Olympiad &olympiad : std::as_const(m_olympiads)) {
+                for (int stage = 1; stage <= 3; ++stage)
+                    values << result(pupil, period, olympiad, stage);
+            }
+        }
+        row.values = std::move(values);
+        return true;
+    };
+}

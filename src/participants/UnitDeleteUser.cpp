@@ -1,0 +1,117 @@
+#include "UnitDeleteUser.h"
+
+#include "core/AppError.h"
+#include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
+#include "ui/GridModel.h"
+#include "ui/Messages.h"
+#include "ui/Widgets.h"
+
+#include <QPushButton>
+
+QPointer<TFormDeleteUser> FormDeleteUser;
+QPointer<TFormBlockPart> FormBlockPart;
+
+namespace {
+const QString notYourself = QStringLiteral("Свою собственную учетную запись удалить или заблокировать нельзя:\n\r"
+                                           "Вы работаете в АИС под ней.");
+}
+
+TFormDeleteUser::TFormDeleteUser(TDataSC *dataModule, QWidget *parent)
+    : CountedSearchWindow(dataModule, QStringLiteral("GETDeleteUser"), QStringLiteral("GETcountDeleteUser"), 998, parent)
+{
+    FormDeleteUser = this;
+    setObjectName(QStringLiteral("FormDeleteUser"));
+    setWindowTitle(QStringLiteral("Удаление пользователей из БД"));
+    resize(Widgets::scaled(this, 1326), Widgets::scaled(this, 589));
+    Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
+    setColumns({{QStringLiteral("id"), {}, 0, false},
+                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
+                {QStringLiteral("nameP"), QStringLiteral("Имя"), 200},
+                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 200},
+                {QStringLiteral("phone"), QStringLiteral("№ телефона"), 200},
+                {QStringLiteral("email"), QStringLiteral("E-Mail"), 250},
+                {QStringLiteral("nameRole"), QStringLiteral("Роль в АИС"), 200}});
+    // With no listed user there is nothing to delete.
+    m_delete = addButton(QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя"),
+                         [this] { deleteClick(); });
+    addRowButton(m_delete);
+    m_delete->setEnabled(false);
+}
+
+void TFormDeleteUser::rowActivated(int)
+{
+    deleteClick();
+}
+
+void TFormDeleteUser::deleteClick()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const auto text = [this, row](const char *field) { return model()->fieldValue(row, QString::fromLatin1(field)).toString(); };
+    const int userId = model()->fieldValue(row, QStringLiteral("id")).toInt();
+    if (userId == dataModule().userID) {
+        Messages::warning(notYourself);
+        return;
+    }
+    const QString question = QStringLiteral("Пользователь\n\r") + text("surname") + QLatin1Char(' ') + text("nameP")
+        + QLatin1Char(' ') + text("patronymic") + QStringLiteral("\n\rБудет удален из БД. Восстановление будет не возможным.")
+        + QStringLiteral("\n\rПродолжить?");
+    if (!Messages::warningYesCancel(question))
+        return;
+    Statement remove(dataModule(), QStringLiteral("DeleteUser"));
+    remove.bind(QStringLiteral("ROLEID"), model()->fieldValue(row, QStringLiteral("RoleID")).toInt());
+    remove.bind(QStringLiteral("IDRECORD"), userId);
+    try {
+        remove.exec();
+    } catch (const AppError &) {
+        Messages::error(QStringLiteral("При удалении возникла ошибка."));
+        return;
+    }
+    searchClick();
+}
+
+TFormBlockPart::TFormBlockPart(TDataSC *dataModule, QWidget *parent)
+    : CountedSearchWindow(dataModule, QStringLiteral("GETblockPart"), QStringLiteral("countBlockPart"), 998, parent)
+{
+    FormBlockPart = this;
+    setObjectName(QStringLiteral("FormBlockPart"));
+    setWindowTitle(QStringLiteral("Блокировка участников"));
+    resize(Widgets::scaled(this, 1100), Widgets::scaled(this, 548));
+    Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
+    setColumns({{QStringLiteral("id"), {}, 0, false},
+                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 0, true, Qt::AlignCenter},
+                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
+                {QStringLiteral("nameP"), QStringLiteral("Имя"), 200},
+                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 200},
+                {QStringLiteral("phone"), QStringLiteral("Телефон"), 120},
+                {QStringLiteral("email"), QStringLiteral("E-Mail"), 250},
+                {QStringLiteral("isActiveCRT"), QStringLiteral("Активн."), 70, true, Qt::AlignCenter},
+                {QStringLiteral("isActive"), {}, 0, false}});
+    m_toggle = addButton(QStringLiteral("BitBtn3"), QStringLiteral("(Де)Активировать"),
+                         QStringLiteral("Изменить активность участника на противоположенную"), [this] { toggleClick(); });
+    addRowButton(m_toggle);
+    m_toggle->setEnabled(false);
+}
+
+void TFormBlockPart::rowActivated(int)
+{
+    toggleClick();
+}
+
+void TFormBlockPart::toggleClick()
+{
+    const int row = currentRow();
+    if (row < 0 || model()->rowCount() == 0)
+        return;
+    const int userId = model()->fieldValue(row, QStringLiteral("id")).toInt();
+    if (userId == dataModule().userID) {
+        Messages::warning(notYourself);
+        return;
+    }
+    Statement toggle(dataModule(), QStringLiteral("changeActiveUser"));
+    toggle.bind(QStringLiteral("ID"), userId);
+    toggle.exec();
+    refreshKeepingRow();
+}

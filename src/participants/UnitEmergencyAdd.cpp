@@ -1,0 +1,297 @@
+#include "UnitEmergencyAdd.h"
+
+#include "core/AppEnvironment.h"
+#include "data/AUnitDataSC.h"
+#include "ui/GridModel.h"
+#include "data/Helpers.h"
+#include "ui/ActionGuard.h"
+#include "ui/LookupCombo.h"
+#include "ui/Messages.h"
+#include "ui/NameChecks.h"
+#include "ui/Widgets.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QPointer<TFormEmergencyAdd> FormEmergencyAdd;
+
+namespace {
+
+// A date picker shows an empty date as a blank: its minimum date stands for "not given".
+const QDate noDate(1900, 1, 1);
+
+bool hasLatin(const QString &text)
+{
+    return NameChecks::checkCyr(text);
+}
+
+QLineEdit *textField(QWidget *parent, const char *name, int maxLength, const QString &hint, const QString &placeholder)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    Widgets::setHint(edit, hint);
+    edit->setPlaceholderText(placeholder);
+    return edit;
+}
+
+QComboBox *choiceList(QWidget *parent, const char *name, const QStringList &items, const QString &hint)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->addItems(items);
+    Widgets::setHint(combo, hint);
+    combo->setPlaceholderText(hint);
+    return combo;
+}
+
+// A field that may stay empty: empty means not given (NULL), as before it was filled.
+QVariant optionalText(const QLineEdit *edit)
+{
+    return edit->text().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(edit->text());
+}
+
+QDateEdit *datePicker(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    edit->setMinimumDate(noDate);
+    edit->setSpecialValueText(QStringLiteral(" "));
+    edit->setDate(noDate);
+    Widgets::setHint(edit, hint);
+    return edit;
+}
+
+} // namespace
+
+TFormEmergencyAdd::TFormEmergencyAdd(TDataSC *dataModule, QWidget *parent)
+    : SurnameSearchWindow(dataModule, QStringLiteral("searchUser4"), true, parent)
+{
+    FormEmergencyAdd = this;
+    setObjectName(QStringLiteral("FormEmergencyAdd"));
+    setWindowTitle(QStringLiteral("Дополнительные сведения об участнике"));
+    resize(Widgets::scaled(this, 1119), Widgets::scaled(this, 586));
+    Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно редактирования"));
+    setColumns({{QStringLiteral("id"), {}, 0, false},
+                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 120},
+                {QStringLiteral("nameP"), QStringLiteral("Имя"), 120},
+                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 120},
+                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 0, true, Qt::AlignCenter}});
+
+    QVBoxLayout *panel = splitGrid(Qt::Horizontal, QStringLiteral("Участники"),
+                                   QStringLiteral("Дополнительные сведения выбранного участника"), 639);
+    QWidget *right = panel->parentWidget();
+    auto *form = new QFormLayout;
+    const auto add = [&](const QString &label, QWidget *control, bool mandatory) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(control, 1);
+        auto *star = new QLabel(mandatory ? QStringLiteral("*") : QString(), right);
+        star->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        star->setMinimumWidth(Widgets::scaled(right, 10));
+        row->addWidget(star);
+        form->addRow(label, row);
+    };
+    m_citizenship = textField(right, "Editcitizenship", 32, QStringLiteral("Ввод гражданства"), QStringLiteral("Ввод гражданства"));
+    m_citizenship->setText(QStringLiteral("РФ"));
+    m_gender = choiceList(right, "ComboBoxgender", {QStringLiteral("Ж"), QStringLiteral("М")},
+                          QStringLiteral("Выбор гендерной принадлежности (пол)"));
+    m_gender->setCurrentIndex(1);
+    QStringList classes;
+    for (int c = 1; c <= 11; ++c)
+        classes << QString::number(c);
+    m_classStudy = choiceList(right, "ComboBoxclassStudy", classes, QStringLiteral("Выбор класса обучения"));
+    m_birthday = datePicker(right, "Datebirthday", QStringLiteral("Ввод даты Вашего рождения в формате dd-mm-yyyy"));
+    m_snils = textField(right, "MaskEditsnils", 0,
+                        QStringLiteral("Ввод номера СНИЛС в формате XXX-XXX-XXX XX, где X - цифры 0 до 9"),
+                        QStringLiteral("Ввод номера СНИЛС в формате XXX-XXX-XXX XX, где X - цифры 0 до 9"));
+    m_snils->setInputMask(QStringLiteral("000-000-000 00;_"));
+    m_inn = textField(right, "Editinn", 0, QStringLiteral("Введите индивидуальный номер налогоплательщика (ИНН)"),
+                      QStringLiteral("номер ИНН"));
+    m_typeDoc = new LookupCombo(*dataModule, QStringLiteral("TypeDoc"), QStringLiteral("id"), QStringLiteral("nameDoc"), right);
+    m_typeDoc->setObjectName(QStringLiteral("ComboBoxTypeDoc"));
+    Widgets::setHint(m_typeDoc, QStringLiteral("Выберите тип документа, удостоверяющего личность"));
+    m_typeDoc->reload();
+    m_seriesDoc = textField(right, "EditseriesDoc", 16, QStringLiteral("Введите серию документа, удостоверяющего личность"),
+                            QStringLiteral("Серия документа"));
+    m_numberDoc = textField(right, "EditnumberDoc", 16, QStringLiteral("Введите номер документа, удостоверяющего личность"),
+                            QStringLiteral("Номер документа"));
+    m_issuedData = datePicker(right, "DateissuedData",
+                              QStringLiteral("Ввод даты выдачи документа, удостоверяющего личность, в формате dd-mm-yyyy"));
+    m_issued = textField(right, "Editissued", 128,
+                         QStringLiteral("Ввод организации, выдавшей документ, удостоверяющего личность"),
+                         QStringLiteral("Ввод организации, выдавшей документ, удостоверяющего личность"));
+    m_ovz = choiceList(right, "ComboBoxovz", {QStringLiteral("НЕТ"), QStringLiteral("ДА")},
+                       QStringLiteral("Наличие ограниченных возможностей здоровья (ОВЗ)"));
+    m_ovz->setPlaceholderText(QStringLiteral("Наличие ОВЗ"));
+
+    add(QStringLiteral("Гражданство:"), m_citizenship, true);
+    add(QStringLiteral("Пол:"), m_gender, true);
+    add(QStringLiteral("Класс обучения:"), m_classStudy, true);
+    add(QStringLiteral("Дата рождения:"), m_birthday, true);
+    add(QStringLiteral("Номер СНИЛС:"), m_snils, true);
+    add(QStringLiteral("ИНН:"), m_inn, false);
+    add(QStringLiteral("Документ подтверждающий лчность:"), m_typeDoc, true);
+    add(QStringLiteral("Серия документа:"), m_seriesDoc, false);
+    add(QStringLiteral("Номер документа:"), m_numberDoc, false);
+    add(QStringLiteral("Дата выдачи документа:"), m_issuedData, false);
+    add(QStringLiteral("Кем выдан документ:"), m_issued, false);
+    add(QStringLiteral("Наличие ограниченных возможностей:"), m_ovz, true);
+    panel->addLayout(form);
+    auto *note = new QLabel(QStringLiteral("Примечание: Символом * Обозначены обязательные для ввода поля"), right);
+    note->setWordWrap(true);
+    panel->addWidget(note);
+    m_save = Widgets::makeButton(right, QStringLiteral("BitBtnSave"), QStringLiteral("Сохранить"),
+                                 QStringLiteral("Сохранить в БД изменения"));
+    // Nothing to write until a pupil is loaded.
+    m_save->setEnabled(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { saveClick(); }); });
+    auto *saveRow = new QHBoxLayout;
+    saveRow->addStretch(1);
+    saveRow->addWidget(m_save);
+    panel->addLayout(saveRow);
+    panel->addStretch(1);
+
+    connect(grid(), &QTableView::clicked, this,
+            [this](const QModelIndex &index) { ActionGuard::run([this, index] { selectPupil(index.row()); }); });
+}
+
+void TFormEmergencyAdd::setDate(QDateEdit *edit, const QVariant &value)
+{
+    const QDate date = value.toDate();
+    edit->setDate(date.isValid() ? date : noDate);
+}
+
+QVariant TFormEmergencyAdd::dateValue(const QDateEdit *edit) const
+{
+    return edit->date() == noDate ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(edit->date());
+}
+
+void TFormEmergencyAdd::selectPupil(int row)
+{
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    m_citizenship->setFocus();
+    m_rowId = -1;
+    m_save->setEnabled(false);
+    Statement data(dataModule(), QStringLiteral("GeneralDataApp"));
+    data.bind(QStringLiteral("USERSID"), model()->fieldValue(row, QStringLiteral("id")));
+    data.open();
+    if (data.eof())
+        return;
+    m_citizenship->setText(data.textValue(QStringLiteral("citizenship")));
+    m_gender->setCurrentIndex(data.isNull(QStringLiteral("gender")) ? -1 : data.intValue(QStringLiteral("gender")));
+    m_classStudy->setCurrentIndex(data.intValue(QStringLiteral("classStudy")) - 1);
+    setDate(m_birthday, data.value(QStringLiteral("birthday")));
+    m_snils->setText(data.textValue(QStringLiteral("snils")));
+    m_inn->setText(data.textValue(QStringLiteral("INN")));
+    if (!m_typeDoc->setCurrentKey(data.value(QStringLiteral("usersTypeDocID"))))
+        m_typeDoc->setCurrentIndex(-1);
+    m_seriesDoc->setText(data.textValue(QStringLiteral("seriesDoc")));
+    m_numberDoc->setText(data.textValue(QStringLiteral("numberDoc")));
+    setDate(m_issuedData, data.value(QStringLiteral("issuedData")));
+    m_issued->setText(data.textValue(QStringLiteral("issued")));
+    m_ovz->setCurrentIndex(data.isNull(QStringLiteral("ovz")) ? -1 : data.intValue(QStringLiteral("ovz")));
+    m_rowId = data.intValue(QStringLiteral("id"));
+    m_save->setEnabled(true);
+}
+
+bool TFormEmergencyAdd::fail(QWidget *control, const QString &message)
+{
+    Messages::error(message);
+    control->setFocus();
+    return false;
+}
+
+bool TFormEmergencyAdd::snilsControlSumValid(const QString &digits)
+{
+    if (digits.size() != 11)
+        return false;
+    const int number = digits.left(9).toInt();
+    if (number <= 1001998)
+        return true;
+    int sum = 0;
+    for (int i = 0; i < 9; ++i)
+        sum += digits.at(i).digitValue() * (9 - i);
+    while (sum > 101)
+        sum %= 101;
+    const int control = (sum == 100 || sum == 101) ? 0 : sum;
+    return control == digits.right(2).toInt();
+}
+
+bool TFormEmergencyAdd::checkParams()
+{
+    const QString citizenship = m_citizenship->text().trimmed();
+    if (citizenship.isEmpty())
+        return fail(m_citizenship, QStringLiteral("Не указано гражанство"));
+    if (hasLatin(citizenship))
+        return fail(m_citizenship, QStringLiteral("Поле гражданство содержит недопустимые символы"));
+    const QString gender = m_gender->currentText().trimmed();
+    if (gender.isEmpty())
+        return fail(m_gender, QStringLiteral("Не выбрана гендерная принадлежность (пол)"));
+    if (hasLatin(gender))
+        return fail(m_gender, QStringLiteral("Поле выбора пола содержатся недопустимые символы"));
+    const QString classStudy = m_classStudy->currentText().trimmed();
+    if (classStudy.isEmpty())
+        return fail(m_classStudy, QStringLiteral("Не указан класс обучения"));
+    if (hasLatin(classStudy))
+        return fail(m_classStudy, QStringLiteral("Поле класс обучения содержит недопустимые символы"));
+    QString snils = m_snils->text();
+    snils.remove(QLatin1Char('-'));
+    if (snils.trimmed().isEmpty())
+        return fail(m_snils, QStringLiteral("Не введен СНИЛС"));
+    // A number with digits missing or one that fails its control sum is a typing error.
+    QString digits = snils;
+    digits.remove(QLatin1Char(' '));
+    if (!m_snils->hasAcceptableInput() || digits.size() != 11)
+        return fail(m_snils, QStringLiteral("Номер СНИЛС введен не полностью: нужны все 11 цифр в формате XXX-XXX-XXX XX"));
+    if (!snilsControlSumValid(digits))
+        return fail(m_snils, QStringLiteral("Номер СНИЛС введен с ошибкой: не сходится контрольное число"));
+    const QDate today = AppEnvironment::today();
+    if (m_birthday->date() != noDate && m_birthday->date() > today)
+        return fail(m_birthday, QStringLiteral("Дата рождения не может быть позже сегодняшней даты"));
+    if (hasLatin(m_seriesDoc->text().trimmed()))
+        return fail(m_seriesDoc, QStringLiteral("В поле серия документа используются недопустимые символы"));
+    if (m_issuedData->date() != noDate && m_issuedData->date() > today)
+        return fail(m_issuedData, QStringLiteral("Дата выдачи документа не может быть позже сегодняшней даты"));
+    if (hasLatin(m_issued->text().trimmed()))
+        return fail(m_issued, QStringLiteral("В поле организации выдавшей документ используются недопустимые символы"));
+    const QString ovz = m_ovz->currentText().trimmed();
+    if (ovz.isEmpty())
+        return fail(m_ovz, QStringLiteral("Не указано наличие ОВЗ"));
+    if (hasLatin(ovz))
+        return fail(m_ovz, QStringLiteral("Поле наличие ОВЗ содержит недопустимые символы"));
+    return true;
+}
+
+bool TFormEmergencyAdd::saveClick()
+{
+    if (m_rowId < 0 || !checkParams())
+        return false;
+    Statement update(dataModule(), QStringLiteral("UPDGeneralDataApp"));
+    update.bind(QStringLiteral("CITIZENSHIP"), m_citizenship->text());
+    update.bind(QStringLiteral("GENDER"), m_gender->currentIndex());
+    update.bind(QStringLiteral("CLASSSTUDY"), m_classStudy->currentIndex() + 1);
+    update.bind(QStringLiteral("BIRTHDAY"), dateValue(m_birthday));
+    update.bind(QStringLiteral("SNILS"), m_snils->text());
+    update.bind(QStringLiteral("INN"), optionalText(m_inn));
+    update.bind(QStringLiteral("USERSTYPEDOCID"), m_typeDoc->hasChoice() ? m_typeDoc->currentKey() : QVariant(QMetaType(QMetaType::Int)));
+    update.bind(QStringLiteral("SERIESDOC"), optionalText(m_seriesDoc));
+    update.bind(QStringLiteral("NUMBERDOC"), optionalText(m_numberDoc));
+    update.bind(QStringLiteral("ISSUEDDATA"), dateValue(m_issuedData));
+    update.bind(QStringLiteral("ISSUED"), optionalText(m_issued));
+    update.bind(QStringLiteral("OVZ"), m_ovz->currentIndex());
+    update.bind(QStringLiteral("ID"), m_rowId);
+    update.exec();
+    Messages::information(QStringLiteral("Данные обновлены."));
+    return true;
+}

@@ -1,0 +1,128 @@
+#include "UnitParticipantApp.h"
+
+#include "data/AUnitDataSC.h"
+#include "export/SheetLayout.h"
+#include "export/Workbook.h"
+#include "data/Helpers.h"
+#include "ui/ActionGuard.h"
+#include "ui/GridModel.h"
+#include "ui/LookupCombo.h"
+#include "ui/Widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+QPointer<TFormParticipantApp> FormParticipantApp;
+QPointer<TFormParticipantNoApp> FormParticipantNoApp;
+
+AppliedListWindow::AppliedListWindow(TDataSC *dataModule, bool applied, QWidget *parent)
+    : ListWindow(dataModule, applied ? QStringLiteral("ParticipantApp") : QStringLiteral("ParticipantNoApp"), parent),
+      m_applied(applied)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
+    m_period = new LookupCombo(*dataModule, QStringLiteral("GETperiod"), QStringLiteral("id"), QStringLiteral("name"), this);
+    m_period->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    m_period->setEmptyNote(QStringLiteral("Нет учебных лет"));
+    Widgets::setHint(m_period, QStringLiteral("Выбор учебного года"));
+    m_period->reload();
+    // The current school year is chosen when there is one.
+    m_period->setCurrentWhere(QStringLiteral("active"), 1);
+    connect(m_period, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readData(); }); });
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Учебный год:"), this));
+    top->addWidget(m_period);
+    top->addStretch(1);
+    filterArea()->addLayout(top);
+
+    QList<Column> columns = {{QStringLiteral("classStudy"), QStringLiteral("Класс"), 70, true, Qt::AlignCenter}};
+    if (applied) {
+        columns << Column{QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 400}
+                << Column{QStringLiteral("nameEdu"), QStringLiteral("Олимпиада"), 400};
+    } else {
+        columns << Column{QStringLiteral("FIO"), QStringLiteral("ФИО кандидата"), 500};
+    }
+    setColumns(columns);
+    setRowColours(RowColours());
+    m_export = addExportButton(QStringLiteral("BitBtn2"), QStringLiteral("Сформировать отчет"),
+                                         QStringLiteral("Формирование отчета в MS Excel"), [this] { exportClick(); });
+    progressBar()->setFixedWidth(Widgets::scaled(this, 352));
+    readData();
+}
+
+void AppliedListWindow::afterRead()
+{
+    // The export is offered for an empty list too (it has the header rows only).
+    m_export->setEnabled(m_period->hasChoice());
+}
+
+bool AppliedListWindow::canRead(QString *note)
+{
+    if (m_period->hasChoice())
+        return true;
+    *note = m_period->emptyNote();
+    return false;
+}
+
+void AppliedListWindow::bindFilters(Statement &statement)
+{
+    statement.bind(QStringLiteral("PERIODID"), m_period->currentKeyInt());
+}
+
+int AppliedListWindow::countRecord()
+{
+    Statement count(dataModule(), m_applied ? QStringLiteral("countParticipantApp") : QStringLiteral("countParticipantNoApp"));
+    count.bind(QStringLiteral("SCHOOLID"), dataModule().schoolID);
+    count.bind(QStringLiteral("PERIODID"), m_period->currentKeyInt());
+    count.open();
+    return count.intValue(QStringLiteral("kol"));
+}
+
+void AppliedListWindow::exportClick()
+{
+    if (!m_period->hasChoice())
+        return;
+    const QString prefix = m_applied ? QStringLiteral(" Подавшие заявки ") : QStringLiteral(" Не подавшие заявки ");
+    const QString title = (m_applied ? QStringLiteral("Подавшие заявки для участия в олимпиадах\n\rУчебный год: ")
+                                     : QStringLiteral("Не подавшие заявки для участия в олимпиадах\n\rУчебный год: "))
+        + m_period->currentField(QStringLiteral("name")).toString();
+    SheetLayout layout;
+    layout.folder = QStringLiteral("Списки");
+    layout.caption = prefix;
+    layout.filePrefix = prefix;
+    layout.titleRows = SheetLayout::standardTitle(dataModule(), title);
+    layout.runningNumber = false;
+    layout.rowHeights = {{2, 40}, {3, 40}};
+    if (m_applied) {
+        layout.headingRows = {{QStringLiteral("Класс"), QStringLiteral("ФИО кандидата"), QStringLiteral("Олимпиада")}};
+        layout.columnWidths = {8, 50, 50};
+    } else {
+        layout.headingRows = {{QStringLiteral("Класс"), QStringLiteral("ФИО кандидата")}};
+        layout.columnWidths = {8, 60};
+    }
+    layout.selectRow = 5;
+    QStringList fields = {QStringLiteral("classStudy"), QStringLiteral("FIO")};
+    if (m_applied)
+        fields << QStringLiteral("nameEdu");
+    exportSheet(layout, sheetRows(fields), countRecord());
+}
+
+TFormParticipantApp::TFormParticipantApp(TDataSC *dataModule, QWidget *parent)
+    : AppliedListWindow(dataModule, true, parent)
+{
+    FormParticipantApp = this;
+    setObjectName(QStringLiteral("FormParticipantApp"));
+    setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД  подавшие заявки для участия в общеобразовательных мероприятиях"));
+    resize(Widgets::scaled(this, 917), Widgets::scaled(this, 519));
+}
+
+TFormParticipantNoApp::TFormParticipantNoApp(TDataSC *dataModule, QWidget *parent)
+    : AppliedListWindow(dataModule, false, parent)
+{
+    FormParticipantNoApp = this;
+    setObjectName(QStringLiteral("FormParticipantNoApp"));
+    setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в общеобразовательных мероприятиях"));
+    resize(Widgets::scaled(this, 776), Widgets::scaled(this, 574));
+}

@@ -1,0 +1,101 @@
+#include "UnitSetEventUser.h"
+
+#include "core/AppError.h"
+#include "data/Helpers.h"
+#include "ui/ActionGuard.h"
+#include "ui/GridModel.h"
+#include "ui/Messages.h"
+#include "ui/Widgets.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QPointer<TFormSetEventUser> FormSetEventUser;
+
+TFormSetEventUser::TFormSetEventUser(TDataSC *dataModule, QWidget *parent)
+    : SurnameSearchWindow(dataModule, QStringLiteral("searchUser4SetEduu"), false, parent), m_choice(*dataModule)
+{
+    FormSetEventUser = this;
+    setObjectName(QStringLiteral("FormSetEventUser"));
+    setWindowTitle(QStringLiteral("Заявки школьников на участие в региональных мероприятиях"));
+    resize(Widgets::scaled(this, 1437), Widgets::scaled(this, 559));
+    Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирования списка заявок"));
+    setColumns({{QStringLiteral("id"), {}, 0, false},
+                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 250},
+                {QStringLiteral("nameP"), QStringLiteral("Имя"), 250},
+                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 250},
+                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 85, true, Qt::AlignCenter}});
+
+    QVBoxLayout *panel = splitGrid(Qt::Horizontal, QStringLiteral("Список участников"),
+                                   QStringLiteral("Региональные мероприятия"), 557);
+    m_events = new CheckColumn(QStringLiteral("check_"), panel->parentWidget());
+    m_events->setObjectName(QStringLiteral("ScrollBox1"));
+    panel->addWidget(m_events, 1);
+    m_save = Widgets::makeButton(panel->parentWidget(), QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"),
+                                 QStringLiteral("Сохранить в БД назначенные заявки для участия"));
+    m_save->setEnabled(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { saveClick(); }); });
+    panel->addWidget(m_save);
+
+    connect(grid(), &QTableView::clicked, this,
+            [this](const QModelIndex &index) { ActionGuard::run([this, index] { selectPupil(index.row()); }); });
+    fillSubject();
+}
+
+void TFormSetEventUser::fillSubject()
+{
+    m_events->clearBoxes();
+    for (const auto &[id, caption] : m_choice.offered()) {
+        QCheckBox *box = m_events->addBox(id, caption, QStringLiteral("Выбрать мероприятие ") + caption);
+        box->setObjectName(QStringLiteral("check_") + QString::number(id));
+    }
+}
+
+void TFormSetEventUser::afterRead()
+{
+    // A new list never keeps the previous pupil's ticks: the first pupil found is shown.
+    m_events->setAllTicked(false);
+    m_pupilId = -1;
+    m_save->setEnabled(model()->rowCount() > 0);
+    if (model()->rowCount() > 0)
+        selectPupil(0);
+}
+
+void TFormSetEventUser::selectPupil(int row)
+{
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    m_events->setAllTicked(false);
+    m_pupilId = -1;
+    const int pupil = model()->fieldValue(row, QStringLiteral("id")).toInt();
+    m_events->tickOnly(m_choice.chosen(pupil));
+    m_pupilId = pupil;
+    m_pupilClass = model()->fieldValue(row, QStringLiteral("classStudy"));
+}
+
+bool TFormSetEventUser::saveClick()
+{
+    const QList<int> ids = m_events->tickedIds();
+    if (ids.isEmpty()) {
+        Messages::error(QStringLiteral("Не определено мероприятие"));
+        return false;
+    }
+    if (m_pupilId < 0)
+        return false;
+    if (m_pupilClass.isNull() || m_pupilClass.toInt() < 1) {
+        Messages::error(QStringLiteral("У выбранного участника не указан класс обучения.\n\r"
+                                       "Укажите его в дополнительных сведениях об участнике и повторите запись."));
+        return false;
+    }
+    try {
+        m_choice.save(m_pupilId, m_pupilClass.toInt(), ids);
+    } catch (const AppError &) {
+        Messages::error(QStringLiteral("Ошибка записи в БД"));
+        return false;
+    }
+    Messages::information(QStringLiteral("Данные обновлены"));
+    return true;
+}

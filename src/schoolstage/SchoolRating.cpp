@@ -1,0 +1,162 @@
+#include "SchoolRating.h"
+
+#include "data/AUnitDataSC.h"
+#include "data/Statement.h"
+#include "data/Transaction.h"
+
+namespace {
+
+QString idList(const QList<int> &ids)
+{
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (const int id : ids)
+        texts << QString::number(id);
+    return texts.join(QLatin1Char(','));
+}
+
+QVariant thresholdText(const Statement &statement, const QString &field)
+{
+    return statement.isNull(field) ? QString() : RatingRule::formatNumber(statement.floatValue(field));
+}
+
+} // namespace
+
+QString RatingFilter::classList() const
+{
+    return idList(classes);
+}
+
+void RatingFilter::bind(Statement &statement) const
+{
+    statement.bind(QStringLiteral("EDUID"), eduId);
+    statement.bind(QStringLiteral("CLASSLIST"), classList());
+    statement.bind(QStringLiteral("GENDER"), gender);
+    statement.bind(QStringLiteral("OVZ"), ovz);
+}
+
+SchoolRating::SchoolRating(TDataSC &dataModule) : m_dataModule(dataModule) {}
+
+int SchoolRating::areaId()
+{
+    Statement area(m_dataModule, QStringLiteral("GETareaUser"));
+    area.bind(QStringLiteral("USERID"), m_dataModule.userID);
+    area.open();
+    const int id = area.intValue(QStringLiteral("areaID"));
+    area.close();
+    return id;
+}
+
+SchoolRating::ThresholdTexts SchoolRating::thresholds(int eduId)
+{
+    Statement rating(m_dataModule, QStringLiteral("EDUratingFinal"));
+    rating.bind(QStringLiteral("AREAID"), areaId());
+    rating.bind(QStringLiteral("EDUID"), eduId);
+    rating.open();
+    ThresholdTexts texts;
+    if (!rating.eof()) {
+        texts.prizeMin = thresholdText(rating, QStringLiteral("prizeWinnerMin")).toString();
+        texts.prizeMax = thresholdText(rating, QStringLiteral("prizeWinnerMax")).toString();
+        texts.winner = thresholdText(rating, QStringLiteral("Winner")).toString();
+    }
+    rating.close();
+    return texts;
+}
+
+bool SchoolRating::editingOpen(int eduId)
+{
+    Statement permission(m_dataModule, QStringLiteral("GETpermissionR"));
+    permission.bind(QStringLiteral("EDUID"), eduId);
+    permission.open();
+    const bool open = !permission.eof() && permission.intValue(QStringLiteral("levelSchool")) == 1;
+    permission.close();
+    return open;
+}
+
+std::optional<SchoolRating::Group> SchoolRating::group(int groupId)
+{
+    Statement init(m_dataModule, QStringLiteral("GETgroupInit"));
+    init.bind(QStringLiteral("ID"), groupId);
+    init.open();
+    if (init.eof()) {
+        init.close();
+        return std::nullopt;
+    }
+    Group group;
+    for (int cls = 1; cls <= 11; ++cls) {
+        if (init.intValue(QStringLiteral("class%1").arg(cls)) == 1)
+            group.classes << cls;
+    }
+    group.gender = init.intValue(QStringLiteral("gender"));
+    group.ovz = init.intValue(QStringLiteral("ovz"));
+    init.close();
+    return group;
+}
+
+int SchoolRating::apply(const RatingFilter &filter, const RatingRule::Thresholds &thresholds)
+{
+    const int area = areaId();
+    Transaction transaction(m_dataModule);
+
+    // The pupils the list shows (the list's own filters), read inside the change so that the
+    // statuses follow the scores as they are now.
+    Statement list(m_dataModule, QStringLiteral("GETratingScores"));
+    list.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+    filter.bind(list);
+    list.open();
+    QList<RatingRule::Row> rows;
+    for (; !list.eof(); list.next())
+        rows << RatingRule::Row{list.intValue(QStringLiteral("id")), list.value(QStringLiteral("result"))};
+    list.close();
+    if (rows.isEmpty())
+        return 0;
+
+    Statement winner(m_dataModule, QStringLiteral("UPDWinner"));
+    winner.bind(QStringLiteral("AREAID"), area);
+    winner.bind(QStringLiteral("EDUID"), filter.eduId);
+    winner.bind(QStringLiteral("PRIZEWINNERMIN"), thresholds.prizeMin);
+    winner.bind(QStringLiteral("PRIZEWINNERMAX"), thresholds.prizeMax);
+    winner.bind(QStringLiteral("WINNER"), thresholds.winner);
+    winner.exec();
+
+    const RatingRule::Plan plan = RatingRule(thresholds).plan(rows);
+    // Only ids and status numbers go into the text.
+    const auto setStatus = [this](int status, const QList<int> &ids) {
+        if (ids.isEmpty())
+            return;
+        Statement update(m_dataModule);
+        update.setLines({QStringLiteral("UPDATE `tav_application` SET `statusparticipantID`=%1").arg(status),
+                         QStringLiteral("WHERE `levelolimpID`=1 and `id` in (%1)").arg(idList(ids))});
+        update.exec();
+    };
+    setStatus(RatingRule::Participant, plan.all);
+    setStatus(RatingRule::Winner, plan.winners);
+    setStatus(RatingRule::PrizeWinner, plan.prizeWinners);
+    transaction.commit();
+    return int(rows.size());
+}
+
+void SchoolRating::setStatus(int applicationId, int statusId)
+{
+    Statement update(m_dataModule, QStringLiteral("UPDstatus"));
+    update.bind(QStringLiteral("ID"), applicationId);
+    update.bind(QStringLiteral("STATUSID"), statusId);
+    update.exec();
+}
+
+void SchoolRating::setResult(int applicationId, const QVariant &result)
+{
+    Statement update(m_dataModule, QStringLiteral("importAUTO"));
+    update.bind(QStringLiteral("ID"), applicationId);
+    update.bind(QStringLiteral("RESULT"), result);
+    update.exec();
+}
+
+void SchoolRating::setStatusResult(int applicationId, int statusId, const QVariant &result)
+{
+    Statement update(m_dataModule, QStringLiteral("UPDstatusResult"));
+    update.bind(QStringLiteral("ID"), applicationId);
+    update.bind(QStringLiteral("STATUSID"), statusId);
+    update.bind(QStringLiteral("RESULT"), result);
+    update.exec();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "RatingRule.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class Statement;
+class TDataSC;
+
+// What the rating list shows: one olympiad of the current period at the school stage, the
+// ticked classes, and the gender and disability choices (-1 for all).
+struct RatingFilter
+{
+    int eduId = 0;
+    QList<int> classes;
+    int gender = -1;
+    int ovz = -1;
+
+    QString classList() const; // "9,10,11"
+    // Binds the list statement's filters (SCHOOLID is bound by the caller).
+    void bind(Statement &statement) const;
+};
+
+// The data behind the scores and rating window, without widgets: thresholds of the area, the
+// edit permission, the regulated groups, and the changes of scores and statuses.
+class SchoolRating
+{
+public:
+    explicit SchoolRating(TDataSC &dataModule);
+
+    int areaId();
+
+    struct ThresholdTexts
+    {
+        QString prizeMin, prizeMax, winner; // empty when the area has no thresholds yet
+    };
+    ThresholdTexts thresholds(int eduId);
+
+    // Editing is open only where the administrator set levelSchool = 1.
+    bool editingOpen(int eduId);
+
+    struct Group
+    {
+        QList<int> classes;
+        int gender = -1;
+        int ovz = -1;
+    };
+    std::optional<Group> group(int groupId);
+
+    // "Применить к рейтингу": stores the thresholds of the area and rates exactly the pupils the
+    // filter shows, all in one transaction. Returns the number of applications rated; 0 means
+    // the list was empty and nothing was changed (the thresholds neither).
+    int apply(const RatingFilter &filter, const RatingRule::Thresholds &thresholds);
+
+    void setStatus(int applicationId, int statusId);
+    // A NULL result clears the score.
+    void setResult(int applicationId, const QVariant &result);
+    void setStatusResult(int applicationId, int statusId, const QVariant &result);
+
+private:
+    TDataSC &m_dataModule;
+};

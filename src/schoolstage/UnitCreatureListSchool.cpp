@@ -1,0 +1,140 @@
+#include "UnitCreatureListSchool.h"
+
+#include "data/AUnitDataSC.h"
+#include "data/Statement.h"
+#include "schoolstage/RatingRule.h"
+#include "ui/ActionGuard.h"
+#include "ui/GridModel.h"
+#include "ui/ListMover.h"
+#include "ui/LookupCombo.h"
+#include "ui/Messages.h"
+#include "ui/Widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormCreatureListSchool::TFormCreatureListSchool(TDataSC *dataModule, QWidget *parent)
+    : QWidget(parent), m_dataModule(dataModule)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Формирование списка участников школьного этапа"));
+    resize(1400, 640);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(16);
+    setFont(tahoma);
+
+    m_olympiads = new LookupCombo(*dataModule, QStringLiteral("GETsubject"), QStringLiteral("id"), QStringLiteral("name"), this);
+    m_olympiads->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    Widgets::setHint(m_olympiads, QStringLiteral("Выбор олимпиады:"));
+    m_olympiads->setEmptyNote(QStringLiteral("Нет олимпиад"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), this));
+    top->addWidget(m_olympiads, 1);
+
+    const ListMover::Side left{QStringLiteral("GETappCreateReg"), QStringLiteral("Список кандидатов, подавших заявки:"),
+                               QStringLiteral("DBGrid1"),
+                               {{QStringLiteral("id"), {}, 0, false},
+                                {QStringLiteral("FIO"), QStringLiteral("ФИО кандидата"), 400},
+                                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter}}};
+    const ListMover::Side right{QStringLiteral("GETappCreateRegSet"),
+                                QStringLiteral("Список для заявки на участие в школьном этапе:"), QStringLiteral("DBGrid2"),
+                                {{QStringLiteral("id"), {}, 0, false},
+                                 {QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 300},
+                                 {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter}}};
+    ListMover::Texts texts;
+    texts.noSelectedToAdd = QStringLiteral("Нет выбранных кандидатов для добавления в заявку");
+    texts.noCandidates = QStringLiteral("Нет кандидатов для добавления в заявку");
+    texts.noSelectedToRemove = QStringLiteral("Нет выбранных участников для исключения из заявки");
+    texts.noParticipants = QStringLiteral("Нет участников для исключения из заявки");
+    texts.addHint = QStringLiteral("Для добавления выбранных кандидатов нажмите кнопку или на ФИО двойной клик");
+    texts.addAllHint = QStringLiteral("Для добавления ВСЕХ кандидатов нажмите кнопку");
+    texts.removeAllHint = QStringLiteral("Для удаления из заявки ВСЕХ участников нажмите кнопку");
+    texts.removeHint = QStringLiteral("Для удаления из списка выбранных участников нажмите кнопку  или на ФИО двойной клик");
+    m_mover = new ListMover(*dataModule, left, right, texts, this);
+
+    m_mover->setBinder([this](Statement &statement, bool) { statement.bind(QStringLiteral("EDUID"), m_olympiads->currentKeyInt()); });
+    m_mover->setAddAction([this](const GridModel &list, int row) {
+        Statement insert(*m_dataModule, QStringLiteral("GETappCreateRegIns"));
+        insert.bind(QStringLiteral("USERID"), list.fieldValue(row, QStringLiteral("id")));
+        insert.bind(QStringLiteral("EDUID"), m_olympiads->currentKeyInt());
+        insert.bind(QStringLiteral("KOORDID"), m_dataModule->userID);
+        insert.bind(QStringLiteral("CLASSSTUDY"), list.fieldValue(row, QStringLiteral("classStudy")));
+        insert.exec();
+    });
+    m_mover->setRemoveAction([this](const GridModel &list, int row) {
+        Statement remove(*m_dataModule, QStringLiteral("GETappCreateRegRemove"));
+        remove.bind(QStringLiteral("ID"), list.fieldValue(row, QStringLiteral("id")));
+        remove.exec();
+    });
+    m_mover->setRemoveAllAction([this](const GridModel &list, const QList<int> &rows) {
+        QStringList ids;
+        for (const int row : rows)
+            ids << QString::number(list.fieldValue(row, QStringLiteral("id")).toInt());
+        Statement remove(*m_dataModule);
+        remove.setText(QStringLiteral("DELETE FROM `tav_application` WHERE `id` in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
+        remove.exec();
+    });
+    // Removing an application deletes its score and status with it. They are counted in the
+    // database, since another window may have scored the pupils since the list was read.
+    m_mover->setRemoveConfirmation([this](const GridModel &list, const QList<int> &rows) {
+        QStringList ids;
+        for (const int row : rows)
+            ids << QString::number(list.fieldValue(row, QStringLiteral("id")).toInt());
+        if (ids.isEmpty())
+            return true;
+        Statement scored(*m_dataModule);
+        scored.setLines({QStringLiteral("SELECT count(*) as scored FROM `tav_application`"),
+                         QStringLiteral("WHERE (`result` IS NOT NULL or `statusparticipantID`<>%1)").arg(RatingRule::Participant),
+                         QStringLiteral("and `id` in (%1)").arg(ids.join(QLatin1Char(',')))});
+        scored.open();
+        const int count = scored.intValue(QStringLiteral("scored"));
+        scored.close();
+        return count == 0 || Messages::warningYesNo(removeQuestion(count));
+    });
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(8);
+    m_progress->setValue(0);
+    m_mover->setProgressBar(m_progress);
+
+    auto *close = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
+                                      QStringLiteral("Закрыть окно формирования списка участников регионального этапа"));
+    connect(close, &QPushButton::clicked, this, [this] { Widgets::closeChildWindow(this); });
+    auto *group = new QLabel(QStringLiteral("Выделение группы: Ctrl+left Mouse Key"), this);
+    group->setStyleSheet(QStringLiteral("color: blue;"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(close);
+    bottom->addStretch();
+    bottom->addWidget(group);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_mover, 1);
+    layout->addWidget(m_progress);
+    layout->addLayout(bottom);
+
+    connect(m_olympiads, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readLists(); }); });
+    m_olympiads->reload();
+    readLists();
+}
+
+QString TFormCreatureListSchool::removeQuestion(int scored)
+{
+    return QStringLiteral("У %1 из исключаемых участников уже выставлен результат или статус.\n\r"
+                          "При исключении из списка они будут удалены.\n\rПродолжить?")
+        .arg(scored);
+}
+
+void TFormCreatureListSchool::readLists()
+{
+    if (!m_olympiads->hasChoice()) {
+        m_mover->clear();
+        return;
+    }
+    m_mover->reload();
+}

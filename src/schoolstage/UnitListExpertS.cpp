@@ -1,0 +1,66 @@
+#include "UnitListExpertS.h"
+
+#include "data/AUnitDataSC.h"
+#include "export/SheetLayout.h"
+#include "ui/ExportRunner.h"
+#include "ui/GridModel.h"
+#include "ui/Widgets.h"
+
+#include <QPushButton>
+
+TFormListExpertS::TFormListExpertS(TDataSC *dataModule, QWidget *parent)
+    : ListWindow(dataModule, QStringLiteral("GETlistExpertS"), parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Список экспертов школьного этапа"));
+    resize(1500, 560);
+    Widgets::setHint(closeButton(), QStringLiteral("Закрыть режим просмотра списка ШК"));
+    setColumns({{QStringLiteral("id"), {}, 0, false},
+                {QStringLiteral("subject"), QStringLiteral("Предметная обл."), 200},
+                {QStringLiteral("FIO"), QStringLiteral("ФИО эксперта"), 400},
+                {QStringLiteral("phone"), QStringLiteral("№ телефона"), 110},
+                {QStringLiteral("email"), QStringLiteral("E-Mail"), 200},
+                {QStringLiteral("isActive"), {}, 0, false},
+                {QStringLiteral("isActiveCRT"), QStringLiteral("Активн."), 0, true, Qt::AlignCenter}});
+    addRowButton(addButton(QStringLiteral("BitBtn2"), QStringLiteral("(Де)Активировать"),
+                           QStringLiteral("Изменить активность координатора на противоположенную"), [this] { changeActive(); }));
+    addExportButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel"),
+                    [this] { BitBtn4Click(); });
+    readData();
+}
+
+void TFormListExpertS::rowActivated(int)
+{
+    changeActive();
+}
+
+void TFormListExpertS::changeActive()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    Statement toggle(dataModule(), QStringLiteral("changeActiveUser"));
+    toggle.bind(QStringLiteral("ID"), model()->fieldValue(row, QStringLiteral("id")));
+    toggle.exec();
+    refreshKeepingRow();
+}
+
+void TFormListExpertS::BitBtn4Click()
+{
+    const QString title = QStringLiteral("Школьные эксперты");
+    SheetLayout layout;
+    layout.folder = QStringLiteral("Списки");
+    layout.caption = title;
+    layout.filePrefix = title;
+    layout.titleRows = SheetLayout::standardTitle(dataModule(), QStringLiteral("Список школьных экспертов"));
+    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("Предметная область"), QStringLiteral("ФИО эксперта"),
+                           QStringLiteral("№ телефона"), QStringLiteral("E-Mail"), QStringLiteral("Активность в АИС")}};
+    layout.columnWidths = {5, 50, 40, 15, 30, 11};
+    layout.centredColumns = {6};
+    ExportRunner runner(progressBar(), statusLabel());
+    const int row = currentRow();
+    const bool saved = runner.run(layout, sheetRows({QStringLiteral("subject"), QStringLiteral("FIO"), QStringLiteral("phone"),
+                                                     QStringLiteral("email"), QStringLiteral("isActiveCRT")}));
+    selectRow(row);
+    m_lastExport = saved ? runner.savedPath() : QString();
+}

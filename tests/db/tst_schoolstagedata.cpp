@@ -1,0 +1,359 @@
+#include "TestServer.h"
+#include "core/AppEnvironment.h"
+#include "core/AppError.h"
+#include "data/AUnitDataSC.h"
+#include "export/Workbook.h"
+#include "export/XlsxReader.h"
+#include "schoolstage/ExpertRegistration.h"
+#include "schoolstage/ScoreImport.h"
+#include "schoolstage/SchoolRating.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const char *const database = "olimp_schoolstagedata";
+constexpr int olympiad = 9801;
+}
+
+// The school stage against the real server: applying the rating rule, registering experts and
+// loading scores, each one change or none.
+class SchoolStageDataTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void applyRatesExactlyTheShownPupils();
+    void applyWithoutApplicationsChangesNothing();
+    void applyFailureInTheMiddleKeepsEveryStatus();
+    void expertRegisteredWithSubjectsAndCard();
+    void expertRefusedOrUndone();
+    void importChecksTheWholeSheetThenWritesOnce();
+    void importFailureWritesNothing();
+    void importRejectsWhatIsNoWorkbook();
+
+private:
+    void sql(const QString &text);
+    QString scalar(const QString &text);
+    QString statuses();
+    // Breaks our connection when the hook sees the n-th statement of that name.
+    void killAt(const QString &statementName, int n);
+    void reconnect();
+
+    std::unique_ptr<TDataSC> m_dataModule;
+    std::unique_ptr<TDataSC> m_other;
+    QTemporaryDir m_baseDir;
+};
+
+void SchoolStageDataTest::initTestCase()
+{
+    TestServer::createDatabase(QString::fromLatin1(database));
+    m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QString::fromLatin1(database)));
+    QVERIFY(m_dataModule->changeNET(NetInternet));
+    m_other = std::make_unique<TDataSC>(TestServer::profiles(QString::fromLatin1(database)));
+    QVERIFY(m_other->changeNET(NetInternet));
+    AppEnvironment::setBaseDir(m_baseDir.path());
+    AppEnvironment::setToday(QDate(2026, 10, 5));
+}
+
+void SchoolStageDataTest::cleanupTestCase()
+{
+    AppEnvironment::setToday(QDate());
+}
+
+void SchoolStageDataTest::init()
+{
+    m_dataModule->setStatementHook({});
+    if (!m_dataModule->isConnected())
+        reconnect();
+    m_dataModule->userID = 101;
+    m_dataModule->schoolID = 12;
+    // A test olympiad of our own: pupils of classes 9 and 10, boys and girls, one with ОВЗ.
+    sql(QStringLiteral("DELETE FROM tav_application WHERE educationlListID=%1").arg(olympiad));
+    sql(QStringLiteral("DELETE FROM tav_winnermo WHERE eduID=%1").arg(olympiad));
+    sql(QStringLiteral("DELETE FROM tav_users4add WHERE usersID BETWEEN 980001 AND 980099"));
+    sql(QStringLiteral("DELETE FROM tav_users WHERE id BETWEEN 980001 AND 980099"));
+    sql(QStringLiteral("INSERT IGNORE INTO tav_educationallist (id,nameEdu,PrefixEncrypt) VALUES (%1,'Тестовая олимпиада','TST')")
+            .arg(olympiad));
+    sql(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,patronymic,schoolID,areaID) VALUES "
+                       "(980001,4,'Альфа','Борис','Ильич',12,4),(980002,4,'Бета','Вера','Ивановна',12,4),"
+                       "(980003,4,'Гамма','Глеб','Олегович',12,4),(980004,4,'Дельта','Дина','Петровна',12,4),"
+                       "(980005,4,'Эпсилон','Егор',NULL,12,4),(980006,4,'Дзета','Жанна','Юрьевна',12,4)"));
+    sql(QStringLiteral("INSERT INTO tav_users4add (usersID,classStudy,gender,ovz) VALUES "
+                       "(980001,9,1,0),(980002,9,0,0),(980003,9,1,1),(980004,10,0,0),(980005,9,1,0),(980006,10,1,0)"));
+    // Scores: 20 (winner), 12 (prize-winner), 15 (prize-winner), 20, none (with a manual status), 3.
+    sql(QStringLiteral("INSERT INTO tav_application (id,userID,educationlListID,levelolimpID,periodID,classStudy,result,"
+                       "statusparticipantID) VALUES "
+                       "(980101,980001,%1,1,6,9,20,2),(980102,980002,%1,1,6,9,12,2),(980103,980003,%1,1,6,9,15,9),"
+                       "(980104,980004,%1,1,6,10,20,2),(980105,980005,%1,1,6,9,NULL,13),(980106,980006,%1,1,6,10,3,8)")
+            .arg(olympiad));
+}
+
+void SchoolStageDataTest::sql(const QString &text)
+{
+    QSqlQuery query(m_other->database());
+    QVERIFY2(query.exec(text), qPrintable(query.lastError().text() + QLatin1Char('\n') + text));
+}
+
+QString SchoolStageDataTest::scalar(const QString &text)
+{
+    QSqlQuery query(m_other->database());
+    return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
+}
+
+QString SchoolStageDataTest::statuses()
+{
+    return scalar(QStringLiteral("SELECT GROUP_CONCAT(statusparticipantID ORDER BY id) FROM tav_application "
+                                 "WHERE educationlListID=%1").arg(olympiad));
+}
+
+void SchoolStageDataTest::reconnect()
+{
+    QVERIFY(m_dataModule->changeNET(NetInternet));
+}
+
+void SchoolStageDataTest::killAt(const QString &statementName, int n)
+{
+    QSqlQuery id(m_dataModule->database());
+    QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
+    const qlonglong connection = id.value(0).toLongLong();
+    auto seen = std::make_shared<int>(0);
+    m_dataModule->setStatementHook([this, statementName, n, seen, connection](const QString &name) {
+        if (name != statementName || ++*seen != n)
+            return;
+        QSqlQuery kill(m_other->database());
+        kill.exec(QStringLiteral("KILL %1").arg(connection));
+    });
+}
+
+void SchoolStageDataTest::applyRatesExactlyTheShownPupils()
+{
+    SchoolRating rating(*m_dataModule);
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_winnermo WHERE areaID=4 AND eduID=%1").arg(olympiad)),
+             QStringLiteral("0"));
+    // Boys of class 9: 980001 (20), 980003 (15, manual 9) and 980005 (no score, manual 13).
+    RatingFilter boys{olympiad, {9}, 1, -1};
+    const RatingRule::Thresholds thresholds{10, 15, *RatingRule::parseNumber(RatingRule::winnerFromPrizeMax(QStringLiteral("15")))};
+    QCOMPARE(rating.apply(boys, thresholds), 3);
+    // The girl of class 9 and the class-10 pupils keep their statuses.
+    QCOMPARE(statuses(), QStringLiteral("5,2,11,2,2,8"));
+    // A missing threshold row is created, and the program reads back exactly what it wrote.
+    QCOMPARE(rating.thresholds(olympiad).winner, QStringLiteral("15,01"));
+    QCOMPARE(rating.thresholds(olympiad).prizeMin, QStringLiteral("10"));
+
+    // Without ОВЗ, all genders, classes 9 and 10: everybody but 980003.
+    RatingFilter noOvz{olympiad, {9, 10}, -1, 0};
+    QCOMPARE(rating.apply(noOvz, RatingRule::Thresholds{12, 19.5, 19.51}), 5);
+    QCOMPARE(statuses(), QStringLiteral("5,11,11,5,2,2"));
+    QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',prizeWinnerMin,prizeWinnerMax,Winner) FROM tav_winnermo "
+                                   "WHERE areaID=4 AND eduID=%1").arg(olympiad)),
+             QStringLiteral("12|19.5|19.51"));
+}
+
+void SchoolStageDataTest::applyWithoutApplicationsChangesNothing()
+{
+    SchoolRating rating(*m_dataModule);
+    QCOMPARE(rating.apply(RatingFilter{olympiad, {1}, -1, -1}, RatingRule::Thresholds{1, 2, 3}), 0);
+    QCOMPARE(statuses(), QStringLiteral("2,2,9,2,13,8"));
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_winnermo WHERE eduID=%1").arg(olympiad)), QStringLiteral("0"));
+    // Another school sees none of these pupils.
+    m_dataModule->schoolID = 15;
+    QCOMPARE(rating.apply(RatingFilter{olympiad, {9, 10}, -1, -1}, RatingRule::Thresholds{1, 2, 3}), 0);
+    QCOMPARE(statuses(), QStringLiteral("2,2,9,2,13,8"));
+}
+
+void SchoolStageDataTest::applyFailureInTheMiddleKeepsEveryStatus()
+{
+    sql(QStringLiteral("INSERT INTO tav_winnermo (areaID,eduID,prizeWinnerMin,prizeWinnerMax,Winner) VALUES (4,%1,1,2,3)")
+            .arg(olympiad));
+    for (const auto &[name, n] : {std::pair{QStringLiteral("emptySQL"), 2}, std::pair{QStringLiteral("emptySQL"), 3},
+                                  std::pair{QStringLiteral("COMMIT"), 1}}) {
+        killAt(name, n);
+        SchoolRating rating(*m_dataModule);
+        QVERIFY_THROWS_EXCEPTION(AppError, rating.apply(RatingFilter{olympiad, {9, 10}, -1, -1},
+                                                        RatingRule::Thresholds{10, 15, 15.01}));
+        m_dataModule->setStatementHook({});
+        QCOMPARE(statuses(), QStringLiteral("2,2,9,2,13,8"));
+        QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',prizeWinnerMin,prizeWinnerMax,Winner) FROM tav_winnermo "
+                                       "WHERE eduID=%1").arg(olympiad)),
+                 QStringLiteral("1|2|3"));
+        reconnect();
+    }
+}
+
+void SchoolStageDataTest::expertRegisteredWithSubjectsAndCard()
+{
+    ExpertRegistration registration(*m_dataModule);
+    ExpertRegistration::Expert expert{QStringLiteral(" о'брайен "), QStringLiteral("анна"), QStringLiteral("мария/петровна"),
+                                      QStringLiteral("  obrien@expert.ru "), QStringLiteral(" Secret1 "), QStringLiteral("+7 900"),
+                                      {1, 4, 7}};
+    QCOMPARE(ExpertRegistration::firstMissing(expert), ExpertRegistration::Field::None);
+    const QString card = registration.registerExpert(expert);
+    const int id = registration.lastUserId();
+    QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',roleID,surname,name,patronymic,email,schoolID,areaID,isActive) "
+                                   "FROM tav_users WHERE id=%1").arg(id)),
+             QStringLiteral("11|О'брайен|Анна|Мария/петровна|obrien@expert.ru|12|4|1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(educationListID ORDER BY educationListID) FROM tav_userseducation "
+                                   "WHERE usersID=%1").arg(id)),
+             QStringLiteral("1,4,7"));
+    QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',placeWork,postWork) FROM tav_users3add WHERE user_id=%1").arg(id)),
+             QStringLiteral("Не определено|Не определена"));
+    QVERIFY(m_dataModule->authorization(QStringLiteral("obrien@expert.ru"), QStringLiteral("Secret1")));
+
+    // The card: its folder, a safe name, the lines in order.
+    QCOMPARE(QFileInfo(card).fileName(), QStringLiteral("о'брайен  анна мария_петровна.txt"));
+    QFile file(card);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(0, 8), (QStringList{
+        QStringLiteral("           Дата регистрации: 05.10.2026"),
+        QStringLiteral("                 Роль в АИС: Школшьный эксперт"),
+        QStringLiteral("                    Фамилия: О'брайен"),
+        QStringLiteral("                        Имя: Анна"),
+        QStringLiteral("                   Отчество: Мария/петровна"),
+        QString(96, QLatin1Char('_')),
+        QStringLiteral("Логин (E-Mail): obrien@expert.ru"),
+        QStringLiteral("        Пароль: Secret1")}));
+
+    // A namesake keeps his card: the new one is numbered.
+    expert.email = QStringLiteral("obrien2@expert.ru");
+    const QString second = registration.registerExpert(expert);
+    QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("о'брайен  анна мария_петровна (2).txt"));
+    QVERIFY(QFile::exists(card));
+}
+
+void SchoolStageDataTest::expertRefusedOrUndone()
+{
+    ExpertRegistration registration(*m_dataModule);
+    ExpertRegistration::Expert expert{QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"),
+                                      QStringLiteral("i.sokolova@school1.demo"), QStringLiteral("x"), {}, {}};
+    QCOMPARE(ExpertRegistration::firstMissing(expert), ExpertRegistration::Field::Subject);
+    expert.subjects = {2, 3};
+    QVERIFY(registration.loginExists(expert.email.trimmed()));
+    const QString users = scalar(QStringLiteral("SELECT count(*) FROM tav_users"));
+    QVERIFY_THROWS_EXCEPTION(AppError, registration.registerExpert(expert));
+
+    // A failure at the second subject or at the commit leaves no account, no subject, no card.
+    expert.email = QStringLiteral("undone@expert.ru");
+    const QString folder = AppEnvironment::baseDir() + ExpertRegistration::folderName();
+    const int cards = int(QDir(folder).entryList(QDir::Files).size());
+    const QString additions = scalar(QStringLiteral("SELECT count(*) FROM tav_users3add"));
+    const QString subjects = scalar(QStringLiteral("SELECT count(*) FROM tav_userseducation"));
+    for (const auto &[name, n] : {std::pair{QStringLiteral("INSsubject"), 2}, std::pair{QStringLiteral("COMMIT"), 1}}) {
+        killAt(name, n);
+        QVERIFY_THROWS_EXCEPTION(AppError, registration.registerExpert(expert));
+        m_dataModule->setStatementHook({});
+        reconnect();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_users")), users);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_users3add")), additions);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_userseducation")), subjects);
+        QCOMPARE(int(QDir(folder).entryList(QDir::Files).size()), cards);
+    }
+}
+
+static QString writeSheet(const QString &path, const QList<QStringList> &rows)
+{
+    Workbook book;
+    book.setCell(1, 1, QStringLiteral("ФИО"));
+    book.setCell(1, 2, QStringLiteral("Балл"));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            book.setCell(r + 2, c + 1, rows.at(r).at(c));
+    }
+    QString error;
+    if (!book.save(path, &error))
+        qFatal("%s", qPrintable(error));
+    return path;
+}
+
+void SchoolStageDataTest::importChecksTheWholeSheetThenWritesOnce()
+{
+    const QList<ScoreImport::Pupil> list = {{980101, QStringLiteral("Альфа Борис Ильич")},
+                                            {980102, QStringLiteral("Бета Вера Ивановна")},
+                                            {980103, QStringLiteral("Тезка Один Раз")},
+                                            {980104, QStringLiteral("Тезка Один Раз")},
+                                            {980105, QStringLiteral("Эпсилон Егор")}};
+    const QString path = writeSheet(m_baseDir.filePath(QStringLiteral("scores.xlsx")), {
+        {QStringLiteral("Альфа Борис Ильич"), QStringLiteral("12,5")},
+        {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("7.25")},
+        {QStringLiteral("Тезка Один Раз"), QStringLiteral("30")},
+        {QStringLiteral("альфа борис ильич"), QStringLiteral("1")},
+        {QStringLiteral("Эпсилон Егор"), QStringLiteral("12б")},
+        {QStringLiteral("Бета Вера  Ивановна"), QStringLiteral("5")},
+        {QStringLiteral("Эпсилон Егор"), QString()},
+        {QStringLiteral("Альфа Борис Ильич"), QStringLiteral("13")},
+        {QString(), QStringLiteral("99")},
+        {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("99")},
+    });
+    XlsxReader sheet;
+    QVERIFY2(sheet.open(path), qPrintable(sheet.errorString()));
+    ScoreImport import(*m_dataModule);
+    const ScoreImport::Outcome outcome = import.run(sheet, list);
+    QCOMPARE(outcome.written, 2);
+    // The later line of a pupil named twice wins; rows after the first empty name are not read.
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application "
+                                   "WHERE educationlListID=%1").arg(olympiad)),
+             QStringLiteral("13,7.25,15,20,-,3"));
+    QCOMPARE(outcome.ambiguous.size(), 1);
+    QCOMPARE(outcome.ambiguous.at(0).row, 4);
+    QCOMPARE(outcome.notFound.size(), 2);
+    QCOMPARE(outcome.notFound.at(0).row, 5);
+    QCOMPARE(outcome.notFound.at(1).row, 7);
+    QCOMPARE(outcome.badScores.size(), 2);
+    QCOMPARE(ScoreImport::message(outcome), QStringLiteral(
+        "Загружено результатов: 2.\n\rНе найдены участник(и):\n\rстрока 5: альфа борис ильич\n\r"
+        "строка 7: Бета Вера  Ивановна\n\r"
+        "ФИО совпадает у нескольких участников списка, балл не записан:\n\rстрока 4: Тезка Один Раз\n\r"
+        "Балл не является числом, балл не записан:\n\rстрока 6: Эпсилон Егор (балл: \"12б\")\n\r"
+        "строка 8: Эпсилон Егор (балл: \"\")"));
+}
+
+void SchoolStageDataTest::importFailureWritesNothing()
+{
+    const QList<ScoreImport::Pupil> list = {{980101, QStringLiteral("Альфа Борис Ильич")},
+                                            {980102, QStringLiteral("Бета Вера Ивановна")}};
+    const QString path = writeSheet(m_baseDir.filePath(QStringLiteral("fail.xlsx")),
+                                    {{QStringLiteral("Альфа Борис Ильич"), QStringLiteral("1")},
+                                     {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("2")}});
+    XlsxReader sheet;
+    QVERIFY(sheet.open(path));
+    for (const QString &name : {QStringLiteral("emptySQL"), QStringLiteral("COMMIT")}) {
+        killAt(name, 1);
+        ScoreImport import(*m_dataModule);
+        QVERIFY_THROWS_EXCEPTION(AppError, import.run(sheet, list));
+        m_dataModule->setStatementHook({});
+        reconnect();
+        QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application "
+                                       "WHERE educationlListID=%1").arg(olympiad)),
+                 QStringLiteral("20,12,15,20,-,3"));
+    }
+}
+
+void SchoolStageDataTest::importRejectsWhatIsNoWorkbook()
+{
+    QFile text(m_baseDir.filePath(QStringLiteral("notes.xlsx")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Альфа Борис Ильич;12\n");
+    text.close();
+    XlsxReader sheet;
+    QVERIFY(!sheet.open(text.fileName()));
+    QVERIFY(!sheet.errorString().isEmpty());
+
+    // An empty sheet imports nothing and says the import is over.
+    XlsxReader empty;
+    QVERIFY(empty.open(writeSheet(m_baseDir.filePath(QStringLiteral("empty.xlsx")), {})));
+    ScoreImport import(*m_dataModule);
+    const ScoreImport::Outcome outcome = import.run(empty, {{980101, QStringLiteral("Альфа Борис Ильич")}});
+    QCOMPARE(outcome.written, 0);
+    QCOMPARE(ScoreImport::message(outcome), QStringLiteral("Импорт завершен"));
+}
+
+QTEST_GUILESS_MAIN(SchoolStageDataTest)
+#include "tst_schoolstagedata.moc"
