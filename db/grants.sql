@@ -21,23 +21,23 @@
 -- Accounts (sign-in, personal data, registration, logins, passwords, PINs, activity; the
 -- procedures tav_deleteUser and changeRole).
 GRANT SELECT, INSERT, UPDATE, DELETE ON `olimp`.`tav_users` TO 'olimp'@'%';
-GRANT SELECT, INSERT, DELETE ON `olimp`.`tav_users4add` TO 'olimp'@'%';
-GRANT SELECT, DELETE ON `olimp`.`tav_users3add` TO 'olimp'@'%';
+GRANT SELECT, INSERT, UPDATE, DELETE ON `olimp`.`tav_users4add` TO 'olimp'@'%';
+GRANT SELECT, INSERT, DELETE ON `olimp`.`tav_users3add` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_roles` TO 'olimp'@'%';
 
 -- Olympiads, applications and mentors (olympiad choice; removal of a user).
 GRANT SELECT ON `olimp`.`tav_periods` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_levelolimp` TO 'olimp'@'%';
-GRANT SELECT ON `olimp`.`tav_educationallist` TO 'olimp'@'%';
-GRANT SELECT, INSERT, DELETE ON `olimp`.`tav_userseducation` TO 'olimp'@'%';
-GRANT SELECT, DELETE ON `olimp`.`tav_userseducation_reg` TO 'olimp'@'%';
-GRANT SELECT, INSERT, DELETE ON `olimp`.`tav_usersmentor` TO 'olimp'@'%';
-GRANT SELECT, DELETE ON `olimp`.`tav_application` TO 'olimp'@'%';
-GRANT SELECT, DELETE ON `olimp`.`tav_application_reg` TO 'olimp'@'%';
+GRANT SELECT, UPDATE ON `olimp`.`tav_educationallist` TO 'olimp'@'%';
+GRANT SELECT, INSERT, UPDATE, DELETE ON `olimp`.`tav_userseducation` TO 'olimp'@'%';
+GRANT SELECT, INSERT, DELETE ON `olimp`.`tav_userseducation_reg` TO 'olimp'@'%';
+GRANT SELECT, INSERT, UPDATE, DELETE ON `olimp`.`tav_usersmentor` TO 'olimp'@'%';
+GRANT SELECT, INSERT, UPDATE, DELETE ON `olimp`.`tav_application` TO 'olimp'@'%';
+GRANT SELECT, UPDATE, DELETE ON `olimp`.`tav_application_reg` TO 'olimp'@'%';
 GRANT SELECT, DELETE ON `olimp`.`tav_untestedwork` TO 'olimp'@'%';
 
 -- Schools.
-GRANT SELECT ON `olimp`.`tav_schools` TO 'olimp'@'%';
+GRANT SELECT, UPDATE ON `olimp`.`tav_schools` TO 'olimp'@'%';
 
 -- Main window, announcement, methodology materials, update check.
 GRANT SELECT ON `olimp`.`tav_permissionuser` TO 'olimp'@'%';
@@ -45,9 +45,20 @@ GRANT SELECT ON `olimp`.`tav_advertisement1` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_methodology` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_updatearm` TO 'olimp'@'%';
 
--- Diplomas and their journal (the pupils' municipalities and statuses).
+-- The school's data and statistics, the school stage, the municipal-stage applications and
+-- the participant tools (lookups, thresholds, accompanying persons, pupil counts).
 GRANT SELECT ON `olimp`.`tav_areas` TO 'olimp'@'%';
+GRANT SELECT ON `olimp`.`tav_educationallist_reg` TO 'olimp'@'%';
+GRANT SELECT, INSERT, UPDATE, DELETE ON `olimp`.`tav_maintainer` TO 'olimp'@'%';
+GRANT SELECT ON `olimp`.`tav_permission` TO 'olimp'@'%';
+GRANT SELECT ON `olimp`.`tav_schoolstatus` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_statusparticipant` TO 'olimp'@'%';
+GRANT SELECT, INSERT, UPDATE ON `olimp`.`tav_studentsize` TO 'olimp'@'%';
+GRANT SELECT ON `olimp`.`tav_subjects` TO 'olimp'@'%';
+GRANT SELECT ON `olimp`.`tav_summingup` TO 'olimp'@'%';
+GRANT SELECT ON `olimp`.`tav_usersmentortype` TO 'olimp'@'%';
+GRANT SELECT ON `olimp`.`tav_userstypedoc` TO 'olimp'@'%';
+GRANT SELECT, INSERT, UPDATE ON `olimp`.`tav_winnermo` TO 'olimp'@'%';
 
 -- Procedures.
 GRANT EXECUTE ON PROCEDURE `olimp`.`tav_deleteUser` TO 'olimp'@'%';
