@@ -26,4 +26,12 @@ if [ ! -f "$dir/loaded" ]; then
     touch "$dir/loaded"
 fi
 
+# The centre's file server (diploma templates, help, instruction, methodology materials) on the
+# Internet profile's host and file-server port; its content is drawn once into .demo-files/.
+cmake --build build-release --parallel 2 --target kevran-fileserver-content
+files_host=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["internetHost"])' "$json")
+files_port=$(sed -n 's/^KEVRAN_FILE_SERVER_PORT:[A-Z]*=//p' build-release/CMakeCache.txt)
+scripts/file-server.sh start .demo-files "$files_host" "${files_port:-17002}" build-release/src/kevran-fileserver-content
+trap "scripts/file-server.sh stop .demo-files; $(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT$//")" EXIT
+
 build-release/src/kevran-arm

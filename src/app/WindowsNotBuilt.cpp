@@ -1,14 +1,12 @@
 #include "WindowsNotBuilt.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-// Menu item (window class it will open).
-const char *const s_items[] = {
-    "N55",  // TFormCreateDiplom
-    "N56",  // TFormCreateDiplomJournal
-};
+// Menu item (window class it will open). Every item has its window now.
+constexpr std::array<const char *const, 0> s_items{};
 
 } // namespace
 

@@ -422,6 +422,8 @@ void MainWindowTest::everyMenuItemIsBuiltOrListedAsNotBuiltYet()
 
 void MainWindowTest::itemWithoutItsWindowSaysSo()
 {
+    if (WindowsNotBuilt::items().empty())
+        QSKIP("every menu item has its window");
     TFormMainSC *window = m_program->mainWindow();
     const char *id = WindowsNotBuilt::items().front();
     QAction *item = window->findChild<QAction *>(QString::fromLatin1(id));

@@ -1,0 +1,243 @@
+// Diplomas on the default template (an A4 page at 600 dpi). Speed: drawing and saving 100
+// documents against loading the template once and saving it 100 times as JPEG without drawing,
+// in the same run. Memory: a whole run (database, file server, pictures and the PDF) for 100
+// pupils against one for 1 pupil, by peak resident memory. Prints both ratios.
+#include "BenchDatabase.h"
+#include "core/AppEnvironment.h"
+#include "data/AUnitDataSC.h"
+#include "data/Statement.h"
+#include "diplomas/DiplomaRun.h"
+#include "diplomas/TemplateFetcher.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int documents = 100;
+constexpr int schoolID = 777;
+QImage s_template;
+QTemporaryDir *s_out = nullptr;
+double s_seconds[2] = {0, 0};
+double s_cpu[2] = {0, 0};
+
+void saveJpeg(const QImage &image, int n)
+{
+    QSaveFile file(s_out->filePath(QStringLiteral("doc%1.jpg").arg(n % 4)));
+    file.open(QIODevice::WriteOnly);
+    image.save(&file, "JPG", 92);
+    file.commit();
+}
+
+void BM_SaveTemplateOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int n = 0; n < documents; ++n)
+            saveJpeg(s_template, n);
+    }
+}
+
+void BM_DrawAndSave(benchmark::State &state)
+{
+    DiplomaPupil pupil;
+    pupil.userID = 1213;
+    pupil.surname = QStringLiteral("Богданов");
+    pupil.name = QStringLiteral("Егор");
+    pupil.patronymic = QStringLiteral("Владимирович");
+    pupil.classStudy = QStringLiteral("10");
+    pupil.statusparticipantID = 7;
+    const DiplomaEvent event{12, QStringLiteral("Математика"), false};
+    const QString school = QStringLiteral("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1 г. Красноборска»");
+    for (auto _ : state) {
+        DiplomaSurface surface;
+        surface.setTemplate(s_template);
+        for (int n = 0; n < documents; ++n) {
+            pupil.userID = 1000 + n;
+            saveJpeg(surface.draw(DiplomaLayout::Kind::Default, DiplomaRun::textsFor(event, pupil, school, 2027)), n);
+        }
+    }
+}
+
+// Where the difference goes: the drawing alone, without saving.
+void BM_DrawOnly(benchmark::State &state)
+{
+    DiplomaPupil pupil;
+    pupil.surname = QStringLiteral("Богданов");
+    pupil.name = QStringLiteral("Егор");
+    pupil.patronymic = QStringLiteral("Владимирович");
+    pupil.classStudy = QStringLiteral("10");
+    pupil.statusparticipantID = 7;
+    const DiplomaEvent event{12, QStringLiteral("Математика"), false};
+    for (auto _ : state) {
+        DiplomaSurface surface;
+        surface.setTemplate(s_template);
+        for (int n = 0; n < documents; ++n) {
+            pupil.userID = 1000 + n;
+            benchmark::DoNotOptimize(surface.draw(DiplomaLayout::Kind::Default,
+                                                  DiplomaRun::textsFor(event, pupil, QStringLiteral("Школа № 1"), 2027)));
+        }
+    }
+}
+
+BENCHMARK(BM_SaveTemplateOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_DrawAndSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.benchmark_name().find("DrawOnly") != std::string::npos)
+                continue;
+            const int slot = run.benchmark_name().find("DrawAndSave") != std::string::npos ? 1 : 0;
+            s_seconds[slot] = run.GetAdjustedRealTime();
+            s_cpu[slot] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// Peak resident memory so far, in MB.
+double peakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+QString script(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(KEVRAN_SOURCE_DIR "/scripts/file-server.sh"), arguments);
+    process.waitForFinished(120000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool addPupils(TDataSC &dataModule)
+{
+    QSqlQuery query(dataModule.database());
+    for (int n = 1; n <= documents; ++n) {
+        const int id = 600000 + n;
+        if (!query.exec(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,patronymic,email,schoolID) VALUES "
+                                       "(%1,4,'Фамилия%2','Имя','Отчество','b%1@bench.ru',%3)").arg(id).arg(n).arg(schoolID))
+            || !query.exec(QStringLiteral("INSERT INTO tav_application (userID,educationlListID,levelolimpID,periodID,areaID,"
+                                          "statusparticipantID,result,classStudy,classPart) VALUES (%1,12,3,6,4,%2,%3,9,9)")
+                               .arg(id).arg(n % 3 == 0 ? 7 : n % 3 == 1 ? 10 : 4).arg(100 - n))
+            || !query.exec(QStringLiteral("INSERT INTO tav_untestedwork (user_id,educationallistID) VALUES (%1,12)").arg(id)))
+            return false;
+    }
+    return true;
+}
+
+QList<DiplomaPupil> pupils(TDataSC &dataModule, int count)
+{
+    Statement list(dataModule, QStringLiteral("GETdiplom"));
+    list.bind(QStringLiteral("EDUID"), 12);
+    list.bind(QStringLiteral("SCHOOLID"), schoolID);
+    list.open();
+    QList<DiplomaPupil> result;
+    for (; !list.eof() && result.size() < count; list.next()) {
+        DiplomaPupil p;
+        p.appID = list.intValue(QStringLiteral("appID"));
+        p.userID = list.intValue(QStringLiteral("userID"));
+        p.surname = list.textValue(QStringLiteral("surname"));
+        p.name = list.textValue(QStringLiteral("name"));
+        p.patronymic = list.textValue(QStringLiteral("patronymic"));
+        p.statusparticipantID = list.intValue(QStringLiteral("statusparticipantID"));
+        p.classStudy = list.textValue(QStringLiteral("classStudy"));
+        p.selected = true;
+        result << p;
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QImageReader::setAllocationLimit(512);
+    QTemporaryDir work;
+    const QString env = work.filePath(QStringLiteral("files.env"));
+    script({QStringLiteral("test-start"), env, QStringLiteral(KEVRAN_CONTENT_TOOL)});
+    QString port, root;
+    QFile description(env);
+    if (description.open(QIODevice::ReadOnly)) {
+        for (const QString &line : QString::fromUtf8(description.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("port=")))
+                port = line.mid(5);
+            if (line.startsWith(QLatin1String("root=")))
+                root = line.mid(5);
+        }
+    }
+    s_template = QImage(root + QStringLiteral("/Images/2024vo.jpg")).convertToFormat(QImage::Format_RGB32);
+    if (port.isEmpty() || s_template.isNull()) {
+        std::fputs("could not start the file server for the benchmark\n", stderr);
+        script({QStringLiteral("test-stop"), env});
+        return 1;
+    }
+    QTemporaryDir out;
+    s_out = &out;
+
+    // Memory first, while the process is fresh: one document, then a hundred.
+    double peakOne = 0, peakHundred = 0, secondsHundred = 0;
+    {
+        BenchDatabase database;
+        if (!database.isRunning()) {
+            std::fputs("could not start MariaDB for the benchmark\n", stderr);
+            script({QStringLiteral("test-stop"), env});
+            return 1;
+        }
+        TDataSC dataModule(database.profiles());
+        dataModule.changeNET(NetInternet);
+        if (addPupils(dataModule)) {
+            AppEnvironment::setBaseDir(out.path());
+            TemplateFetcher fetcher;
+            DiplomaRun run(dataModule, fetcher, QStringLiteral("http://127.0.0.1:") + port);
+            const DiplomaEvent event{12, QStringLiteral("Математика"), false};
+            run.run(event, pupils(dataModule, 1));
+            peakOne = peakMb();
+            QElapsedTimer clock;
+            clock.start();
+            const DiplomaRun::Result result = run.run(event, pupils(dataModule, documents));
+            secondsHundred = clock.elapsed() / 1000.0;
+            peakHundred = peakMb();
+            if (result.files.size() != documents)
+                std::fprintf(stderr, "the run drew %d documents\n", int(result.files.size()));
+        } else {
+            std::fputs("could not add the pupils\n", stderr);
+        }
+    }
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    script({QStringLiteral("test-stop"), env});
+
+    if (s_seconds[0] > 0 && s_seconds[1] > 0)
+        std::printf("%d documents on the default template: drawn and saved %.0f ms, template saved only %.0f ms, ratio %.2f "
+                    "(CPU time %.2f; goal <= 1.30)\n",
+                    documents, s_seconds[1], s_seconds[0], s_seconds[1] / s_seconds[0], s_cpu[1] / s_cpu[0]);
+    if (peakOne > 0)
+        std::printf("a whole run with its PDF: peak memory after 1 document %.0f MB, after %d documents %.0f MB, ratio %.2f (goal <= 1.10); "
+                    "%d documents in %.1f s\n",
+                    peakOne, documents, peakHundred, peakHundred / peakOne, documents, secondsHundred);
+    return 0;
+}

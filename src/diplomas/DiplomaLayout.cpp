@@ -1,0 +1,448 @@
+#include "DiplomaLayout.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+
+namespace {
+
+using Step = DiplomaLayout::Step;
+using Action = DiplomaLayout::Action;
+using Field = DiplomaLayout::Field;
+
+constexpr quint32 teal = 10329602;     // 9D9E02
+constexpr quint32 indigo = 8859964;    // 87313C
+constexpr quint32 blue = 13473536;     // CD9700
+constexpr quint32 nearBlack = 1447445; // 161615
+constexpr quint32 grey = 0x808080;
+constexpr quint32 navy = 0x800000;
+constexpr quint32 black = 0;
+
+Step centred(Field field, int points, quint32 colour, int y, bool bold = false, bool times = false)
+{
+    Step s;
+    s.action = Action::Centred;
+    s.field = field;
+    s.points = points;
+    s.colourBgr = colour;
+    s.y = y;
+    s.bold = bold;
+    s.times = times;
+    return s;
+}
+
+Step atX(Field field, int points, quint32 colour, int x, int y)
+{
+    Step s = centred(field, points, colour, y);
+    s.action = Action::AtX;
+    s.x = x;
+    return s;
+}
+
+Step inRect(int points, quint32 colour, int marginX, int top, int height)
+{
+    Step s = centred(Field::School, points, colour, top);
+    s.action = Action::InRect;
+    s.marginX = marginX;
+    s.height = height;
+    return s;
+}
+
+Step transparent()
+{
+    Step s;
+    s.action = Action::Transparent;
+    return s;
+}
+
+// The named layouts differ only in their y values and the school's rectangle.
+QList<Step> namedLayout(int title, int who, int cls, int surname, int name, int schoolTop, int number)
+{
+    return {
+        centred(Field::TitleDoc, 78, blue, title),
+        centred(Field::Who, 56, blue, who),
+        centred(Field::ClassLine, 36, nearBlack, cls),
+        transparent(),
+        centred(Field::Surname, 56, black, surname, true, true),
+        centred(Field::NamePatronymic, 56, black, name, true, true),
+        inRect(48, nearBlack, 320, schoolTop, 500),
+        atX(Field::Number, 28, blue, 884, number),
+        centred(Field::LastLine, 38, black, 3260),
+    };
+}
+
+QColor fromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QString firstAvailable(const QStringList &families)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return family;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+
+// Lines of large text drawn from glyph pictures made once per face, size, colour and glyph.
+// Above 64 pixels Qt fills every glyph's outline anew for each document; the pictures make
+// the drawing a matter of copying a few hundred small images per document.
+class GlyphLines
+{
+public:
+    // false when the face lacks a glyph for a character (the caller then lets Qt draw the line,
+    // with its font fallback).
+    static bool measure(const QFont &font, const QString &text, int *width)
+    {
+        const QRawFont &raw = rawFont(font);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        int codePoints = 0;
+        for (int i = 0; i < text.size(); ++i, ++codePoints) {
+            if (text.at(i).isHighSurrogate())
+                ++i;
+        }
+        if (!raw.isValid() || glyphs.size() != codePoints || glyphs.contains(0u))
+            return false;
+        qreal total = 0;
+        for (const QPointF &advance : raw.advancesForGlyphIndexes(glyphs))
+            total += advance.x();
+        *width = qRound(total);
+        return true;
+    }
+
+    static void draw(QPainter &painter, const QFont &font, const QColor &colour, int x, int baseline, const QString &text)
+    {
+        const QRawFont &raw = rawFont(font);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        qreal pen = x;
+        for (int i = 0; i < glyphs.size(); ++i) {
+            const Picture &picture = glyph(font, raw, colour, glyphs.at(i));
+            if (!picture.image.isNull())
+                painter.drawImage(QPoint(qRound(pen) + picture.offset.x(), baseline + picture.offset.y()), picture.image);
+            pen += advances.at(i).x();
+        }
+    }
+
+private:
+    struct Picture { QImage image; QPoint offset; };
+
+    static QString faceKey(const QFont &font)
+    {
+        return font.family() + QLatin1Char('|') + QString::number(font.pixelSize()) + QString::fromLatin1(font.bold() ? "|b" : "|r");
+    }
+
+    static const QRawFont &rawFont(const QFont &font)
+    {
+        static QHash<QString, QRawFont> faces;
+        const QString key = faceKey(font);
+        auto it = faces.find(key);
+        if (it == faces.end())
+            it = faces.insert(key, QRawFont::fromFont(font));
+        return *it;
+    }
+
+    static const Picture &glyph(const QFont &font, const QRawFont &raw, const QColor &colour, quint32 index)
+    {
+        static QHash<QString, Picture> pictures;
+        if (pictures.size() > 4000)
+            pictures.clear();
+        const QString key = faceKey(font) + QLatin1Char('|') + QString::number(colour.rgb()) + QLatin1Char('|') + QString::number(index);
+        auto it = pictures.find(key);
+        if (it != pictures.end())
+            return *it;
+        Picture picture;
+        const QPainterPath outline = raw.pathForGlyph(index);
+        const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (!outline.isEmpty()) {
+            picture.image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+            picture.image.fill(Qt::transparent);
+            QPainter p(&picture.image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-bounds.topLeft());
+            p.fillPath(outline, colour);
+            picture.offset = bounds.topLeft();
+        }
+        return *pictures.insert(key, picture);
+    }
+};
+
+// Splits a text into lines no wider than `width` at blanks; a word wider than that stands alone.
+QStringList wrapWords(const QFont &font, const QString &text, int width, bool *drawable)
+{
+    QStringList lines;
+    QString line;
+    *drawable = true;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        int w = 0;
+        if (!GlyphLines::measure(font, candidate, &w)) {
+            *drawable = false;
+            return {};
+        }
+        if (w <= width || line.isEmpty()) {
+            line = candidate;
+        } else {
+            lines << line;
+            line = word;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+}
+
+QList<DiplomaLayout::Step> DiplomaLayout::steps(Kind kind)
+{
+    switch (kind) {
+    case Kind::Default:
+        return {
+            centred(Field::TitleDoc, 128, teal, 2100),
+            centred(Field::Who, 100, indigo, 2400),
+            transparent(),
+            centred(Field::EventName, 100, black, 3185),
+            centred(Field::ClassLine, 100, black, 3340),
+            centred(Field::Surname, 100, indigo, 3710, true, true),
+            centred(Field::NamePatronymic, 100, indigo, 3890, true, true),
+            inRect(100, black, 730, 4100, 1000),
+            atX(Field::Number, 78, black, 1920, 4940),
+            centred(Field::LastLine, 100, teal, 6666),
+        };
+    case Kind::Maxwell:
+        return namedLayout(1130, 1290, 1562, 1750, 1850, 1950, 2252);
+    case Kind::Ailer:
+        return namedLayout(1200, 1400, 1710, 1900, 2000, 2120, 2390);
+    case Kind::Elementary: {
+        Step box;
+        box.action = Action::WhiteBox;
+        box.field = Field::LastLine;
+        box.points = 16;
+        box.colourBgr = navy;
+        box.boxCentredX = true;
+        box.y = 1622;
+        box.width = 202;
+        box.height = 28;
+        return {
+            transparent(),
+            centred(Field::ClassLine, 20, black, 980),
+            centred(Field::Surname, 30, black, 1060, true, true),
+            centred(Field::NamePatronymic, 30, black, 1100, true, true),
+            inRect(20, grey, 200, 1150, 100),
+            atX(Field::Number, 15, black, 685, 1248),
+            box,
+        };
+    }
+    }
+    return {};
+}
+
+DiplomaLayout::Kind DiplomaLayout::kindOf(int eventId, bool elementary)
+{
+    if (elementary)
+        return Kind::Elementary;
+    if (eventId >= 35 && eventId <= 37)
+        return Kind::Maxwell;
+    if (eventId == 49 || eventId == 50)
+        return Kind::Ailer;
+    return Kind::Default;
+}
+
+QString DiplomaLayout::templatePath(int eventId, bool elementary, int status)
+{
+    if (elementary) {
+        const QString e = QString::number(eventId);
+        if (status == 4)
+            return QStringLiteral("/Images/c") + e + QStringLiteral(".jpg");
+        if (status == 10)
+            return QStringLiteral("/Images/p") + e + QStringLiteral(".jpg");
+        return QStringLiteral("/Images/d") + e + QStringLiteral(".jpg");
+    }
+    switch (kindOf(eventId, false)) {
+    case Kind::Maxwell: return QStringLiteral("/Images/maxwell.jpg");
+    case Kind::Ailer: return QStringLiteral("/Images/ailer.jpg");
+    default: return QStringLiteral("/Images/2024vo.jpg");
+    }
+}
+
+bool DiplomaLayout::headTexts(int status, QString *titleDoc, QString *who)
+{
+    switch (status) {
+    case 4:
+        *who = QStringLiteral("УЧАСТНИКА");
+        *titleDoc = QStringLiteral("СЕРТИФИКАТ");
+        return true;
+    case 7:
+        *who = QStringLiteral("ПОБЕДИТЕЛЯ");
+        *titleDoc = QStringLiteral("ДИПЛОМ");
+        return true;
+    case 10:
+        *who = QStringLiteral("ПРИЗЁРА");
+        *titleDoc = QStringLiteral("ДИПЛОМ");
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString DiplomaLayout::text(const DiplomaTexts &t, Field field)
+{
+    switch (field) {
+    case Field::TitleDoc: return t.titleDoc;
+    case Field::Who: return t.who;
+    case Field::EventName: return t.eventName;
+    case Field::ClassLine: return t.classLine;
+    case Field::Surname: return t.surname;
+    case Field::NamePatronymic: return t.namePatronymic;
+    case Field::School: return t.school;
+    case Field::Number: return t.number;
+    case Field::LastLine: return t.lastLine;
+    case Field::None: break;
+    }
+    return {};
+}
+
+QString DiplomaPainter::defaultFamily()
+{
+    static const QString family = firstAvailable({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Serif"),
+                                                  QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Sans")});
+    return family;
+}
+
+QString DiplomaPainter::serifFamily()
+{
+    static const QString family = firstAvailable({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                                                  QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")});
+    return family;
+}
+
+QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout::Kind kind, const DiplomaTexts &texts)
+{
+    QList<Drawn> drawn;
+    QPainter painter(&surface);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QString family = defaultFamily();
+    bool opaque = true;
+    const int width = surface.width();
+
+    for (const Step &step : DiplomaLayout::steps(kind)) {
+        if (step.action == Action::Transparent) {
+            opaque = false;
+            continue;
+        }
+        if (step.times)
+            family = serifFamily();
+        QFont font(family);
+        font.setPixelSize(DiplomaLayout::pixelSize(step.points));
+        font.setBold(step.bold);
+        painter.setFont(font);
+        painter.setPen(fromBgr(step.colourBgr));
+        const QFontMetrics metrics(font);
+        const QString text = DiplomaLayout::text(texts, step.field);
+
+        QRect rect;
+        QRect touched;
+        const int overhang = font.pixelSize() / 2 + 4;
+        switch (step.action) {
+        case Action::Centred:
+        case Action::AtX: {
+            int textWidth = 0;
+            const bool cached = GlyphLines::measure(font, text, &textWidth);
+            if (!cached)
+                textWidth = metrics.horizontalAdvance(text);
+            const int x = step.action == Action::Centred ? width / 2 - textWidth / 2 : step.x;
+            rect = QRect(x, step.y, textWidth, metrics.height());
+            if (opaque)
+                painter.fillRect(rect, Qt::white);
+            if (cached)
+                GlyphLines::draw(painter, font, painter.pen().color(), x, step.y + metrics.ascent(), text);
+            else
+                painter.drawText(QPoint(x, step.y + metrics.ascent()), text);
+            touched = rect.adjusted(-overhang, -overhang, overhang, overhang);
+            break;
+        }
+        case Action::InRect: {
+            rect = QRect(step.marginX, step.y, width - 2 * step.marginX, step.height);
+            bool cached = false;
+            const QStringList lines = wrapWords(font, text, rect.width(), &cached);
+            if (cached) {
+                const int lineHeight = metrics.height();
+                const int top = rect.y() + (rect.height() - lineHeight * int(lines.size())) / 2;
+                QRect bounds;
+                QList<QPair<int, int>> placed; // x, width
+                for (const QString &line : lines) {
+                    int w = 0;
+                    GlyphLines::measure(font, line, &w);
+                    placed.append({rect.x() + (rect.width() - w) / 2, w});
+                    bounds |= QRect(placed.last().first, top + lineHeight * int(placed.size() - 1), w, lineHeight);
+                }
+                if (opaque)
+                    painter.fillRect(bounds.intersected(rect), Qt::white);
+                for (int i = 0; i < lines.size(); ++i)
+                    GlyphLines::draw(painter, font, painter.pen().color(), placed.at(i).first,
+                                     top + lineHeight * i + metrics.ascent(), lines.at(i));
+                touched = bounds.united(rect).adjusted(-overhang, -overhang, overhang, overhang);
+            } else {
+                const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+                const QRect bounds = painter.boundingRect(rect, flags, text);
+                if (opaque)
+                    painter.fillRect(bounds.intersected(rect), Qt::white);
+                painter.drawText(rect, flags, text);
+                touched = bounds.united(rect).adjusted(-overhang, -overhang, overhang, overhang);
+            }
+            break;
+        }
+        case Action::WhiteBox: {
+            rect = QRect(width / 2 - 100, step.y, step.width, step.height);
+            painter.fillRect(rect, Qt::white);
+            painter.setPen(fromBgr(step.colourBgr));
+            painter.drawText(rect, Qt::AlignCenter, text);
+            touched = rect.united(painter.boundingRect(rect, Qt::AlignCenter, text)).adjusted(-overhang, -overhang, overhang, overhang);
+            break;
+        }
+        case Action::Transparent:
+            break;
+        }
+        drawn.append({step.field, rect, touched.intersected(surface.rect())});
+    }
+    return drawn;
+}
+
+void DiplomaSurface::setTemplate(const QImage &templateImage)
+{
+    if (!m_surface.isNull() && templateImage.cacheKey() == m_template.cacheKey())
+        return;
+    m_template = templateImage;
+    m_surface = QImage(); // the old surface goes before the new one is made
+    m_surface = templateImage.copy();
+    m_touched.clear();
+}
+
+const QImage &DiplomaSurface::draw(DiplomaLayout::Kind kind, const DiplomaTexts &texts)
+{
+    if (!m_touched.isEmpty()) {
+        QPainter painter(&m_surface);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &rect : std::as_const(m_touched))
+            painter.drawImage(rect.topLeft(), m_template, rect);
+        m_touched.clear();
+    }
+    for (const DiplomaPainter::Drawn &item : DiplomaPainter::draw(m_surface, kind, texts))
+        m_touched << item.touched;
+    return m_surface;
+}
+
+void DiplomaSurface::clear()
+{
+    m_surface = QImage();
+    m_template = QImage();
+    m_touched.clear();
+}

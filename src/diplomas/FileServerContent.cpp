@@ -1,0 +1,194 @@
+// Writes what the centre's file server serves in the demo and in the tests: the diploma
+// templates (artwork of our own, at the sizes the layouts' coordinates need), the help pages,
+// the user instruction and the methodology materials.
+//
+//     kevran-fileserver-content OUTDIR [METHODOLOGY-FILE ...]
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const QColor paper(251, 247, 236);
+const QColor gold(184, 146, 60);
+const QColor ink(60, 52, 40);
+
+QFont face(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void centredLine(QPainter &p, int width, int y, int pixels, const QString &text, const QColor &colour, bool bold = false)
+{
+    p.setFont(face(pixels, bold));
+    p.setPen(colour);
+    p.drawText(QRect(0, y, width, pixels * 2), Qt::AlignHCenter | Qt::AlignTop, text);
+}
+
+// A frame of two lines with rosettes in the corners, and the heading of the centre on top.
+// `unit` scales everything with the picture (1 for the smallest template).
+QImage artwork(int width, int height, double unit, int headingY, int signatureY)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(paper);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const int m = int(40 * unit);
+    p.setPen(QPen(gold, 6 * unit));
+    p.drawRect(QRectF(m, m, width - 2 * m, height - 2 * m));
+    p.setPen(QPen(gold, 2 * unit));
+    p.drawRect(QRectF(m + 14 * unit, m + 14 * unit, width - 2 * m - 28 * unit, height - 2 * m - 28 * unit));
+    for (const QPointF corner : {QPointF(m, m), QPointF(width - m, m), QPointF(m, height - m), QPointF(width - m, height - m)}) {
+        p.setBrush(gold);
+        p.drawEllipse(corner, 22 * unit, 22 * unit);
+        p.setBrush(paper);
+        p.drawEllipse(corner, 11 * unit, 11 * unit);
+    }
+    // A pale band of waves along the top (the bottom is left to the last line of the layouts).
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(226, 212, 172), 3 * unit));
+    for (int band : {int(m + 60 * unit)}) {
+        QPainterPath wave;
+        wave.moveTo(m + 40 * unit, band);
+        for (double x = m + 40 * unit; x < width - m - 40 * unit; x += 40 * unit)
+            wave.quadTo(x + 20 * unit, band + ((int(x / (40 * unit)) % 2) ? 12 : -12) * unit, x + 40 * unit, band);
+        p.drawPath(wave);
+    }
+
+    centredLine(p, width, headingY, int(26 * unit), QStringLiteral("Министерство образования Зарьянской области"), ink);
+    centredLine(p, width, headingY + int(40 * unit), int(30 * unit), QStringLiteral("Образовательный центр «Кевран»"), ink, true);
+
+    p.setPen(QPen(ink, 2 * unit));
+    p.setFont(face(int(18 * unit)));
+    const int left = int(width * 0.12);
+    const int right = int(width * 0.88);
+    p.drawText(QPoint(left, signatureY), QStringLiteral("Директор"));
+    p.drawLine(QPoint(int(width * 0.5), signatureY + int(4 * unit)), QPoint(right - int(160 * unit), signatureY + int(4 * unit)));
+    p.drawText(QPoint(right - int(150 * unit), signatureY), QStringLiteral("И. О. Фамилия"));
+    return image;
+}
+
+bool save(const QImage &image, const QString &path)
+{
+    if (!image.save(path, "JPG", 90)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(text.toUtf8());
+    return true;
+}
+
+bool writePdf(const QString &path, const QString &title, const QStringList &lines)
+{
+    QPdfWriter pdf(path);
+    pdf.setTitle(title);
+    pdf.setResolution(96);
+    QPainter p(&pdf);
+    if (!p.isActive())
+        return false;
+    p.setFont(face(24, true));
+    p.drawText(QRect(0, 0, 700, 60), Qt::AlignLeft | Qt::TextWordWrap, title);
+    p.setFont(face(14));
+    int y = 90;
+    for (const QString &line : lines) {
+        const QRect box = p.boundingRect(QRect(0, y, 700, 1000), Qt::TextWordWrap, line);
+        p.drawText(box, Qt::TextWordWrap, line);
+        y += box.height() + 12;
+    }
+    return true;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: kevran-fileserver-content OUTDIR [METHODOLOGY-FILE ...]\n");
+        return 2;
+    }
+    const QDir out(args.at(1));
+    for (const char *sub : {"Images", "help7v3", "MethodologyMaterials"})
+        out.mkpath(QString::fromLatin1(sub));
+    bool ok = true;
+
+    // A4 at 600, 300 and 150 dpi: the default layout reaches y 6666, the named ones y 3260,
+    // the elementary one y 1622.
+    ok &= save(artwork(4961, 7016, 4, 700, 6100), out.filePath(QStringLiteral("Images/2024vo.jpg")));
+    ok &= save(artwork(2480, 3508, 2, 330, 3020), out.filePath(QStringLiteral("Images/maxwell.jpg")));
+    {
+        QImage ailer = artwork(2480, 3508, 2, 330, 3020);
+        QPainter p(&ailer);
+        centredLine(p, ailer.width(), 520, 44, QStringLiteral("Олимпиада имени Эйлера"), QColor(0, 151, 205), true);
+        p.end();
+        QImage maxwell = artwork(2480, 3508, 2, 330, 3020);
+        QPainter q(&maxwell);
+        centredLine(q, maxwell.width(), 520, 44, QStringLiteral("Олимпиада имени Максвелла"), QColor(0, 151, 205), true);
+        q.end();
+        ok &= save(ailer, out.filePath(QStringLiteral("Images/ailer.jpg")));
+        ok &= save(maxwell, out.filePath(QStringLiteral("Images/maxwell.jpg")));
+    }
+    // Elementary events carry the document's title in the template, one per status.
+    const struct { const char *prefix; const char *title; const char *who; QColor colour; } heads[] = {
+        {"c", "СЕРТИФИКАТ", "участника", QColor(40, 110, 60)},
+        {"d", "ДИПЛОМ", "победителя", QColor(160, 30, 40)},
+        {"p", "ДИПЛОМ", "призёра", QColor(30, 70, 150)},
+    };
+    for (const int event : {27, 28, 29}) {
+        for (const auto &head : heads) {
+            QImage image = artwork(1240, 1754, 1, 170, 1540);
+            QPainter p(&image);
+            centredLine(p, image.width(), 640, 76, QString::fromUtf8(head.title), head.colour, true);
+            centredLine(p, image.width(), 760, 40, QString::fromUtf8(head.who), head.colour);
+            centredLine(p, image.width(), 860, 24, QStringLiteral("регионального этапа олимпиады для начальной школы"), ink);
+            p.end();
+            ok &= save(image, out.filePath(QStringLiteral("Images/%1%2.jpg").arg(QString::fromLatin1(head.prefix)).arg(event)));
+        }
+    }
+
+    ok &= writeText(out.filePath(QStringLiteral("help7v3/index.htm")),
+                    QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
+                                   "<title>Справка АРМ школьного координатора</title></head><body>\n"
+                                   "<h1>АРМ школьного координатора</h1>\n"
+                                   "<p>Образовательный центр «Кевран». Справочная система рабочего места школьного координатора.</p>\n"
+                                   "<ul><li>Вход в систему: меню «Пользователь» → «Вход».</li>\n"
+                                   "<li>Дипломы регионального этапа: «Дипломы (сертификаты)» → «Дипломы (для регионального этапа)».</li>\n"
+                                   "<li>Журнал выдачи: «Дипломы (сертификаты)» → «Журнал учета».</li></ul>\n"
+                                   "<p><a href=\"help7v3.pdf\">Инструкция пользователя (PDF)</a></p>\n</body></html>\n"));
+    ok &= writePdf(out.filePath(QStringLiteral("help7v3/help7v3.pdf")), QStringLiteral("Инструкция пользователя АРМ школьного координатора"),
+                   {QStringLiteral("1. Вход в систему: адрес электронной почты и пароль координатора."),
+                    QStringLiteral("2. Участники, школьный этап, заявки, дипломы — в главном меню."),
+                    QStringLiteral("3. Дипломы регионального этапа создаются на шаблонах файлового сервера центра "
+                                   "и сохраняются в папке «Дипломы» рядом с программой.")});
+    for (int i = 2; i < args.size(); ++i) {
+        const QString name = args.at(i);
+        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')))
+            continue;
+        ok &= writePdf(out.filePath(QStringLiteral("MethodologyMaterials/") + name), QStringLiteral("Методические материалы"),
+                       {name, QStringLiteral("Задания и критерии оценивания (демонстрационный образец).")});
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,288 @@
+#include "UnitCreateDiplom.h"
+
+#include "data/AUnitDataSC.h"
+#include "data/Statement.h"
+#include "data/WebAddresses.h"
+#include "export/ExportProgress.h"
+#include "ui/ActionGuard.h"
+#include "ui/Desktop.h"
+#include "ui/Messages.h"
+#include "ui/Widgets.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The "Выбор" cell offers the two answers only.
+class ChoiceDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        box->addItems({QStringLiteral("Да"), QStringLiteral("Нет")});
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setCurrentText(index.data().toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    }
+};
+
+// The bar and the label inside it; the run is on the GUI thread, so they are repainted as it goes.
+class BarProgress : public ExportProgress
+{
+public:
+    BarProgress(QProgressBar *bar, QLabel *label) : m_bar(bar), m_label(label) { m_clock.start(); }
+
+    void setStatus(const QString &text) override
+    {
+        m_label->setText(text);
+        m_label->show();
+        refresh(true);
+    }
+    void setRange(int minimum, int maximum) override { m_bar->setRange(minimum, maximum); }
+    void setValue(int value) override
+    {
+        m_bar->setValue(qMin(value, m_bar->maximum()));
+        refresh(false);
+    }
+    void hide() override
+    {
+        m_bar->setValue(0);
+        m_label->clear();
+        m_label->hide();
+    }
+
+private:
+    void refresh(bool now)
+    {
+        if (!now && m_clock.elapsed() < 50)
+            return;
+        m_clock.restart();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    QProgressBar *m_bar;
+    QLabel *m_label;
+    QElapsedTimer m_clock;
+};
+
+}
+
+TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
+    : QWidget(parent), m_dataModule(*dataModule), m_fileServer(WebAddresses::fileServer(*dataModule))
+{
+    setObjectName(QStringLiteral("FormCreateDiplom"));
+    setWindowTitle(QStringLiteral("Формирование дипломов (сертификатов)"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(16);
+    setFont(tahoma);
+    resize(Widgets::scaled(this, 1100), Widgets::scaled(this, 480));
+
+    m_events = new QComboBox(this);
+    m_events->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    Widgets::setHint(m_events, QStringLiteral("Выбор общеобразовательного мероприятия"));
+
+    m_model = new DiplomaListModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegateForColumn(DiplomaListModel::CheckOUT, new ChoiceDelegate(m_grid));
+    // A double click toggles the choice, so editing starts from the keyboard or a second click.
+    m_grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                            | QAbstractItemView::SelectedClicked);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    for (const int hidden : {DiplomaListModel::AppID, DiplomaListModel::UserID, DiplomaListModel::StatusID})
+        m_grid->setColumnHidden(hidden, true);
+    const QList<QPair<int, int>> widths = {{DiplomaListModel::NameStatus, 250}, {DiplomaListModel::Surname, 180},
+                                           {DiplomaListModel::Name, 180},       {DiplomaListModel::Patronymic, 180},
+                                           {DiplomaListModel::ClassStudy, 60},  {DiplomaListModel::NameArea, 200}};
+    // The widths were set for a smaller font: scaled, the status and municipality texts fit.
+    for (const auto &[column, width] : widths)
+        m_grid->setColumnWidth(column, Widgets::scaled(m_grid, width));
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!m_running)
+            m_model->toggle(index.row());
+    });
+
+    m_close = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно"));
+    m_selectAll = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Выбрать все"), QString());
+    m_selectNone = Widgets::makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Отменить выбор всех"), QString());
+    m_create = Widgets::makeButton(this, QStringLiteral("BitBtn4"), QStringLiteral("Создать"),
+                                   QStringLiteral("Создать дипломы (сертификаты) выбранным участникам"));
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_selectAll, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(m_selectNone, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(m_create, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { BitBtn4Click(); }); });
+
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setMinimumWidth(420);
+    m_status = new QLabel(m_progressBar);
+    m_status->setObjectName(QStringLiteral("Lb"));
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    auto *barLayout = new QHBoxLayout(m_progressBar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->addWidget(m_status);
+    m_status->hide();
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {m_close, m_selectAll, m_selectNone, m_create})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(m_progressBar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Общеобразовательное мероприятие:"), this));
+    layout->addWidget(m_events);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+
+    Statement events(m_dataModule, QStringLiteral("EDUdiplom"));
+    events.open();
+    for (; !events.eof(); events.next()) {
+        m_events->addItem(events.textValue(QStringLiteral("nameEdu")),
+                          QVariantList{events.intValue(QStringLiteral("id")), events.intValue(QStringLiteral("ElementarySchool"))});
+    }
+    events.close();
+    m_events->setCurrentIndex(m_events->count() > 0 ? 0 : -1);
+    connect(m_events, &QComboBox::currentIndexChanged, this, [this] { ActionGuard::run([this] { readData(); }); });
+    readData();
+}
+
+DiplomaEvent TFormCreateDiplom::currentEvent() const
+{
+    DiplomaEvent event;
+    const QVariantList key = m_events->currentData().toList();
+    if (key.size() == 2) {
+        event.id = key.at(0).toInt();
+        event.elementary = key.at(1).toInt() == 1;
+        event.nameEdu = m_events->currentText();
+    }
+    return event;
+}
+
+void TFormCreateDiplom::readData()
+{
+    Statement pupils(m_dataModule, QStringLiteral("GETdiplom"));
+    pupils.bind(QStringLiteral("EDUID"), currentEvent().id);
+    pupils.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+    pupils.open();
+    QList<DiplomaPupil> rows;
+    for (; !pupils.eof(); pupils.next()) {
+        DiplomaPupil p;
+        p.appID = pupils.intValue(QStringLiteral("appID"));
+        p.userID = pupils.intValue(QStringLiteral("userID"));
+        p.surname = pupils.textValue(QStringLiteral("surname"));
+        p.name = pupils.textValue(QStringLiteral("name"));
+        p.patronymic = pupils.textValue(QStringLiteral("patronymic"));
+        p.nameArea = pupils.textValue(QStringLiteral("nameArea"));
+        p.statusparticipantID = pupils.intValue(QStringLiteral("statusparticipantID"));
+        p.nameStatus = pupils.textValue(QStringLiteral("nameStatus"));
+        p.classStudy = pupils.textValue(QStringLiteral("classStudy"));
+        rows << p;
+    }
+    pupils.close();
+    m_model->setPupils(rows);
+    if (!rows.isEmpty())
+        m_grid->setCurrentIndex(m_model->index(0, DiplomaListModel::CheckOUT));
+}
+
+void TFormCreateDiplom::BitBtn2Click()
+{
+    m_model->setAllSelected(true);
+}
+
+void TFormCreateDiplom::BitBtn3Click()
+{
+    m_model->setAllSelected(false);
+}
+
+void TFormCreateDiplom::setRunning(bool running)
+{
+    m_running = running;
+    for (QWidget *w : {static_cast<QWidget *>(m_events), static_cast<QWidget *>(m_grid), static_cast<QWidget *>(m_selectAll),
+                       static_cast<QWidget *>(m_selectNone), static_cast<QWidget *>(m_create)})
+        w->setEnabled(!running);
+}
+
+void TFormCreateDiplom::BitBtn4Click()
+{
+    if (m_running)
+        return;
+    if (m_model->countSelected() == 0) {
+        Messages::information(QString::fromUtf8(DiplomaRun::nothingSelectedText));
+        return;
+    }
+    const QModelIndex current = m_grid->currentIndex();
+    BarProgress progress(m_progressBar, m_status);
+    DiplomaRun run(m_dataModule, m_fetcher, m_fileServer, &progress);
+    setRunning(true);
+    struct Done { TFormCreateDiplom *w; ~Done() { w->setRunning(false); } } done{this};
+    m_lastResult = run.run(currentEvent(), m_model->pupils());
+    progress.hide();
+    if (current.isValid())
+        m_grid->setCurrentIndex(current);
+    const DiplomaRun::Result &result = m_lastResult;
+
+    switch (result.outcome) {
+    case DiplomaRun::Outcome::NothingSelected:
+        Messages::information(QString::fromUtf8(DiplomaRun::nothingSelectedText));
+        break;
+    case DiplomaRun::Outcome::FolderFailed:
+        Messages::error(QStringLiteral("Не удалось создать папку \"%1\"").arg(result.folder));
+        break;
+    case DiplomaRun::Outcome::TemplateFailed:
+        Messages::error(QString::fromUtf8(DiplomaRun::templateErrorText) + result.error);
+        break;
+    case DiplomaRun::Outcome::SaveFailed:
+        Messages::error(QStringLiteral("Дипломы (сертификаты) не сохранены: ") + result.error);
+        break;
+    case DiplomaRun::Outcome::Completed:
+        if (!result.noWork.isEmpty())
+            Messages::information(QString::fromUtf8(DiplomaRun::noWorkText) + result.noWork.join(QStringLiteral("\n\r")));
+        if (!result.noDocument.isEmpty())
+            Messages::information(QString::fromUtf8(DiplomaRun::noDocumentText)
+                                  + result.noDocument.join(QStringLiteral("\n\r")));
+        Messages::information(QString::fromUtf8(DiplomaRun::completedText) + result.folder);
+        Desktop::openDocument(result.folder);
+        break;
+    }
+    if (m_closeRequested)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TFormCreateDiplom::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        // The run ends first (a transfer in progress is stopped); the window closes after it.
+        m_closeRequested = true;
+        m_fetcher.abort();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,98 @@
+#include "UnitCreateDiplomJournal.h"
+
+#include "data/AUnitDataSC.h"
+#include "export/SheetLayout.h"
+#include "export/Workbook.h"
+#include "ui/ActionGuard.h"
+#include "ui/GridModel.h"
+#include "ui/Widgets.h"
+
+#include "ui/LookupCombo.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+TFormCreateDiplomJournal::TFormCreateDiplomJournal(TDataSC *dataModule, QWidget *parent)
+    : ListWindow(dataModule, QStringLiteral("GETjournal"), parent)
+{
+    setObjectName(QStringLiteral("FormCreateDiplomJournal"));
+    setWindowTitle(QStringLiteral("Электронный журнал выдачи дипломов (сертификатов) участникам регионального этапа олимпиад"));
+    resize(Widgets::scaled(this, 1000), Widgets::scaled(this, 420));
+    Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно электронного журнала"));
+
+    m_events = new LookupCombo(*dataModule, QStringLiteral("EDUdiplom"), QStringLiteral("id"), QStringLiteral("nameEdu"), this);
+    m_events->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    Widgets::setHint(m_events, QStringLiteral("Выбор общеобразовательного мероприятия"));
+    m_periods = new LookupCombo(*dataModule, QStringLiteral("GETperiod"), QStringLiteral("id"), QStringLiteral("name"), this);
+    m_periods->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    Widgets::setHint(m_periods, QStringLiteral("Выбор учебного года"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Общеобразовательное мероприятие:"), this));
+    top->addWidget(m_events, 1);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("Учебный год:"), this));
+    top->addWidget(m_periods);
+    filterArea()->addLayout(top);
+
+    m_export = addButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel"),
+                         [this] { BitBtn4Click(); });
+    addRowButton(m_export);
+
+    setColumns({
+        {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 0},
+        {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 300},
+        {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
+        {QStringLiteral("fullname"), QStringLiteral("Образовательная организация"), 300},
+        {QStringLiteral("numberDiplom"), QStringLiteral("№ диплома (сертификата)"), 250},
+        {QStringLiteral("statusparticipantID"), QString(), 0, false},
+    });
+    // Rows are coloured by status, not by isActive; the workbook has no fills.
+    setRowColours(RowColours()
+                      .add(QStringLiteral("statusparticipantID"), 7, winnerBgr, RowColours::noFill)
+                      .add(QStringLiteral("statusparticipantID"), 10, prizeWinnerBgr, RowColours::noFill));
+
+    m_events->reload();
+    m_periods->reload();
+    // The current school year; without one the drop-down stays empty.
+    if (!m_periods->setCurrentWhere(QStringLiteral("active"), 1))
+        m_periods->setCurrentIndex(-1);
+    connect(m_events, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readData(); }); });
+    connect(m_periods, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readData(); }); });
+    readData();
+}
+
+void TFormCreateDiplomJournal::bindFilters(Statement &statement)
+{
+    statement.bind(QStringLiteral("EDUID"), m_events->hasChoice() ? m_events->currentKeyInt() : 0);
+    statement.bind(QStringLiteral("PERIODID"), m_periods->hasChoice() ? m_periods->currentKeyInt() : 0);
+}
+
+void TFormCreateDiplomJournal::BitBtn4Click()
+{
+    const QString event = m_events->currentText();
+    SheetLayout layout;
+    layout.folder = QStringLiteral("Журнал");
+    layout.folderErrorMessage = false;
+    layout.caption = QStringLiteral("Журнал выдачи дипломов");
+    layout.filePrefix = QStringLiteral("Журнал_(") + event + QStringLiteral(")_");
+    layout.titleRows = {QStringLiteral("Министерство образования Зарьянской области"),
+                        QStringLiteral("Образовательный центр \"Кевран\""),
+                        event + QStringLiteral(". Журнал выдачи дипломов (сертификатов)"),
+                        QStringLiteral("Учебный год: ") + m_periods->currentText()};
+    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("Статус участника"), QStringLiteral("ФИО участника"),
+                           QStringLiteral("Класс"), QStringLiteral("Образовательная организация"),
+                           QStringLiteral("№ Диплома (сертификата)")}};
+    layout.columnWidths = {6, 30, 35, 5, 40, 15};
+    layout.centredColumns = {4};
+    layout.selectRow = 5;
+    layout.extraFormatting = [](Workbook &workbook, int firstDataRow, int lastRow) {
+        if (lastRow >= firstDataRow)
+            workbook.setFontSize(SheetRange(firstDataRow, 5, lastRow, 5), 8);
+    };
+    exportSheet(layout, sheetRows({QStringLiteral("nameStatus"), QStringLiteral("fio"), QStringLiteral("classStudy"),
+                                   QStringLiteral("fullname"), QStringLiteral("numberDiplom")}));
+}

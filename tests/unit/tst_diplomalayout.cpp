@@ -1,0 +1,184 @@
+#include "diplomas/DiplomaLayout.h"
+#include "diplomas/DiplomaRun.h"
+
+#include <QFontDatabase>
+#include <QTest>
+
+using Kind = DiplomaLayout::Kind;
+using Field = DiplomaLayout::Field;
+
+// The diploma layouts, names and numbers, without a server.
+class DiplomaLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void templatePaths_data();
+    void templatePaths();
+    void headTexts();
+    void documentNumberUsesTheSchoolYearsEnd();
+    void safeFileNames_data();
+    void safeFileNames();
+    void namesakesGetTheirIdsOnly();
+    void fallbackFacesExistAndDraw();
+    void everyFieldDrawnInsideTheSurface_data();
+    void everyFieldDrawnInsideTheSurface();
+};
+
+void DiplomaLayoutTest::templatePaths_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<bool>("elementary");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("maths") << 12 << false << 7 << "/Images/2024vo.jpg" << int(Kind::Default);
+    QTest::newRow("34 common") << 34 << false << 4 << "/Images/2024vo.jpg" << int(Kind::Default);
+    QTest::newRow("35 maxwell") << 35 << false << 4 << "/Images/maxwell.jpg" << int(Kind::Maxwell);
+    QTest::newRow("37 maxwell") << 37 << false << 10 << "/Images/maxwell.jpg" << int(Kind::Maxwell);
+    QTest::newRow("38 common") << 38 << false << 10 << "/Images/2024vo.jpg" << int(Kind::Default);
+    QTest::newRow("49 ailer") << 49 << false << 7 << "/Images/ailer.jpg" << int(Kind::Ailer);
+    QTest::newRow("50 ailer") << 50 << false << 7 << "/Images/ailer.jpg" << int(Kind::Ailer);
+    QTest::newRow("51 common") << 51 << false << 7 << "/Images/2024vo.jpg" << int(Kind::Default);
+    QTest::newRow("elementary 4") << 27 << true << 4 << "/Images/c27.jpg" << int(Kind::Elementary);
+    QTest::newRow("elementary 7") << 27 << true << 7 << "/Images/d27.jpg" << int(Kind::Elementary);
+    QTest::newRow("elementary 10") << 28 << true << 10 << "/Images/p28.jpg" << int(Kind::Elementary);
+    QTest::newRow("elementary other") << 29 << true << 5 << "/Images/d29.jpg" << int(Kind::Elementary);
+    QTest::newRow("elementary 35") << 35 << true << 4 << "/Images/c35.jpg" << int(Kind::Elementary);
+}
+
+void DiplomaLayoutTest::templatePaths()
+{
+    QFETCH(int, event);
+    QFETCH(bool, elementary);
+    QFETCH(int, status);
+    QFETCH(QString, path);
+    QFETCH(int, kind);
+    QCOMPARE(DiplomaLayout::templatePath(event, elementary, status), path);
+    QCOMPARE(int(DiplomaLayout::kindOf(event, elementary)), kind);
+}
+
+void DiplomaLayoutTest::headTexts()
+{
+    QString title, who;
+    QVERIFY(DiplomaLayout::headTexts(4, &title, &who));
+    QCOMPARE(title + who, QStringLiteral("СЕРТИФИКАТУЧАСТНИКА"));
+    QVERIFY(DiplomaLayout::headTexts(7, &title, &who));
+    QCOMPARE(title + who, QStringLiteral("ДИПЛОМПОБЕДИТЕЛЯ"));
+    QVERIFY(DiplomaLayout::headTexts(10, &title, &who));
+    QCOMPARE(title + who, QStringLiteral("ДИПЛОМПРИЗЁРА"));
+    for (const int other : {0, 2, 5, 6, 11, 12})
+        QVERIFY(!DiplomaLayout::headTexts(other, &title, &who));
+}
+
+void DiplomaLayoutTest::documentNumberUsesTheSchoolYearsEnd()
+{
+    QCOMPARE(DiplomaRun::documentNumber(41, 1532, 2025), QStringLiteral("41-1532-2025"));
+    DiplomaPupil pupil;
+    pupil.userID = 1532;
+    pupil.surname = QStringLiteral("Петров");
+    pupil.name = QStringLiteral("Пётр");
+    pupil.classStudy = QStringLiteral("9");
+    pupil.statusparticipantID = 10;
+    const DiplomaTexts texts = DiplomaRun::textsFor({41, QStringLiteral("Химия"), false}, pupil, QStringLiteral("Школа"), 2025);
+    QCOMPARE(texts.number, QStringLiteral("41-1532-2025"));
+    QCOMPARE(texts.classLine, QStringLiteral("(9 класс)"));
+    QCOMPARE(texts.lastLine, QStringLiteral("Зарьянск, 2025 г."));
+    QCOMPARE(texts.namePatronymic, QStringLiteral("Пётр "));
+    QCOMPARE(texts.titleDoc + texts.who, QStringLiteral("ДИПЛОМПРИЗЁРА"));
+}
+
+void DiplomaLayoutTest::safeFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("plain") << "Иванов Иван Иванович" << "Иванов Иван Иванович";
+    QTest::newRow("slash and colon") << "Физика: 9/11 классы" << "Физика_ 9_11 классы";
+    QTest::newRow("quotes") << "Школа \"Ромашка\" <1>" << "Школа _Ромашка_ _1_";
+    QTest::newRow("backslash star question pipe") << "a\\b*c?d|e" << "a_b_c_d_e";
+    QTest::newRow("latin and emoji kept") << "O'Brien Джон 🎓" << "O'Brien Джон 🎓";
+    QTest::newRow("control characters") << QStringLiteral("a\tb\nc") << "a_b_c";
+    QTest::newRow("trailing dots and blanks") << "  Иванов.. " << "Иванов";
+    QTest::newRow("dots only") << ".." << "_";
+    QTest::newRow("empty") << "" << "_";
+    QTest::newRow("device name") << "con" << "_con";
+}
+
+void DiplomaLayoutTest::safeFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, safe);
+    QCOMPARE(DiplomaRun::safeFileName(name), safe);
+}
+
+void DiplomaLayoutTest::namesakesGetTheirIdsOnly()
+{
+    const auto pupil = [](int app, int user, const char *surname, const char *name, const char *patronymic) {
+        DiplomaPupil p;
+        p.appID = app;
+        p.userID = user;
+        p.surname = QString::fromUtf8(surname);
+        p.name = QString::fromUtf8(name);
+        p.patronymic = QString::fromUtf8(patronymic);
+        return p;
+    };
+    const QList<DiplomaPupil> pupils = {pupil(1, 501, "Иванов", "Иван", "Иванович"), pupil(2, 502, "ИВАНОВ", "Иван", "Иванович"),
+                                        pupil(3, 503, "Иванова", "Анна", ""), pupil(4, 504, "Петров", "Пётр", "Петрович")};
+    const QHash<int, QString> names = DiplomaRun::pictureNames(pupils);
+    QCOMPARE(names.value(1), QStringLiteral("Иванов Иван Иванович (501).jpg"));
+    QCOMPARE(names.value(2), QStringLiteral("ИВАНОВ Иван Иванович (502).jpg"));
+    QCOMPARE(names.value(3), QStringLiteral("Иванова Анна.jpg"));
+    QCOMPARE(names.value(4), QStringLiteral("Петров Пётр Петрович.jpg"));
+}
+
+void DiplomaLayoutTest::fallbackFacesExistAndDraw()
+{
+    const QStringList installed = QFontDatabase::families();
+    QVERIFY2(installed.contains(DiplomaPainter::defaultFamily(), Qt::CaseInsensitive), qPrintable(DiplomaPainter::defaultFamily()));
+    QVERIFY2(installed.contains(DiplomaPainter::serifFamily(), Qt::CaseInsensitive), qPrintable(DiplomaPainter::serifFamily()));
+}
+
+void DiplomaLayoutTest::everyFieldDrawnInsideTheSurface_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("default") << int(Kind::Default) << QSize(4961, 7016);
+    QTest::newRow("maxwell") << int(Kind::Maxwell) << QSize(2480, 3508);
+    QTest::newRow("ailer") << int(Kind::Ailer) << QSize(2480, 3508);
+    QTest::newRow("elementary") << int(Kind::Elementary) << QSize(1240, 1754);
+}
+
+// On a blank surface every drawn text leaves ink inside its own rectangle, and every
+// rectangle lies inside the surface: the template sizes suit the coordinates.
+void DiplomaLayoutTest::everyFieldDrawnInsideTheSurface()
+{
+    QFETCH(int, kind);
+    QFETCH(QSize, size);
+    QImage surface(size, QImage::Format_RGB32);
+    surface.fill(QColor(250, 250, 250));
+    DiplomaTexts texts;
+    texts.titleDoc = QStringLiteral("ДИПЛОМ");
+    texts.who = QStringLiteral("ПОБЕДИТЕЛЯ");
+    texts.eventName = QStringLiteral("Искусство (мировая художественная культура)");
+    texts.classLine = QStringLiteral("(11 класс)");
+    texts.surname = QStringLiteral("Константинопольская");
+    texts.namePatronymic = QStringLiteral("Александра Владиславовна");
+    texts.school = QStringLiteral("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1 г. Красноборска»");
+    texts.number = QStringLiteral("12-1213-2027");
+    texts.lastLine = QStringLiteral("Зарьянск, 2027 г.");
+    const QImage blank = surface.copy();
+    const auto drawn = DiplomaPainter::draw(surface, Kind(kind), texts);
+    QVERIFY(!drawn.isEmpty());
+    for (const auto &item : drawn) {
+        QVERIFY2(QRect(QPoint(0, 0), size).contains(item.rect), qPrintable(QStringLiteral("field %1 at %2,%3 %4x%5")
+            .arg(int(item.field)).arg(item.rect.x()).arg(item.rect.y()).arg(item.rect.width()).arg(item.rect.height())));
+        int ink = 0;
+        for (int y = item.rect.top(); y <= item.rect.bottom(); y += 2)
+            for (int x = item.rect.left(); x <= item.rect.right(); x += 2)
+                ink += surface.pixel(x, y) != blank.pixel(x, y) && qGray(surface.pixel(x, y)) < 200 ? 1 : 0;
+        QVERIFY2(ink > 10, qPrintable(QStringLiteral("no ink for field %1").arg(int(item.field))));
+    }
+}
+
+QTEST_MAIN(DiplomaLayoutTest)
+#include "tst_diplomalayout.moc"
