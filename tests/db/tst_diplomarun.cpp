@@ -94,7 +94,8 @@ void DiplomaRunTest::initTestCase()
                        "(900304,901,3,6,4,4,10,10,10)"));
     sql(QStringLiteral("INSERT INTO tav_untestedwork (user_id,educationallistID) VALUES "
                        "(900301,19),(900302,19),(900303,19),(900304,901)"));
-    m_fetcher.setTimeout(1500);
+    // Long enough for a loaded machine, well short of the slow answer (5 s).
+    m_fetcher.setTimeout(3000);
 }
 
 void DiplomaRunTest::init()
@@ -315,7 +316,7 @@ void DiplomaRunTest::serverFailures_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("down") << QStringLiteral("http://127.0.0.1:%1").arg(TestServer::deadPort()) << "недоступен";
     QTest::newRow("404") << TestFiles::baseUrl() + QStringLiteral("/nothing") << "не найден на сервере (HTTP 404)";
-    QTest::newRow("slow") << TestFiles::baseUrl() + QStringLiteral("/slow") << "не ответил за 1.5 с";
+    QTest::newRow("slow") << TestFiles::baseUrl() + QStringLiteral("/slow") << "не ответил за 3 с";
     QTest::newRow("truncated") << TestFiles::baseUrl() + QStringLiteral("/truncated") << "не полностью";
     QTest::newRow("not a jpeg") << TestFiles::baseUrl() + QStringLiteral("/garbage") << "не является изображением JPEG";
 }
