@@ -1,6 +1,7 @@
 #include "UnitGeneralData.h"
 
 #include "ui/Messages.h"
+#include "ui/NameChecks.h"
 #include "ui/Widgets.h"
 
 #include <QGridLayout>
@@ -109,11 +110,7 @@ QString TFormGeneralData::phone() const { return m_phone->text().trimmed(); }
 
 bool TFormGeneralData::checkCyr(const QString &text)
 {
-    for (const QChar c : text) {
-        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
-            return true;
-    }
-    return false;
+    return NameChecks::checkCyr(text);
 }
 
 bool TFormGeneralData::checkParams()
@@ -138,13 +135,7 @@ bool TFormGeneralData::checkParams()
 void TFormGeneralData::CheckSymbol(QLineEdit *field)
 {
     // The last character decides, as the field is judged while it is typed.
-    const QString text = field->text();
-    const bool latin = !text.isEmpty() && checkCyr(text.right(1));
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, latin ? Qt::red : Qt::white);
-    palette.setColor(QPalette::Text, latin ? Qt::white : Qt::black);
-    field->setPalette(palette);
-    m_save->setEnabled(!text.isEmpty() && !latin);
+    m_save->setEnabled(NameChecks::CheckSymbol(field));
 }
 
 void TFormGeneralData::accept()
