@@ -19,7 +19,9 @@ function(kevran_files_test name)
         set(fixtures "")
     endif()
     list(APPEND fixtures fileserver)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    # The server keeps one log of the requests it answered, which the tests count: one test at
+    # a time talks to it.
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}" RESOURCE_LOCK fileserver)
 endfunction()
 
 kevran_test(tst_diplomalayout SOURCES unit/tst_diplomalayout.cpp)
