@@ -19,6 +19,10 @@ QTableView *GridView::make(QWidget *parent, GridModel *model, const QString &obj
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionsClickable(true);
+    // The titles are bold: the header is as high as a bold line needs.
+    QFont bold = grid->font();
+    bold.setBold(true);
+    grid->horizontalHeader()->setMinimumHeight(QFontMetrics(bold).height() + 10);
     grid->horizontalHeader()->setHighlightSections(true);
     grid->setSortingEnabled(false);
     return grid;
