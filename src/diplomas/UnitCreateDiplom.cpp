@@ -7,6 +7,7 @@
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
 #include "ui/Messages.h"
+#include "ui/WidgetProgress.h"
 #include "ui/Widgets.h"
 
 #include <QCloseEvent>
@@ -44,45 +45,6 @@ public:
     {
         model->setData(index, static_cast<QComboBox *>(editor)->currentText());
     }
-};
-
-// The bar and the label inside it; the run is on the GUI thread, so they are repainted as it goes.
-class BarProgress : public ExportProgress
-{
-public:
-    BarProgress(QProgressBar *bar, QLabel *label) : m_bar(bar), m_label(label) { m_clock.start(); }
-
-    void setStatus(const QString &text) override
-    {
-        m_label->setText(text);
-        m_label->show();
-        refresh(true);
-    }
-    void setRange(int minimum, int maximum) override { m_bar->setRange(minimum, maximum); }
-    void setValue(int value) override
-    {
-        m_bar->setValue(qMin(value, m_bar->maximum()));
-        refresh(false);
-    }
-    void hide() override
-    {
-        m_bar->setValue(0);
-        m_label->clear();
-        m_label->hide();
-    }
-
-private:
-    void refresh(bool now)
-    {
-        if (!now && m_clock.elapsed() < 50)
-            return;
-        m_clock.restart();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-    QProgressBar *m_bar;
-    QLabel *m_label;
-    QElapsedTimer m_clock;
 };
 
 }
@@ -238,7 +200,7 @@ void TFormCreateDiplom::BitBtn4Click()
         return;
     }
     const QModelIndex current = m_grid->currentIndex();
-    BarProgress progress(m_progressBar, m_status);
+    WidgetProgress progress(m_progressBar, m_status, 50);
     DiplomaRun run(m_dataModule, m_fetcher, m_fileServer, &progress);
     setRunning(true);
     struct Done { TFormCreateDiplom *w; ~Done() { w->setRunning(false); } } done{this};

@@ -4,73 +4,10 @@
 #include "export/ExportProgress.h"
 #include "ui/Desktop.h"
 #include "ui/Messages.h"
+#include "ui/WidgetProgress.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QProgressBar>
 #include <QScopeGuard>
-
-namespace {
-
-// Drives the window's progress bar and its status label. The export runs on the GUI thread,
-// so the two are repainted now and then while it works.
-class WidgetProgress : public ExportProgress
-{
-public:
-    WidgetProgress(QProgressBar *bar, QLabel *label) : m_bar(bar), m_label(label) { m_clock.start(); }
-
-    void setStatus(const QString &text) override
-    {
-        if (m_label) {
-            m_label->setText(text);
-            m_label->show();
-            // The status is read inside the bar: the bar grows to hold the whole text.
-            if (m_bar) {
-                const int needed = m_label->fontMetrics().horizontalAdvance(text) + 24;
-                if (m_bar->minimumWidth() < needed)
-                    m_bar->setMinimumWidth(needed);
-            }
-        }
-        refresh(true);
-    }
-    void setRange(int minimum, int maximum) override
-    {
-        if (m_bar)
-            m_bar->setRange(minimum, qMax(minimum, maximum));
-    }
-    void setValue(int value) override
-    {
-        if (m_bar)
-            m_bar->setValue(qMin(value, m_bar->maximum()));
-        refresh(false);
-    }
-    void hide() override
-    {
-        if (m_bar)
-            m_bar->setValue(0);
-        if (m_label) {
-            m_label->hide();
-            m_label->clear();
-        }
-    }
-
-private:
-    void refresh(bool now)
-    {
-        if (!now && m_clock.elapsed() < 100)
-            return;
-        m_clock.restart();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-    QProgressBar *m_bar;
-    QLabel *m_label;
-    QElapsedTimer m_clock;
-};
-
-}
 
 ExportRunner::ExportRunner(QProgressBar *progressBar, QLabel *statusLabel)
     : m_progressBar(progressBar), m_statusLabel(statusLabel)
