@@ -514,6 +514,8 @@ void ParticipantToolsTest::rolesOfferedAndChanged()
 
 void ParticipantToolsTest::lastCoordinatorKeepsHisRole()
 {
+    // The school's other coordinator is an expert now: 101 is the last one.
+    sql(QStringLiteral("UPDATE tav_users SET roleID=11 WHERE id=960004"));
     TFormChangeRole window(m_dataModule.get());
     window.searchField()->setText(QStringLiteral("Смирнова"));
     window.searchClick();
