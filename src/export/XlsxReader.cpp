@@ -22,12 +22,12 @@ constexpr qint64 maxFileSize = 64 * megabyte;      // the packed file
 constexpr qint64 maxSheetSize = 48 * megabyte;     // the sheet, unpacked
 constexpr qint64 maxStringsSize = 24 * megabyte;   // the shared strings, unpacked
 constexpr qint64 maxOtherPartSize = 4 * megabyte;  // workbook, relationships, styles
-constexpr qint64 maxCellsSeen = 1000000;           // cells on the sheet, kept or not
-constexpr qint64 maxCellsKept = 500000;
+constexpr qint64 maxCellsSeen = 500000;            // cells on the sheet, kept or not
+constexpr qint64 maxCellsKept = 300000;
 constexpr qint64 maxSharedStrings = 300000;
 constexpr qsizetype maxTextLength = 32767;         // the longest text a cell may hold
 constexpr qint64 maxStyles = 65000;
-constexpr int maxImportRows = 100000;
+constexpr int maxImportRows = 50000;
 
 quint64 cellKey(int row, int column)
 {

@@ -41,7 +41,7 @@ void XlsxLimitsTest::hostileWorkbooksRefused_data()
     QTest::newRow("many shared strings, import") << "strings" << true << "строк текста";
     QTest::newRow("600,000 rows: the sheet is too large") << "rows600" << false << "больше 48 МБ";
     QTest::newRow("600,000 rows, import") << "rows600" << true << "больше 48 МБ";
-    QTest::newRow("150,000 rows, import: too many for a list") << "rows150" << true << "В списке больше 100";
+    QTest::newRow("150,000 rows, import: too many for a list") << "rows150" << true << "В списке больше";
 }
 
 void XlsxLimitsTest::hostileWorkbooksRefused()
