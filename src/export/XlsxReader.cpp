@@ -13,8 +13,21 @@ namespace {
 
 constexpr int maxRow = 1048576;
 constexpr int maxColumn = 16384;
-// A part larger than this is not a list anyone exports; refusing it keeps a zip bomb small.
-constexpr zip_uint64_t maxPartSize = 256u * 1024u * 1024u;
+constexpr int megabyte = 1024 * 1024;
+// Limits far above any list or results file anyone exports (a results file of 2,000 pupils
+// has a sheet of about 1 MB and a few thousand strings), so that a small hostile file cannot
+// make the reader take gigabytes or minutes. The parts are unpacked and parsed as they are
+// read, so a part is refused as soon as it passes its limit.
+constexpr qint64 maxFileSize = 64 * megabyte;      // the packed file
+constexpr qint64 maxSheetSize = 48 * megabyte;     // the sheet, unpacked
+constexpr qint64 maxStringsSize = 24 * megabyte;   // the shared strings, unpacked
+constexpr qint64 maxOtherPartSize = 4 * megabyte;  // workbook, relationships, styles
+constexpr qint64 maxCellsSeen = 500000;            // cells on the sheet, kept or not
+constexpr qint64 maxCellsKept = 300000;
+constexpr qint64 maxSharedStrings = 300000;
+constexpr qsizetype maxTextLength = 32767;         // the longest text a cell may hold
+constexpr qint64 maxStyles = 65000;
+constexpr int maxImportRows = 50000;
 
 quint64 cellKey(int row, int column)
 {
@@ -102,6 +115,150 @@ struct Relationship
 
 }
 
+// One part of the package, unpacked and parsed piece by piece: the parser is given the next
+// piece only when it has used up the last, so no part is ever whole in memory, and a part that
+// unpacks past its limit is refused at that point.
+class PartStream
+{
+public:
+    enum class Open { Ok, Missing, Failed };
+
+    PartStream(zip_t *archive, QString name, qint64 limit) : m_archive(archive), m_name(std::move(name)), m_limit(limit) {}
+    ~PartStream()
+    {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    PartStream(const PartStream &) = delete;
+    PartStream &operator=(const PartStream &) = delete;
+
+    Open open()
+    {
+        const QByteArray entry = m_name.toUtf8();
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat(m_archive, entry.constData(), 0, &stat) != 0)
+            return Open::Missing;
+        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(m_limit)) {
+            m_error = tooLarge();
+            m_overLimit = true;
+            return Open::Failed;
+        }
+        m_file = zip_fopen(m_archive, entry.constData(), 0);
+        if (!m_file) {
+            m_error = QStringLiteral("Не удалось прочитать часть книги \"%1\"").arg(m_name);
+            return Open::Failed;
+        }
+        return Open::Ok;
+    }
+
+    // The next token; false at the end of the part and on any fault (error() says which).
+    bool next()
+    {
+        for (;;) {
+            xml.readNext();
+            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !m_end) {
+                if (!feed())
+                    return false;
+                continue;
+            }
+            if (xml.hasError()) {
+                if (m_error.isEmpty())
+                    m_error = QStringLiteral("Часть книги \"%1\" повреждена (строка %2): %3")
+                                  .arg(m_name).arg(xml.lineNumber()).arg(xml.errorString());
+                return false;
+            }
+            return !xml.atEnd();
+        }
+    }
+
+    // The text of the element just started, up to its end; false on a fault or a text longer
+    // than a cell may hold.
+    bool elementText(QString *text)
+    {
+        text->clear();
+        int depth = 1;
+        while (depth > 0) {
+            if (!next())
+                return fault();
+            if (xml.isStartElement())
+                ++depth;
+            else if (xml.isEndElement())
+                --depth;
+            else if (xml.isCharacters() && !appendText(text, xml.text()))
+                return false;
+        }
+        return true;
+    }
+
+    bool appendText(QString *text, QStringView more)
+    {
+        if (text->size() + more.size() > maxTextLength) {
+            m_error = QStringLiteral("В книге есть текст длиннее %L1 знаков — такой файл программа не читает")
+                          .arg(maxTextLength);
+            return false;
+        }
+        text->append(more);
+        return true;
+    }
+
+    // Stops at a fault; a part that ended is a fault too when its element was not closed.
+    bool fault()
+    {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("Часть книги \"%1\" повреждена (строка %2): %3")
+                          .arg(m_name).arg(xml.lineNumber())
+                          .arg(xml.hasError() ? xml.errorString() : QStringLiteral("элемент не закрыт"));
+        return false;
+    }
+
+    bool failed() const { return !m_error.isEmpty(); }
+    bool overLimit() const { return m_overLimit; }
+    const QString &error() const { return m_error; }
+    void setError(const QString &text) { m_error = text; }
+    const QString &name() const { return m_name; }
+
+    QXmlStreamReader xml;
+
+private:
+    QString tooLarge() const
+    {
+        return QStringLiteral("Часть книги \"%1\" в распакованном виде больше %2 МБ — такой файл программа не читает")
+            .arg(m_name).arg(m_limit / megabyte);
+    }
+
+    bool feed()
+    {
+        char buffer[65536];
+        const zip_int64_t got = zip_fread(m_file, buffer, sizeof buffer);
+        if (got < 0) {
+            m_error = QStringLiteral("Часть книги \"%1\" повреждена").arg(m_name);
+            return false;
+        }
+        if (got == 0) {
+            m_end = true; // the parser now reports a document cut short as an error of its own
+            return true;
+        }
+        m_size += got;
+        if (m_size > m_limit) {
+            m_error = tooLarge();
+            m_overLimit = true;
+            return false;
+        }
+        xml.addData(QByteArray::fromRawData(buffer, qsizetype(got)));
+        return true;
+    }
+
+    zip_t *m_archive;
+    QString m_name;
+    qint64 m_limit;
+    zip_file_t *m_file = nullptr;
+    qint64 m_size = 0;
+    bool m_end = false;
+    bool m_overLimit = false;
+    QString m_error;
+};
+
 // The parts of the package, read one after another into the reader's members.
 class XlsxReaderPrivate
 {
@@ -116,13 +273,13 @@ private:
         m_reader.m_error = text;
         return false;
     }
-    bool readPart(const QString &name, QByteArray *data, bool required);
+    // Opens a part; false when it is missing (a fault only when required) or cannot be read.
+    bool openPart(PartStream &part, bool required);
     QHash<QString, Relationship> readRelationships(const QString &partPath);
-    bool readSharedStrings(const QByteArray &xml);
-    bool readStyles(const QByteArray &xml);
-    bool readSheet(const QByteArray &xml);
-    static QString readText(QXmlStreamReader &xml);
-    static QString brokenPart(const QString &part, const QXmlStreamReader &xml);
+    bool readSharedStrings(PartStream &part);
+    bool readStyles(PartStream &part);
+    bool readSheet(PartStream &part);
+    static bool readText(PartStream &part, QString *text);
 
     XlsxReader &m_reader;
     zip_t *m_archive;
@@ -130,41 +287,19 @@ private:
     QList<int> m_cellXfs; // style index of each cellXfs entry
 };
 
-bool XlsxReaderPrivate::readPart(const QString &name, QByteArray *data, bool required)
+bool XlsxReaderPrivate::openPart(PartStream &part, bool required)
 {
-    const QByteArray entry = name.toUtf8();
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(m_archive, entry.constData(), 0, &stat) != 0) {
+    switch (part.open()) {
+    case PartStream::Open::Ok:
+        return true;
+    case PartStream::Open::Missing:
         if (required)
-            fail(QStringLiteral("В книге нет части \"%1\"").arg(name));
+            fail(QStringLiteral("В книге нет части \"%1\"").arg(part.name()));
         return false;
+    case PartStream::Open::Failed:
+        return fail(part.error());
     }
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > maxPartSize)
-        return fail(QStringLiteral("Часть книги \"%1\" слишком велика").arg(name));
-    zip_file_t *file = zip_fopen(m_archive, entry.constData(), 0);
-    if (!file)
-        return fail(QStringLiteral("Не удалось прочитать часть книги \"%1\"").arg(name));
-    data->clear();
-    char buffer[65536];
-    zip_int64_t got = 0;
-    while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
-        if (zip_uint64_t(data->size()) + zip_uint64_t(got) > maxPartSize) {
-            zip_fclose(file);
-            return fail(QStringLiteral("Часть книги \"%1\" слишком велика").arg(name));
-        }
-        data->append(buffer, qsizetype(got));
-    }
-    zip_fclose(file);
-    if (got < 0)
-        return fail(QStringLiteral("Часть книги \"%1\" повреждена").arg(name));
-    return true;
-}
-
-QString XlsxReaderPrivate::brokenPart(const QString &part, const QXmlStreamReader &xml)
-{
-    return QStringLiteral("Часть книги \"%1\" повреждена (строка %2): %3")
-        .arg(part).arg(xml.lineNumber()).arg(xml.errorString());
+    return false;
 }
 
 QHash<QString, Relationship> XlsxReaderPrivate::readRelationships(const QString &partPath)
@@ -174,72 +309,86 @@ QHash<QString, Relationship> XlsxReaderPrivate::readRelationships(const QString 
     const QString folder = slash < 0 ? QString() : partPath.left(slash);
     const QString relsPath = (folder.isEmpty() ? QString() : folder + QLatin1Char('/'))
         + QStringLiteral("_rels/") + partPath.mid(slash + 1) + QStringLiteral(".rels");
-    QByteArray data;
-    if (!readPart(relsPath, &data, false))
+    PartStream part(m_archive, relsPath, maxOtherPartSize);
+    if (!openPart(part, false))
         return result;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
-            const QXmlStreamAttributes a = xml.attributes();
+    while (part.next()) {
+        if (part.xml.isStartElement() && part.xml.name() == QLatin1String("Relationship")) {
+            const QXmlStreamAttributes a = part.xml.attributes();
             const QString target = a.value(QLatin1String("Target")).toString();
             result.insert(a.value(QLatin1String("Id")).toString(),
                           {a.value(QLatin1String("Type")).toString(), resolvePart(folder, target)});
         }
     }
+    // Broken relationships only lose their targets (the usual names are tried), but a part
+    // past its size limit stops the reading.
+    if (part.overLimit())
+        fail(part.error());
     return result;
 }
 
-QString XlsxReaderPrivate::readText(QXmlStreamReader &xml)
+bool XlsxReaderPrivate::readText(PartStream &part, QString *text)
 {
     // Inside <si> or <is>: plain <t>, or rich-text runs <r><t>; phonetic hints are skipped.
-    QString text;
+    text->clear();
     int depth = 1;
-    bool inPhonetic = false;
-    while (!xml.atEnd() && depth > 0) {
-        xml.readNext();
+    int phoneticDepth = 0;
+    bool inText = false;
+    while (depth > 0) {
+        if (!part.next())
+            return part.fault();
+        const QXmlStreamReader &xml = part.xml;
         if (xml.isStartElement()) {
             ++depth;
             if (xml.name() == QLatin1String("rPh"))
-                inPhonetic = true;
-            else if (xml.name() == QLatin1String("t") && !inPhonetic) {
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                --depth;
-            }
+                ++phoneticDepth;
+            else if (xml.name() == QLatin1String("t") && phoneticDepth == 0)
+                inText = true;
         } else if (xml.isEndElement()) {
             --depth;
             if (xml.name() == QLatin1String("rPh"))
-                inPhonetic = false;
+                --phoneticDepth;
+            else if (xml.name() == QLatin1String("t"))
+                inText = false;
+        } else if (inText && xml.isCharacters() && !part.appendText(text, xml.text())) {
+            return false;
         }
     }
-    return decodeEscapes(text);
-}
-
-bool XlsxReaderPrivate::readSharedStrings(const QByteArray &data)
-{
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-            m_sharedStrings.append(readText(xml));
-    }
-    if (xml.hasError())
-        return fail(brokenPart(QStringLiteral("sharedStrings.xml"), xml));
+    *text = decodeEscapes(*text);
     return true;
 }
 
-bool XlsxReaderPrivate::readStyles(const QByteArray &data)
+bool XlsxReaderPrivate::readSharedStrings(PartStream &part)
+{
+    QString text;
+    while (part.next()) {
+        if (part.xml.isStartElement() && part.xml.name() == QLatin1String("si")) {
+            if (m_sharedStrings.size() >= maxSharedStrings)
+                return fail(QStringLiteral("В книге больше %L1 строк текста — такой файл программа не читает")
+                                .arg(maxSharedStrings));
+            if (!readText(part, &text))
+                return fail(part.error());
+            m_sharedStrings.append(text);
+        }
+    }
+    if (part.failed())
+        return fail(part.error());
+    return true;
+}
+
+bool XlsxReaderPrivate::readStyles(PartStream &part)
 {
     struct Font { bool bold = false; double size = 0; QString color; };
     QList<Font> fonts;
     QList<QString> fills;
     QList<bool> borders;
-    QXmlStreamReader xml(data);
+    const QXmlStreamReader &xml = part.xml;
     enum class Section { None, Fonts, Fills, Borders, CellXfs } section = Section::None;
     int thinEdges = 0;
     XlsxCellStyle *xf = nullptr;
-    while (!xml.atEnd()) {
-        xml.readNext();
+    while (part.next()) {
+        if (fonts.size() + fills.size() + borders.size() + m_reader.m_styles.size() > maxStyles)
+            return fail(QStringLiteral("В книге больше %L1 оформлений ячеек — такой файл программа не читает").arg(maxStyles));
         if (xml.isStartElement()) {
             const QStringView name = xml.name();
             const QXmlStreamAttributes a = xml.attributes();
@@ -320,18 +469,35 @@ bool XlsxReaderPrivate::readStyles(const QByteArray &data)
                 section = Section::None;
         }
     }
-    if (xml.hasError())
-        return fail(brokenPart(QStringLiteral("styles.xml"), xml));
+    if (part.failed())
+        return fail(part.error());
     return true;
 }
 
-bool XlsxReaderPrivate::readSheet(const QByteArray &data)
+bool XlsxReaderPrivate::readSheet(PartStream &part)
 {
-    QXmlStreamReader xml(data);
+    const QXmlStreamReader &xml = part.xml;
+    const bool import = m_reader.m_importFirstRow > 0;
+    const int firstDataRow = m_reader.m_importFirstRow;
+    int nextDataRow = firstDataRow; // an import reads the list until its first empty name
+    int dataRows = 0;
+    qint64 cellsSeen = 0;
     int row = 0;
     int column = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
+    QString value;
+    // An import's list ends at the row whose name is empty, or at a row the sheet leaves out.
+    const auto listEnded = [&]() {
+        return row >= firstDataRow && m_reader.cell(row, 1).trimmed().isEmpty();
+    };
+    while (part.next()) {
+        if (xml.isEndElement() && xml.name() == QLatin1String("row")) {
+            if (import && row >= firstDataRow && row == nextDataRow) {
+                if (listEnded())
+                    return true;
+                nextDataRow = row + 1;
+            }
+            continue;
+        }
         if (!xml.isStartElement())
             continue;
         const QStringView name = xml.name();
@@ -343,9 +509,15 @@ bool XlsxReaderPrivate::readSheet(const QByteArray &data)
             column = 0;
             if (row < 1 || row > maxRow)
                 return fail(QStringLiteral("Лист книги повреждён: неверный номер строки"));
-            if (a.hasAttribute(QLatin1String("ht")))
+            if (import && row > nextDataRow && nextDataRow >= firstDataRow && row >= firstDataRow)
+                return true; // the row of the next name is not there: the list has ended
+            if (import && row >= firstDataRow && ++dataRows > maxImportRows)
+                return fail(QStringLiteral("В списке больше %L1 строк — такой файл программа не читает").arg(maxImportRows));
+            if (!import && a.hasAttribute(QLatin1String("ht")))
                 m_reader.m_rowHeights.insert(row, a.value(QLatin1String("ht")).toDouble());
         } else if (name == QLatin1String("c")) {
+            if (++cellsSeen > maxCellsSeen)
+                return fail(QStringLiteral("На листе больше %L1 ячеек — такой файл программа не читает").arg(maxCellsSeen));
             int r = row;
             int c = column + 1;
             if (a.hasAttribute(QLatin1String("r"))
@@ -356,27 +528,31 @@ bool XlsxReaderPrivate::readSheet(const QByteArray &data)
                 return fail(QStringLiteral("Лист книги повреждён: ячейка вне листа"));
             row = r;
             column = c;
+            const bool wanted = !import || c <= m_reader.m_importLastColumn;
             const QString type = a.value(QLatin1String("t")).toString();
             const int xf = a.value(QLatin1String("s")).toInt();
-            if (xf > 0 && xf < m_cellXfs.size())
+            if (!import && xf > 0 && xf < m_cellXfs.size())
                 m_reader.m_cellStyles.insert(cellKey(r, c), m_cellXfs.at(xf));
-            QString value;
+            value.clear();
             bool hasValue = false;
-            while (!xml.atEnd()) {
-                xml.readNext();
+            while (part.next()) {
                 if (xml.isEndElement() && xml.name() == QLatin1String("c"))
                     break;
                 if (!xml.isStartElement())
                     continue;
                 if (xml.name() == QLatin1String("v")) {
-                    value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                    if (!part.elementText(&value))
+                        return fail(part.error());
                     hasValue = true;
                 } else if (xml.name() == QLatin1String("is")) {
-                    value = readText(xml);
+                    if (!readText(part, &value))
+                        return fail(part.error());
                     hasValue = true;
                 }
             }
-            if (!hasValue)
+            if (part.failed())
+                return fail(part.error());
+            if (!hasValue || !wanted)
                 continue;
             if (type == QLatin1String("s")) {
                 bool ok = false;
@@ -400,9 +576,14 @@ bool XlsxReaderPrivate::readSheet(const QByteArray &data)
             }
             if (value.isEmpty())
                 continue;
+            if (m_reader.m_cells.size() >= maxCellsKept)
+                return fail(QStringLiteral("На листе больше %L1 заполненных ячеек — такой файл программа не читает")
+                                .arg(maxCellsKept));
             m_reader.m_cells.insert(cellKey(r, c), value);
             m_reader.m_rowCount = qMax(m_reader.m_rowCount, r);
             m_reader.m_columnCount = qMax(m_reader.m_columnCount, c);
+        } else if (import) {
+            continue; // an import needs nothing else of the sheet
         } else if (name == QLatin1String("mergeCell")) {
             const SheetRange range = SheetRange::parse(a.value(QLatin1String("ref")).toString());
             if (range.isValid())
@@ -418,8 +599,8 @@ bool XlsxReaderPrivate::readSheet(const QByteArray &data)
             m_reader.m_selection = a.value(QLatin1String("activeCell")).toString();
         }
     }
-    if (xml.hasError())
-        return fail(brokenPart(QStringLiteral("лист 1"), xml));
+    if (part.failed())
+        return fail(part.error());
     return true;
 }
 
@@ -432,14 +613,16 @@ bool XlsxReaderPrivate::read()
         if (rel.type.endsWith(officeDocument))
             workbookPath = rel.target;
 
-    QByteArray data;
-    if (!readPart(workbookPath, &data, true))
+    if (!m_reader.m_error.isEmpty())
         return false;
+
     QString sheetId;
     {
-        QXmlStreamReader xml(data);
-        while (!xml.atEnd() && sheetId.isNull()) {
-            xml.readNext();
+        PartStream part(m_archive, workbookPath, maxOtherPartSize);
+        if (!openPart(part, true))
+            return false;
+        const QXmlStreamReader &xml = part.xml;
+        while (sheetId.isNull() && part.next()) {
             if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
                 m_reader.m_sheetName = xml.attributes().value(QLatin1String("name")).toString();
                 for (const QXmlStreamAttribute &attribute : xml.attributes())
@@ -449,13 +632,15 @@ bool XlsxReaderPrivate::read()
                     sheetId = QStringLiteral("");
             }
         }
-        if (xml.hasError())
-            return fail(brokenPart(QStringLiteral("workbook.xml"), xml));
+        if (part.failed())
+            return fail(part.error());
         if (sheetId.isNull())
             return fail(QStringLiteral("В книге нет ни одного листа"));
     }
 
     const QHash<QString, Relationship> rels = readRelationships(workbookPath);
+    if (!m_reader.m_error.isEmpty())
+        return false;
     const qsizetype slash = workbookPath.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QString() : workbookPath.left(slash);
     QString sheetPath = rels.value(sheetId).target;
@@ -470,26 +655,43 @@ bool XlsxReaderPrivate::read()
             stylesPath = rel.target;
     }
 
-    if (readPart(stringsPath, &data, false)) {
-        if (!readSharedStrings(data))
+    {
+        PartStream part(m_archive, stringsPath, maxStringsSize);
+        if (openPart(part, false)) {
+            if (!readSharedStrings(part))
+                return false;
+        } else if (!m_reader.m_error.isEmpty()) {
             return false;
-    } else if (!m_reader.m_error.isEmpty()) {
-        return false;
+        }
     }
-    if (readPart(stylesPath, &data, false)) {
-        if (!readStyles(data))
+    if (m_reader.m_importFirstRow == 0) { // an import needs no looks
+        PartStream part(m_archive, stylesPath, maxOtherPartSize);
+        if (openPart(part, false)) {
+            if (!readStyles(part))
+                return false;
+        } else if (!m_reader.m_error.isEmpty()) {
             return false;
-    } else if (!m_reader.m_error.isEmpty()) {
-        return false;
+        }
     }
-    if (!readPart(sheetPath, &data, true))
+    PartStream part(m_archive, sheetPath, maxSheetSize);
+    if (!openPart(part, true))
         return false;
-    return readSheet(data);
+    return readSheet(part);
 }
 
 void XlsxReader::clear()
 {
+    const int firstRow = m_importFirstRow;
+    const int lastColumn = m_importLastColumn;
     *this = XlsxReader();
+    m_importFirstRow = firstRow;
+    m_importLastColumn = lastColumn;
+}
+
+void XlsxReader::setImportScope(int firstDataRow, int lastColumn)
+{
+    m_importFirstRow = qMax(1, firstDataRow);
+    m_importLastColumn = qBound(1, lastColumn, maxColumn);
 }
 
 bool XlsxReader::open(const QString &path)
@@ -500,8 +702,8 @@ bool XlsxReader::open(const QString &path)
         m_error = QStringLiteral("Не удалось открыть файл \"%1\"").arg(path);
         return false;
     }
-    if (file.size() > qint64(maxPartSize)) {
-        m_error = QStringLiteral("Файл \"%1\" слишком велик").arg(path);
+    if (file.size() > maxFileSize) {
+        m_error = QStringLiteral("Файл \"%1\" больше %2 МБ — такой файл программа не читает").arg(path).arg(maxFileSize / megabyte);
         return false;
     }
     const QByteArray data = file.readAll();

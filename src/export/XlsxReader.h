@@ -24,10 +24,17 @@ struct XlsxCellStyle
 
 // Reads the first sheet of an .xlsx workbook: cell texts (shared strings with rich-text runs,
 // inline strings, numbers and booleans as their text), merges, widths, heights and cell looks.
-// Broken input gives false and a Russian message, never a crash.
+// Broken input gives false and a Russian message, never a crash. A workbook past the limits
+// of size, cells or texts that no real list reaches is refused the same way, early and in
+// little memory.
 class XlsxReader
 {
 public:
+    // Reads only what an import of a list needs: cell texts of columns 1..lastColumn, until the
+    // first row at or after firstDataRow whose first column is empty (rows above it, the
+    // headings, are read too); no looks, merges or sizes. Holds for every later open.
+    void setImportScope(int firstDataRow, int lastColumn = 2);
+
     bool open(const QString &path);
     bool openData(const QByteArray &data);
     const QString &errorString() const { return m_error; }
@@ -58,4 +65,6 @@ private:
     QString m_selection;
     int m_rowCount = 0;
     int m_columnCount = 0;
+    int m_importFirstRow = 0; // 0: the whole sheet
+    int m_importLastColumn = 0;
 };

@@ -534,6 +534,7 @@ void TFormCreateRatingFinal::importFile(const QString &path)
     statusLabel()->setText(QStringLiteral("Oткрытие файла"));
     statusLabel()->show();
     XlsxReader sheet;
+    sheet.setImportScope(ScoreImport::firstRow);
     const bool opened = sheet.open(path);
     statusLabel()->hide();
     if (!opened) {
