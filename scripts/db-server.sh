@@ -120,7 +120,8 @@ start() {
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --skip-log-bin --skip-name-resolve "${tls[@]}" </dev/null >/dev/null 2>&1 &
     local pid=$!
-    for _ in $(seq 1 300); do
+    # Up to two minutes: a loaded machine can take long over the first start of InnoDB.
+    for _ in $(seq 1 1200); do
         if mariadb-admin --no-defaults --socket="$dir/sock" -uroot ping >/dev/null 2>&1; then
             echo "$pid" >"$dir/server.pid"
             return 0
@@ -132,7 +133,7 @@ start() {
         fi
         sleep 0.1
     done
-    echo "MariaDB did not answer within 30 s, see $dir/err.log" >&2
+    echo "MariaDB did not answer within 120 s, see $dir/err.log" >&2
     kill -TERM "$pid" 2>/dev/null || true
     exit 1
 }
@@ -142,10 +143,15 @@ stop() {
     [ -f "$dir/server.pid" ] || return 0
     pid=$(cat "$dir/server.pid")
     if kill -TERM "$pid" 2>/dev/null; then
-        for _ in $(seq 1 300); do
+        for _ in $(seq 1 1200); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
+        # Still there after two minutes: it must not hold the folder for the next start.
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -KILL "$pid" 2>/dev/null || true
+            while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+        fi
     fi
     rm -f "$dir/server.pid"
 }
@@ -197,8 +203,28 @@ load() {
     grants "$dir" "$db"
 }
 
+# A port for a server of ours to listen on: picked at random below the range the system hands
+# out for outgoing connections (ip_local_port_range), so no client's connection can take it
+# between the check and the server's start, and checked free by binding it.
 free_port() {
-    "$py" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+    "$py" - <<'PY'
+import random, socket
+try:
+    low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+except (OSError, ValueError, IndexError):
+    low = 32768
+for _ in range(500):
+    port = random.randint(max(1024, low - 12000), low - 1)
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        continue
+    finally:
+        s.close()
+    print(port)
+    break
+PY
 }
 
 case "${1:-}" in

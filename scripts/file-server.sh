@@ -46,7 +46,7 @@ start() {
     "$py" "$here/file-server.py" --root "$dir/www" --host "$host" --port "$port" --log "$dir/requests.log" \
         </dev/null >"$dir/server.log" 2>&1 &
     local pid=$!
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 600); do
         if "$py" -c 'import socket,sys; socket.create_connection((sys.argv[1], int(sys.argv[2])), 0.2).close()' \
             "$host" "$port" 2>/dev/null; then
             echo "$pid" >"$dir/server.pid"
@@ -59,7 +59,7 @@ start() {
         fi
         sleep 0.1
     done
-    echo "the file server did not answer on $host:$port within 10 s" >&2
+    echo "the file server did not answer on $host:$port within 60 s" >&2
     kill -TERM "$pid" 2>/dev/null || true
     exit 1
 }
@@ -77,8 +77,28 @@ stop() {
     rm -f "$dir/server.pid"
 }
 
+# A port for a server of ours to listen on: picked at random below the range the system hands
+# out for outgoing connections (ip_local_port_range), so no client's connection can take it
+# between the check and the server's start, and checked free by binding it.
 free_port() {
-    "$py" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+    "$py" - <<'PY'
+import random, socket
+try:
+    low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+except (OSError, ValueError, IndexError):
+    low = 32768
+for _ in range(500):
+    port = random.randint(max(1024, low - 12000), low - 1)
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        continue
+    finally:
+        s.close()
+    print(port)
+    break
+PY
 }
 
 case "${1:-}" in

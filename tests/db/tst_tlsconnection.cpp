@@ -60,7 +60,7 @@ void TlsConnectionTest::initTestCase()
 {
     TestServer::createDatabase(QStringLiteral("olimp_tls"));
     QVERIFY(m_own.isValid());
-    m_ownPort = TestServer::deadPort();
+    m_ownPort = TestServer::listenPort();
     script({QStringLiteral("start"), m_own.path(), QString::number(m_ownPort)});
     script({QStringLiteral("load"), m_own.path(), QStringLiteral("olimp")});
     script({QStringLiteral("user"), m_own.path(), QStringLiteral(KEVRAN_DB_JSON), QStringLiteral("olimp.*")});

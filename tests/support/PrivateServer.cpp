@@ -5,11 +5,18 @@
 #include <QProcess>
 
 PrivateServer::PrivateServer(const QString &database)
-    : m_database(database), m_port(TestServer::deadPort())
+    : m_database(database)
 {
     if (!m_dir.isValid())
         qFatal("No temporary folder for a private MariaDB server");
-    start();
+    // Another test's server may take the port between the check and the start: try another.
+    for (int attempt = 1; !m_running; ++attempt) {
+        m_port = TestServer::listenPort();
+        if (runScript({QStringLiteral("start"), m_dir.path(), QString::number(m_port)}))
+            m_running = true;
+        else if (attempt == 3)
+            qFatal("db-server.sh start failed three times: %s", m_lastOutput.constData());
+    }
     script({QStringLiteral("load"), m_dir.path(), m_database});
     script({QStringLiteral("user"), m_dir.path(), QStringLiteral(KEVRAN_DB_CONNECTION_JSON),
             QStringLiteral("`%1`.*").arg(m_database)});
@@ -47,11 +54,18 @@ ProfileTable PrivateServer::profiles() const
     return table;
 }
 
-void PrivateServer::script(const QStringList &arguments)
+bool PrivateServer::runScript(const QStringList &arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(KEVRAN_SOURCE_DIR "/scripts/db-server.sh"), arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        qFatal("db-server.sh %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))), process.readAll().constData());
+    const bool done = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    m_lastOutput = process.readAll();
+    return done;
+}
+
+void PrivateServer::script(const QStringList &arguments)
+{
+    if (!runScript(arguments))
+        qFatal("db-server.sh %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))), m_lastOutput.constData());
 }

@@ -22,10 +22,12 @@ public:
     ProfileTable profiles() const;
 
 private:
+    bool runScript(const QStringList &arguments);
     void script(const QStringList &arguments);
 
     QTemporaryDir m_dir;
     QString m_database;
     int m_port = 0;
     bool m_running = false;
+    QByteArray m_lastOutput;
 };

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTest>
 
@@ -60,6 +61,25 @@ ProfileTable TestServer::profiles(const QString &database, int reachableProfile)
         table[profile][ItemPort] = QStringLiteral("Port=%1").arg(profile == reachableProfile ? port() : deadPort());
     }
     return table;
+}
+
+int TestServer::listenPort()
+{
+    int low = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        const int read = QString::fromLatin1(range.readAll()).split(QLatin1Char('\t')).value(0).trimmed().toInt();
+        if (read > 2048)
+            low = read;
+    }
+    const int first = std::max(1024, low - 12000);
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        const int port = first + int(QRandomGenerator::global()->bounded(low - first));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, quint16(port)))
+            return port;
+    }
+    qFatal("No free port below %d for a test's own server", low);
 }
 
 int TestServer::deadPort()

@@ -23,6 +23,9 @@ void createDatabase(const QString &name);
 ProfileTable profiles(const QString &database, int reachableProfile = 0);
 
 // A loopback port with nothing listening.
+// A free port for a server of a test's own to listen on, below the range the system hands out
+// for outgoing connections, so no connection can take it before the server starts.
+int listenPort();
 int deadPort();
 
 // The administrator's connection to the test server (over its socket), for what the program's
