@@ -255,9 +255,12 @@ int main(int argc, char **argv)
     for (const auto &[name, message] : failures)
         std::printf("did not run: %s: %s\n", qPrintable(name), qPrintable(message.simplified()));
 
-    // Plans of the statements that read more than 10,000 rows in the region.
+    // Plans of the statements that read more than 10,000 rows in the region (another limit
+    // from KEVRAN_SCALE_PLAN_ROWS).
+    const qint64 planRows = qEnvironmentVariableIntValue("KEVRAN_SCALE_PLAN_ROWS") > 0
+        ? qEnvironmentVariableIntValue("KEVRAN_SCALE_PLAN_ROWS") : 10000;
     for (const Entry &entry : entries) {
-        if (readRegion[entry.name] <= 10000)
+        if (readRegion[entry.name] <= planRows)
             continue;
         Statement explain(*s_sides[1].dataModule);
         QStringList lines = s_sides[1].dataModule->catalogue().lines(entry.name);

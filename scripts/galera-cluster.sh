@@ -5,7 +5,10 @@
 #
 #   galera-cluster.sh start ENV JSON     three nodes on free ports in a temporary folder,
 #                                        described in ENV; the account olimp (password of
-#                                        JSON, REQUIRE SSL) is made on the cluster
+#                                        JSON, REQUIRE SSL) is made on the cluster. ENV reads
+#                                        like the test server's (dir, port, socket: node 1),
+#                                        so the database tests run on the cluster unchanged;
+#                                        portN, socketN, pidfileN describe node N
 #   galera-cluster.sh load ENV DATABASE  create DATABASE afresh on node 1 (db/*.sql and the
 #                                        grants); the others receive it by replication
 #   galera-cluster.sh node ENV N         start node N again (after it was killed); it rejoins
@@ -160,7 +163,7 @@ case "${1:-}" in
         dir=$(mktemp -d "${TMPDIR:-/tmp}/kevran-galera.XXXXXX")
         chmod 755 "$dir"
         {
-            echo "dir=$dir"
+            echo "cluster=$dir"
             for n in 1 2 3; do
                 echo "port$n=$(free_port)"
                 echo "gcomm$n=$(free_port)"
@@ -179,7 +182,14 @@ case "${1:-}" in
             --auth-root-authentication-method=socket --force >"$dir/install.log" 2>&1 \
             || { echo "mariadb-install-db failed, see $dir/install.log" >&2; exit 1; }
         chown -R mysql: "$dir"
-        cp "$dir/cluster.env" "$env"
+        # node 1 as the test server: its folder holds its socket and (a link to) the authority.
+        ln -s ../tls "$dir/node1/tls"
+        {
+            cat "$dir/cluster.env"
+            echo "dir=$dir/node1"
+            echo "port=$(envvalue "$dir/cluster.env" port1)"
+            echo "socket=$dir/node1/sock"
+        } >"$env"
         start_node "$dir" 1 --wsrep-new-cluster
         # The others start empty and receive everything from node 1.
         for n in 2 3; do
@@ -192,23 +202,23 @@ case "${1:-}" in
         ;;
     load)
         env=$2 db=$3
-        dir=$(envvalue "$env" dir)
+        dir=$(envvalue "$env" cluster)
         "$here/db-server.sh" load "$dir/node1" "$db"
         ;;
     node)
         env=$2 n=$3
-        dir=$(envvalue "$env" dir)
+        dir=$(envvalue "$env" cluster)
         start_node "$dir" "$n"
         ;;
     stop)
         env=$2
         [ -f "$env" ] || exit 0
-        dir=$(envvalue "$env" dir)
-        if [ -n "$dir" ] && [ -d "$dir" ]; then
+        dir=$(envvalue "$env" cluster)
+        if [ -n "$dir" ] && [ -d "$dir/node1" ]; then
             stop_all "$dir"
             rm -rf "$dir"
         fi
         rm -f "$env"
         ;;
-    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
 esac
