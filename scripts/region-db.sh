@@ -18,8 +18,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 db="$here/db-server.sh"
 
-# A buffer pool that holds the region's hot part, as a centre's server would have.
-export KEVRAN_DB_SERVER_OPTIONS="${KEVRAN_DB_SERVER_OPTIONS:---innodb-buffer-pool-size=2G --max-connections=500 --innodb-log-file-size=512M}"
+# A buffer pool that holds the region's hot part, as a centre's server would have, room for
+# hundreds of coordinators, and temporary files of its own (not in a shared /tmp).
+options="--innodb-buffer-pool-size=2G --max-connections=500 --innodb-log-file-size=512M"
 
 as_root() { mariadb --no-defaults --socket="$1/sock" -uroot "${@:2}"; }
 
@@ -28,6 +29,8 @@ case "${1:-}" in
         dir=$2 port=$3 scale=${4:-1.0}
         mkdir -p "$dir"
         dir=$(cd "$dir" && pwd)
+        mkdir -p "$dir/tmp"
+        export KEVRAN_DB_SERVER_OPTIONS="${KEVRAN_DB_SERVER_OPTIONS:-$options --tmpdir=$dir/tmp}"
         json=${KEVRAN_DB_CONNECTION_JSON:-$root/build-release/db-connection.json}
         [ -f "$json" ] || json=$root/build/db-connection.json
         [ -f "$json" ] || { echo "no db-connection.json: build the program first" >&2; exit 1; }
