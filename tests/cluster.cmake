@@ -1,6 +1,8 @@
 # What a Galera cluster needs of the database and the program, checked on the single test
 # server (part of every test run).
 kevran_test(tst_clusterrules DB SOURCES db/tst_clusterrules.cpp)
+# The regional generator at a small scale (the full region is built by hand, see README).
+kevran_test(tst_regiongenerator DB SOURCES db/tst_regiongenerator.cpp)
 
 # The program on a three-node Galera cluster (scripts/galera-cluster.sh, fixture "galera"):
 # the catalogue and the all-or-nothing tests as they are, and the cluster's own cases. Built
