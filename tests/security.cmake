@@ -7,3 +7,5 @@ target_compile_definitions(tst_tlsconnection PRIVATE KEVRAN_DB_JSON="${CMAKE_BIN
 kevran_test(tst_nosecrets DB GUI SOURCES gui/tst_nosecrets.cpp)
 add_dependencies(tst_nosecrets kevran-arm)
 target_compile_definitions(tst_nosecrets PRIVATE KEVRAN_PROGRAM="$<TARGET_FILE:kevran-arm>")
+# A server that wants the password, against each TLS setting of a build.
+kevran_test(tst_roguedbserver DB SOURCES db/tst_roguedbserver.cpp)

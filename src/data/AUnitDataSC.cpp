@@ -1,5 +1,6 @@
 #include "AUnitDataSC.h"
 
+#include "LoginGuard.h"
 #include "Statement.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
@@ -77,7 +78,10 @@ bool TDataSC::changeNET(int idNET)
     m_params = connectionParameters(profile);
 
     QSqlDatabase db = database();
-    db.setHostName(parameterValue(m_params, QStringLiteral("Server")));
+    m_host = parameterValue(m_params, QStringLiteral("Server"));
+    // The client library opens the connection through the handler of the TLS settings, which
+    // makes it insist on TLS and check the certificate on the connection that logs in.
+    db.setHostName(LoginGuard::driverHost(m_host, m_tls));
     db.setDatabaseName(parameterValue(m_params, QStringLiteral("Database")));
     db.setUserName(parameterValue(m_params, QStringLiteral("User_Name")));
     db.setPassword(parameterValue(m_params, QStringLiteral("Password")));
@@ -86,9 +90,8 @@ bool TDataSC::changeNET(int idNET)
     // not freeze the window for minutes: give up connecting after a few seconds.
     QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=120;MYSQL_OPT_WRITE_TIMEOUT=120")
                           .arg(connectTimeoutSeconds);
-    // The client library starts TLS only when given an SSL option. With the authority's file it
-    // also checks the server's certificate chain and dates; without it, a cipher list asks for
-    // TLS whenever the server offers it.
+    // The client library starts TLS only when given an SSL option: the authority's file, or,
+    // without it, a cipher list that asks for TLS whenever the server offers it.
     if (m_tls.verify())
         options += QStringLiteral(";SSL_CA=") + m_tls.caFile;
     else
@@ -100,9 +103,15 @@ bool TDataSC::changeNET(int idNET)
 bool TDataSC::connectDB()
 {
     QSqlDatabase db = database();
-    // Before the client library logs in: is there TLS, and is the certificate the right one.
-    TlsProbe probe(db.hostName(), db.port(), m_tls, connectTimeoutSeconds * 1000);
-    const TlsProbe::Result checked = probe.run();
+    QString refused;
+    if (!LoginGuard::install(&refused)) {
+        Q_EMIT connectionChanged(false);
+        throw AppError(QStringLiteral("ESecureConnection поднята ошибка, с сообщением : \r\n\r\n") + refused);
+    }
+    // A look at the server before the login, only to say in plain words what is wrong with its
+    // TLS; the login connection below refuses such a server by itself either way.
+    TlsProbe probe(m_host, db.port(), m_tls, connectTimeoutSeconds * 1000);
+    const TlsProbe::Result checked = m_tlsProbe ? probe.run() : TlsProbe::Result::Ok;
     if (checked != TlsProbe::Result::Ok && checked != TlsProbe::Result::Unreachable) {
         Q_EMIT connectionChanged(false);
         const QString heading = checked == TlsProbe::Result::NoGreeting
@@ -115,8 +124,7 @@ bool TDataSC::connectDB()
         Q_EMIT connectionChanged(false);
         throw AppError(connectErrorText(db.lastError()));
     }
-    // The client library falls back to plain text without a word when the server stops
-    // offering TLS between the look above and the login.
+    // The login connection insists on TLS by itself; this only makes sure of it.
     if (m_tls.mustHaveTls() && sessionCipher().isEmpty()) {
         db.close();
         Q_EMIT connectionChanged(false);
@@ -157,10 +165,19 @@ QString TDataSC::connectErrorText(const QSqlError &error)
         heading = QStringLiteral("DBConnection Error. UnknownMistake\r\n\r\n");
         break;
     }
-    // The client library words its TLS failures in English only.
-    const QString tls = error.nativeErrorCode() == QLatin1String("2026")
-        ? QStringLiteral("Защищённое соединение (TLS) с сервером базы данных не установлено. ") : QString();
-    return heading + QStringLiteral("QSqlError") + separator + tls + message;
+    // The client library words its refusals in English only. Both come before any
+    // authentication data is written: TLS is set up before the login packet, and a plugin
+    // outside the allowed ones is refused before it is run.
+    QString refusal;
+    if (error.nativeErrorCode() == QLatin1String("2026"))
+        refusal = QStringLiteral("Защищённое соединение (TLS) с сервером базы данных не установлено. "
+                                 "Пароль на сервер не передавался. ");
+    else if (error.nativeErrorCode() == QLatin1String("5010"))
+        // The library names the plugin garbled in its own words; these say it all.
+        return heading + QStringLiteral("QSqlError") + separator
+            + QStringLiteral("Сервер базы данных потребовал способ входа, при котором пароль передаётся ему самому "
+                             "(например, открытым текстом). Программа так не входит: пароль не передавался.");
+    return heading + QStringLiteral("QSqlError") + separator + refusal + message;
 }
 
 bool TDataSC::isConnected() const

@@ -39,6 +39,9 @@ public:
     // at the next changeNET.
     void setTls(const TlsSettings &tls) { m_tls = tls; }
     const TlsSettings &tls() const { return m_tls; }
+    // Tests turn off the look at the server before the login, to show that the login connection
+    // refuses a wrong server by itself.
+    void setTlsProbeEnabled(bool enabled) { m_tlsProbe = enabled; }
     // Seconds to wait for the server to answer a connect.
     static constexpr int connectTimeoutSeconds = 5;
 
@@ -99,6 +102,8 @@ private:
 
     QString m_connectionName;
     QStringList m_params;
+    QString m_host; // the server of the applied profile
+    bool m_tlsProbe = true;
     TlsSettings m_tls = TlsSettings::builtIn();
     StatementCatalogue m_catalogue;
     StatementHook m_statementHook;

@@ -130,7 +130,7 @@ TlsProbe::Result TlsProbe::run()
                         .arg(m_host).arg(m_port);
         return Result::NoTls;
     }
-    if (!m_settings.verify())
+    if (!m_settings.mustHaveTls())
         return Result::Ok;
 
     // Ask for TLS as the client library would, then check the certificate the server shows.
@@ -147,7 +147,8 @@ TlsProbe::Result TlsProbe::run()
         return Result::NoGreeting;
     }
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setCaCertificates(authorities);
+    if (m_settings.verify())
+        configuration.setCaCertificates(authorities); // otherwise the system's
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     configuration.setProtocol(QSsl::TlsV1_2OrLater);
     socket.setSslConfiguration(configuration);

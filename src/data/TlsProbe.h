@@ -4,11 +4,13 @@
 
 // The TLS settings of the database connection, built in (CMake cache variables
 // KEVRAN_DB_TLS_REQUIRED and KEVRAN_DB_TLS_CA_FILE). Without them the connection still uses
-// TLS whenever the server offers it, but takes any certificate.
+// TLS whenever the server offers it, but takes any certificate. TLS without a checked
+// certificate keeps no one from posing as the server, so requiring TLS checks the certificate
+// too: against the system's authorities, or the built-in one when given.
 struct TlsSettings
 {
-    bool required = false; // refuse a server that offers no TLS
-    QString caFile;        // set: TLS is required and the server's certificate is checked
+    bool required = false; // refuse a server without TLS or with a certificate the system does not trust
+    QString caFile;        // set: TLS is required and the server's certificate is checked against it
 
     bool verify() const { return !caFile.isEmpty(); }
     bool mustHaveTls() const { return required || verify(); }
@@ -16,10 +18,9 @@ struct TlsSettings
 };
 
 // Looks at the server before the database client logs in: does it offer TLS, and, when the
-// certificate is checked, is it signed by the built-in authority, valid today and issued to
-// the host the profile names. The client library of the driver checks the authority and the
-// dates itself but not the host name, and it falls back to plain text silently when the
-// server offers no TLS; both are caught here, before the password hash leaves the machine.
+// certificate is checked, is it signed by a trusted authority, valid today and issued to the
+// host the profile names. Only to name the fault in plain words: the login connection itself
+// refuses such a server (see LoginGuard.h).
 class TlsProbe
 {
 public:
