@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct Tally
 };
 
 QString s_port;
+// Coordinators do not all press "Вход" in the same millisecond: a few sign in at a time, as the
+// server's TLS handshakes and the bcrypt checks would otherwise only measure a stampede.
+std::counting_semaphore<64> s_signingIn(8);
 constexpr auto regionPassword = "Region2026!";
 
 ProfileTable profile()
@@ -324,7 +328,9 @@ int main(int argc, char **argv)
         for (int i = 0; i < n; ++i) {
             threads.emplace_back([&, i] {
                 Session session(who[size_t(i) % who.size()], tallies[size_t(i)], quint32(1000 + i));
+                s_signingIn.acquire();
                 const bool signedIn = session.signIn();
+                s_signingIn.release();
                 ++ready;
                 while (!stop.load() && ready.load() < n)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));

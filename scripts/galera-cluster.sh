@@ -12,6 +12,9 @@
 #   galera-cluster.sh load ENV DATABASE  create DATABASE afresh on node 1 (db/*.sql and the
 #                                        grants); the others receive it by replication
 #   galera-cluster.sh node ENV N         start node N again (after it was killed); it rejoins
+#   galera-cluster.sh recover ENV        after every node died at once: find the node that
+#                                        committed last (--wsrep-recover), start the cluster
+#                                        from it and let the others join
 #   galera-cluster.sh stop ENV           stop every node and remove the folder
 #
 # The recipe: innodb_flush_log_at_trx_commit=1 and sync_binlog=1 (a commit is on disk on
@@ -210,6 +213,27 @@ case "${1:-}" in
         dir=$(envvalue "$env" cluster)
         start_node "$dir" "$n"
         ;;
+    recover)
+        env=$2
+        dir=$(envvalue "$env" cluster)
+        best=0 bestseq=-2
+        for n in 1 2 3; do
+            nd=$dir/node$n
+            rm -f "$nd/recover.log"
+            mariadbd --defaults-file="$nd/my.cnf" --wsrep-recover --log-error="$nd/recover.log" </dev/null >/dev/null 2>&1 || true
+            seq=$(sed -n 's/.*WSREP: Recovered position: [^:]*:\([-0-9]*\).*/\1/p' "$nd/recover.log" | tail -n 1)
+            [ -n "$seq" ] || seq=-1
+            echo "node $n recovered position $seq"
+            if [ "$seq" -gt "$bestseq" ]; then best=$n bestseq=$seq; fi
+        done
+        [ "$best" -gt 0 ] || { echo "no node could be recovered" >&2; exit 1; }
+        sed -i 's/^safe_to_bootstrap:.*/safe_to_bootstrap: 1/' "$dir/node$best/data/grastate.dat"
+        start_node "$dir" "$best" --wsrep-new-cluster
+        for n in 1 2 3; do
+            [ "$n" -eq "$best" ] || start_node "$dir" "$n"
+        done
+        echo "cluster recovered from node $best (position $bestseq)"
+        ;;
     stop)
         env=$2
         [ -f "$env" ] || exit 0
@@ -220,5 +244,5 @@ case "${1:-}" in
         fi
         rm -f "$env"
         ;;
-    *) sed -n '2,23p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,26p' "$0" >&2; exit 2 ;;
 esac

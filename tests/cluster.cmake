@@ -1,6 +1,9 @@
 # What a Galera cluster needs of the database and the program, checked on the single test
 # server (part of every test run).
 kevran_test(tst_clusterrules DB SOURCES db/tst_clusterrules.cpp)
+# A profile naming several servers (failover to the next) and a change refused for a conflict
+# (run once more), on the single server.
+kevran_test(tst_failover DB SOURCES db/tst_failover.cpp)
 # The regional generator at a small scale (the full region is built by hand, see README).
 kevran_test(tst_regiongenerator DB SOURCES db/tst_regiongenerator.cpp)
 

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void readOnAnotherNodeSeesWhatWasSaved();
     void twoCoordinatorsThroughTwoNodes();
     void nodeKilledInTheMiddleOfAChange();
+    void allNodesDieTogether();
 
 private:
     static QString database() { return QStringLiteral("olimp_galera"); }
@@ -38,8 +39,17 @@ private:
     static QSqlDatabase node(int n);
     static QVariant scalar(int n, const QString &sql);
     static ProfileTable profileOf(int n);
+    // The profile of the centre's recipe: the three nodes, node 1 first.
+    static ProfileTable profileOfCluster();
     static void restartNode(int n);
+    static qint64 pidOf(int n);
 };
+
+qint64 GaleraTest::pidOf(int n)
+{
+    QFile file(envValue(QStringLiteral("pidfile%1").arg(n)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+}
 
 QString GaleraTest::envValue(const QString &key)
 {
@@ -82,6 +92,16 @@ ProfileTable GaleraTest::profileOf(int n)
 {
     ProfileTable table = TestServer::profiles(database());
     table[NetInternet][ItemPort] = QStringLiteral("Port=") + envValue(QStringLiteral("port%1").arg(n));
+    return table;
+}
+
+ProfileTable GaleraTest::profileOfCluster()
+{
+    ProfileTable table = TestServer::profiles(database());
+    QStringList hosts;
+    for (int n = 1; n <= 3; ++n)
+        hosts << QStringLiteral("127.0.0.1:") + envValue(QStringLiteral("port%1").arg(n));
+    table[NetInternet][ItemServer] = QStringLiteral("Server=") + hosts.join(QLatin1Char(','));
     return table;
 }
 
@@ -153,8 +173,9 @@ void GaleraTest::readOnAnotherNodeSeesWhatWasSaved()
 
 // Two coordinators, each through his own node, raise the same two counters (school 12's
 // class 3, school 15's class 3) in one change that reads them locked and writes them back.
-// A conflict reaches the client as a failed change, never as a silent overwrite: at the end
-// each counter has grown by exactly the changes reported as saved, on every node.
+// A conflict reaches the client as a deadlock; the change runs once more, and a second refusal
+// is reported, never a silent overwrite: at the end each counter has grown by exactly the
+// changes reported as saved, on every node.
 void GaleraTest::twoCoordinatorsThroughTwoNodes()
 {
     QSqlQuery reset(node(1));
@@ -172,28 +193,28 @@ void GaleraTest::twoCoordinatorsThroughTwoNodes()
         }
         for (int round = 0; round < 60; ++round) {
             try {
-                Transaction transaction(dataModule);
-                Statement read(dataModule);
-                read.setLines({QStringLiteral("SELECT `schoolID`, `class3` FROM `tav_studentsize`"),
-                               QStringLiteral("WHERE `schoolID` IN (12, 15) ORDER BY `schoolID` FOR UPDATE")});
-                read.open();
-                QList<int> values;
-                for (; !read.eof(); read.next())
-                    values << read.intValue(QStringLiteral("class3"));
-                read.close();
-                for (int i = 0; i < 2; ++i) {
-                    Statement write(dataModule);
-                    write.setLines({QStringLiteral("UPDATE `tav_studentsize` SET `class3`=:value"),
-                                    QStringLiteral("WHERE `schoolID`=:school")});
-                    write.bind(QStringLiteral("value"), values.value(i) + 1);
-                    write.bind(QStringLiteral("school"), i == 0 ? 12 : 15);
-                    write.exec();
-                }
-                transaction.commit();
+                Transaction::run(dataModule, [&] {
+                    Statement read(dataModule);
+                    read.setLines({QStringLiteral("SELECT `schoolID`, `class3` FROM `tav_studentsize`"),
+                                   QStringLiteral("WHERE `schoolID` IN (12, 15) ORDER BY `schoolID` FOR UPDATE")});
+                    read.open();
+                    QList<int> values;
+                    for (; !read.eof(); read.next())
+                        values << read.intValue(QStringLiteral("class3"));
+                    read.close();
+                    for (int i = 0; i < 2; ++i) {
+                        Statement write(dataModule);
+                        write.setLines({QStringLiteral("UPDATE `tav_studentsize` SET `class3`=:value"),
+                                        QStringLiteral("WHERE `schoolID`=:school")});
+                        write.bind(QStringLiteral("value"), values.value(i) + 1);
+                        write.bind(QStringLiteral("school"), i == 0 ? 12 : 15);
+                        write.exec();
+                    }
+                });
                 ++saved;
             } catch (const AppError &e) {
-                // A certification conflict arrives as a deadlock.
-                if (e.message().contains(QLatin1String("Deadlock")) || e.message().contains(QLatin1String("1213")))
+                // Refused twice for a conflict: said so in Russian, nothing of it kept.
+                if (e.message().contains(QStringLiteral("те же данные в это же время изменил другой пользователь")))
                     ++refused;
                 else {
                     qWarning() << e.message();
@@ -211,23 +232,26 @@ void GaleraTest::twoCoordinatorsThroughTwoNodes()
 
     QCOMPARE(otherErrors.load(), 0);
     QVERIFY(saved.load() > 0);
-    qInfo("%d changes saved, %d refused by a conflict", saved.load(), refused.load());
+    qInfo("%d changes saved, %d refused twice by a conflict", saved.load(), refused.load());
+    QVERIFY(saved.load() > refused.load());
     for (int n = 1; n <= 3; ++n) {
         QCOMPARE(scalar(n, QStringLiteral("SELECT class3 FROM tav_studentsize WHERE schoolID = 12")).toInt(), saved.load());
         QCOMPARE(scalar(n, QStringLiteral("SELECT class3 FROM tav_studentsize WHERE schoolID = 15")).toInt(), saved.load());
     }
 }
 
-// The node the program writes to is killed (by its pid) just before a change commits: none of
-// that change is on the others, every earlier change reported as saved is, and the program
-// says once that the connection was lost; through another node the work goes on.
+// The node the program writes to (the first of its profile's three) is killed by its pid just
+// before a change commits: none of that change is on the others, every earlier change reported
+// as saved is, the program says once that the connection was lost, and its next action works
+// through the next node of the profile.
 void GaleraTest::nodeKilledInTheMiddleOfAChange()
 {
     QSqlQuery reset(node(2));
     QVERIFY(reset.exec(QStringLiteral("UPDATE tav_studentsize SET class4 = 0, ovz4 = 0 WHERE schoolID IN (12, 15)")));
 
-    TDataSC dataModule(profileOf(1));
+    TDataSC dataModule(profileOfCluster());
     QVERIFY(dataModule.changeNET(NetInternet));
+    QCOMPARE(dataModule.currentServer(), QStringLiteral("127.0.0.1:") + envValue(QStringLiteral("port1")));
     const qint64 pid = [] {
         QFile file(envValue(QStringLiteral("pidfile1")));
         return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
@@ -278,13 +302,82 @@ void GaleraTest::nodeKilledInTheMiddleOfAChange()
         QCOMPARE(size.value(1).toInt(), 2);
     }
 
-    // The work goes on through another node.
-    TDataSC other(profileOf(2));
-    QVERIFY(other.changeNET(NetInternet));
-    Statement read(other, QStringLiteral("studentSize"));
+    // The next action goes to another node of the profile by itself, and reads there what was
+    // saved; the change that was cut off can be made again.
+    Statement read(dataModule, QStringLiteral("studentSize"));
     read.bind(QStringLiteral("SCHOOLID"), 12);
     read.open();
+    QVERIFY(dataModule.isConnected());
+    QCOMPARE(dataModule.currentServer(), QStringLiteral("127.0.0.1:") + envValue(QStringLiteral("port2")));
     QCOMPARE(read.intValue(QStringLiteral("class4")), reportedSaved);
+    read.close();
+    Transaction::run(dataModule, [&] {
+        for (int school : {12, 15}) {
+            Statement write(dataModule);
+            write.setLines({QStringLiteral("UPDATE `tav_studentsize` SET `class4`=:value, `ovz4`=:value"),
+                            QStringLiteral("WHERE `schoolID`=:school")});
+            write.bind(QStringLiteral("value"), reportedSaved + 1);
+            write.bind(QStringLiteral("school"), school);
+            write.exec();
+        }
+    });
+    QCOMPARE(scalar(3, QStringLiteral("SELECT ovz4 FROM tav_studentsize WHERE schoolID = 15")).toInt(), reportedSaved + 1);
+}
+
+// Every node killed at the same moment, right after a run of changes was reported saved: with
+// every commit flushed on every node, the cluster recovered from the node that committed last
+// holds all of them, on every node.
+void GaleraTest::allNodesDieTogether()
+{
+    QSqlQuery reset(node(1));
+    QVERIFY(reset.exec(QStringLiteral("UPDATE tav_studentsize SET class5 = 0, ovz5 = 0 WHERE schoolID IN (12, 15)")));
+    int reportedSaved = 0;
+    {
+        TDataSC dataModule(profileOf(1));
+        QVERIFY(dataModule.changeNET(NetInternet));
+        for (int round = 1; round <= 40; ++round) {
+            Transaction transaction(dataModule);
+            for (int school : {12, 15}) {
+                Statement write(dataModule);
+                write.setLines({QStringLiteral("UPDATE `tav_studentsize` SET `class5`=:value, `ovz5`=:value"),
+                                QStringLiteral("WHERE `schoolID`=:school")});
+                write.bind(QStringLiteral("value"), round);
+                write.bind(QStringLiteral("school"), school);
+                write.exec();
+            }
+            transaction.commit();
+            reportedSaved = round;
+        }
+        const qint64 pids[3] = {pidOf(1), pidOf(2), pidOf(3)};
+        for (qint64 pid : pids) {
+            QVERIFY(pid > 0);
+            ::kill(pid_t(pid), SIGKILL);
+        }
+        for (qint64 pid : pids) {
+            for (int i = 0; i < 200 && ::kill(pid_t(pid), 0) == 0; ++i)
+                QThread::msleep(50);
+        }
+    }
+    for (int n = 1; n <= 3; ++n)
+        QSqlDatabase::database(QStringLiteral("galera-node-%1").arg(n), false).close();
+
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral(KEVRAN_SOURCE_DIR "/scripts/galera-cluster.sh"),
+                 {QStringLiteral("recover"), QStringLiteral(KEVRAN_TEST_DB_ENV)});
+    QVERIFY(script.waitForFinished(600000));
+    const QByteArray output = script.readAll();
+    QVERIFY2(script.exitCode() == 0, output.constData());
+    qInfo("%s", output.trimmed().constData());
+
+    for (int n = 1; n <= 3; ++n) {
+        for (int school : {12, 15}) {
+            QCOMPARE(scalar(n, QStringLiteral("SELECT class5 FROM tav_studentsize WHERE schoolID = %1").arg(school)).toInt(),
+                     reportedSaved);
+            QCOMPARE(scalar(n, QStringLiteral("SELECT ovz5 FROM tav_studentsize WHERE schoolID = %1").arg(school)).toInt(),
+                     reportedSaved);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(GaleraTest)
