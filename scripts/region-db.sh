@@ -20,7 +20,9 @@ db="$here/db-server.sh"
 
 # A buffer pool that holds the region's hot part, as a centre's server would have, room for
 # hundreds of coordinators, and temporary files of its own (not in a shared /tmp).
-options="--innodb-buffer-pool-size=2G --max-connections=500 --innodb-log-file-size=512M"
+# Interleaved auto-increment locks (as a Galera node has them): the municipal application's
+# INSERT ... SELECT otherwise holds a table-wide lock for the whole statement.
+options="--innodb-buffer-pool-size=2G --max-connections=500 --innodb-log-file-size=512M --innodb-autoinc-lock-mode=2"
 
 as_root() { mariadb --no-defaults --socket="$1/sock" -uroot "${@:2}"; }
 
