@@ -13,6 +13,7 @@
 #include "data/Statement.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -79,7 +80,7 @@ struct Side
 };
 
 Side s_sides[2];
-std::map<std::string, double> s_times; // benchmark name -> seconds per run
+std::map<std::string, double> s_times; // "<statement>/demo" or "/region" -> the fastest run, s
 
 void bindAll(Statement &statement, const QString &name, bool nullBound)
 {
@@ -128,22 +129,6 @@ qint64 rowsRead(TDataSC &dataModule)
     return sum;
 }
 
-class TableReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // The best of the repetitions: other work on the machine only ever adds time.
-                const double seconds = run.GetAdjustedRealTime() / 1e3; // reported in ms
-                auto [it, fresh] = s_times.emplace(run.run_name.function_name, seconds);
-                if (!fresh)
-                    it->second = std::min(it->second, seconds);
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -208,24 +193,36 @@ int main(int argc, char **argv)
         }
     }
 
+    // One benchmark per statement; each iteration runs it on the demo and on the region, so
+    // that both sides meet the same load of the machine. The table takes the fastest run of
+    // each side: other work on the machine only ever adds time.
     for (const Entry &entry : entries) {
-        for (int side = 0; side < 2; ++side) {
-            const std::string label = entry.name.toStdString() + (side == 0 ? "/demo" : "/region");
-            benchmark::RegisterBenchmark(label.c_str(), [entry, side](benchmark::State &state) {
-                for (auto _ : state) {
+        const std::string label = entry.name.toStdString();
+        benchmark::RegisterBenchmark(label.c_str(), [entry, label](benchmark::State &state) {
+            int turn = 0;
+            for (auto _ : state) {
+                // Which side goes first alternates, so that neither pays for coming second.
+                for (int side : {turn % 2, 1 - turn % 2}) {
+                    QElapsedTimer clock;
+                    clock.start();
                     try {
                         runOnce(*s_sides[side].dataModule, entry);
                     } catch (const AppError &e) {
                         state.SkipWithError(qPrintable(e.message()));
-                        break;
+                        return;
                     }
+                    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+                    const std::string key = label + (side == 0 ? "/demo" : "/region");
+                    auto [it, fresh] = s_times.emplace(key, seconds);
+                    if (!fresh)
+                        it->second = std::min(it->second, seconds);
                 }
-            })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.05)->Repetitions(5);
-        }
+                ++turn;
+            }
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
     }
     benchmark::Initialize(&argc, argv);
-    TableReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
 
     std::printf("\n%-28s %10s %10s %7s %12s %12s\n", "statement", "demo, ms", "region, ms", "ratio",
                 "rows, demo", "rows, region");
