@@ -32,6 +32,7 @@ namespace {
 // Region-wide by nature: their answer depends on every school of the region.
 const QHash<QString, QString> regionWide = {
     {QStringLiteral("DYNperiods"), QStringLiteral("the years that hold any application of the region")},
+    {QStringLiteral("GETmaintainer"), QStringLiteral("the accompanying persons of every municipality, for the picker")},
 };
 
 // Statements that commit on their own; timed nowhere, since each run would remove a pupil.
