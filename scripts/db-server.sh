@@ -17,6 +17,7 @@
 # The server speaks TLS with a certificate made on the first start (DIR/tls: ca.pem, the
 # authority the program checks the server with, and server-cert.pem / server-key.pem).
 # KEVRAN_DB_TLS=off starts it without TLS. The account olimp may connect only over TLS.
+# KEVRAN_DB_SERVER_OPTIONS adds server options (e.g. a larger buffer pool for the region).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -118,7 +119,7 @@ start() {
     mariadbd --no-defaults --user="$(id -un)" --datadir="$dir/data" --socket="$dir/sock" \
         --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/pid" --log-error="$dir/err.log" \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-        --skip-log-bin --skip-name-resolve "${tls[@]}" </dev/null >/dev/null 2>&1 &
+        --skip-log-bin --skip-name-resolve "${tls[@]}" ${KEVRAN_DB_SERVER_OPTIONS:-} </dev/null >/dev/null 2>&1 &
     local pid=$!
     # Up to two minutes: a loaded machine can take long over the first start of InnoDB.
     for _ in $(seq 1 1200); do

@@ -78,14 +78,18 @@ bool TDataSC::changeNET(int idNET)
     m_params = connectionParameters(profile);
 
     QSqlDatabase db = database();
-    m_host = parameterValue(m_params, QStringLiteral("Server"));
+    // The Server item may name several servers, the nodes of a cluster: the first that answers.
+    m_hosts = profileHosts(parameterValue(m_params, QStringLiteral("Server")),
+                           parameterValue(m_params, QStringLiteral("Port")).toInt());
+    m_lost = false;
+    m_host = m_hosts.first().host;
     // The client library opens the connection through the handler of the TLS settings, which
     // makes it insist on TLS and check the certificate on the connection that logs in.
     db.setHostName(LoginGuard::driverHost(m_host, m_tls));
     db.setDatabaseName(parameterValue(m_params, QStringLiteral("Database")));
     db.setUserName(parameterValue(m_params, QStringLiteral("User_Name")));
     db.setPassword(parameterValue(m_params, QStringLiteral("Password")));
-    db.setPort(parameterValue(m_params, QStringLiteral("Port")).toInt());
+    db.setPort(m_hosts.first().port);
     // The driver talks utf8mb4 by itself and compresses nothing unless asked. A dead server must
     // not freeze the window for minutes: give up connecting after a few seconds.
     QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=120;MYSQL_OPT_WRITE_TIMEOUT=120")
@@ -102,7 +106,43 @@ bool TDataSC::changeNET(int idNET)
 
 bool TDataSC::connectDB()
 {
+    if (m_hosts.isEmpty())
+        m_hosts = {ProfileHost{m_host, database().port()}};
+    // The servers in the profile's order; one that cannot be reached, or a cluster node that is
+    // not ready, gives way to the next. Any other refusal (password, certificate) is final.
+    for (int i = 0; i < m_hosts.size(); ++i) {
+        try {
+            connectTo(m_hosts[i]);
+        } catch (const AppError &) {
+            if (m_lastErrorCode != QLatin1String("unreachable") || i + 1 == m_hosts.size())
+                throw;
+            continue;
+        }
+        if (prepareClusterSession()) {
+            m_currentHost = i;
+            m_lost = false;
+            Q_EMIT connectionChanged(true);
+            return true;
+        }
+        database().close();
+        if (i + 1 == m_hosts.size()) {
+            Q_EMIT connectionChanged(false);
+            throw AppError(QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n"
+                                          "Сервер базы данных %1:%2 — узел кластера, который сейчас не принимает запросы.")
+                               .arg(m_hosts[i].host)
+                               .arg(m_hosts[i].port));
+        }
+    }
+    return isConnected();
+}
+
+void TDataSC::connectTo(const ProfileHost &server)
+{
+    m_lastErrorCode.clear();
     QSqlDatabase db = database();
+    m_host = server.host;
+    db.setHostName(LoginGuard::driverHost(m_host, m_tls));
+    db.setPort(server.port);
     QString refused;
     if (!LoginGuard::install(&refused)) {
         Q_EMIT connectionChanged(false);
@@ -112,6 +152,8 @@ bool TDataSC::connectDB()
     // TLS; the login connection below refuses such a server by itself either way.
     TlsProbe probe(m_host, db.port(), m_tls, connectTimeoutSeconds * 1000);
     const TlsProbe::Result checked = m_tlsProbe ? probe.run() : TlsProbe::Result::Ok;
+    if (checked == TlsProbe::Result::Unreachable)
+        m_lastErrorCode = QStringLiteral("unreachable");
     if (checked != TlsProbe::Result::Ok && checked != TlsProbe::Result::Unreachable) {
         Q_EMIT connectionChanged(false);
         const QString heading = checked == TlsProbe::Result::NoGreeting
@@ -122,8 +164,11 @@ bool TDataSC::connectDB()
     if (!db.open()) {
         // The lamp shows red from the first failed attempt on, not only after a disconnect.
         Q_EMIT connectionChanged(false);
+        m_lastErrorCode = engineErrorKind(db.lastError().nativeErrorCode()) == EngineErrorKind::ServerGone
+            ? QStringLiteral("unreachable") : db.lastError().nativeErrorCode();
         throw AppError(connectErrorText(db.lastError()));
     }
+    m_lastErrorCode.clear();
     // The login connection insists on TLS by itself; this only makes sure of it.
     if (m_tls.mustHaveTls() && sessionCipher().isEmpty()) {
         db.close();
@@ -131,8 +176,40 @@ bool TDataSC::connectDB()
         throw AppError(QStringLiteral("ESecureConnection поднята ошибка, с сообщением : \r\n\r\n"
                                       "Соединение с сервером базы данных установлено без шифрования (TLS) и закрыто."));
     }
-    Q_EMIT connectionChanged(true);
-    return db.isOpen();
+}
+
+bool TDataSC::prepareClusterSession()
+{
+    QSqlQuery query(database());
+    // Not a Galera node (or a server without the variable): nothing to do.
+    if (!query.exec(QStringLiteral("SELECT @@wsrep_on")) || !query.next() || query.value(0).toInt() != 1)
+        return true;
+    query.finish();
+    if (!query.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) || !query.next()
+        || query.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
+        return false;
+    query.finish();
+    return query.exec(QStringLiteral("SET SESSION wsrep_sync_wait = GREATEST(@@session.wsrep_sync_wait, 1)"));
+}
+
+bool TDataSC::ensureConnected()
+{
+    if (isConnected())
+        return true;
+    if (!m_lost || m_hosts.size() < 2)
+        return false;
+    try {
+        return connectDB();
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
+QString TDataSC::currentServer() const
+{
+    if (!isConnected())
+        return {};
+    return m_host + QLatin1Char(':') + QString::number(database().port());
 }
 
 QString TDataSC::sessionCipher() const
@@ -201,6 +278,7 @@ void TDataSC::closeConnection()
 
 void TDataSC::connectionLost()
 {
+    m_lost = isConnected() || m_lost;
     closeConnection();
 }
 
@@ -210,7 +288,9 @@ const QStringList &TDataSC::connectionLossCodes()
     // disconnected by the server for inactivity. Over TLS a connection the server dropped shows
     // first as a TLS error (2026, "unexpected eof while reading"); it is unusable either way.
     static const QStringList lost = {QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2026"),
-                                     QStringLiteral("2055"), QStringLiteral("4031")};
+                                     QStringLiteral("2055"), QStringLiteral("4031"),
+                                     // A cluster node that left the cluster refuses every statement.
+                                     QStringLiteral("1047")};
     return lost;
 }
 
@@ -235,6 +315,7 @@ QString TDataSC::statementErrorText(const QString &heading, const QSqlError &err
 
 void TDataSC::reportStatementError(const QSqlError &error)
 {
+    m_lastErrorCode = error.nativeErrorCode();
     if (isConnectionLoss(error))
         connectionLost();
 }

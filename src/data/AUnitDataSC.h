@@ -46,6 +46,11 @@ public:
     static constexpr int connectTimeoutSeconds = 5;
 
     bool isConnected() const;
+    // Before an action: when the connection was lost and the profile names several servers (the
+    // nodes of a cluster), connects to the first of them that answers. True when connected.
+    bool ensureConnected();
+    // The server of the open connection ("host:port"), one of the profile's.
+    QString currentServer() const;
     // The TLS cipher of the open connection; empty when it is plain text.
     QString sessionCipher() const;
     QSqlDatabase database() const;
@@ -57,6 +62,10 @@ public:
     void connectionLost();
     // Closes the connection when the error says the server went away (connectionLossCodes).
     void reportStatementError(const QSqlError &error);
+    // The server's code of the last statement error reported (e.g. "1213" for a deadlock, which
+    // is also how a cluster refuses a change that conflicts with one committed on another node).
+    const QString &lastErrorCode() const { return m_lastErrorCode; }
+    void clearLastErrorCode() { m_lastErrorCode.clear(); }
     static bool isConnectionLoss(const QSqlError &error);
     // The one list of the client library's codes for a connection that went away; a failed
     // connect with one of them gets the same heading as a server that cannot be reached.
@@ -99,10 +108,19 @@ Q_SIGNALS:
 
 private:
     void closeConnection();
+    // Connects to one server of the profile; raises AppError as connectDB does.
+    void connectTo(const ProfileHost &server);
+    // On a node of a Galera cluster: it must be ready, and reads wait until it has applied
+    // every change committed anywhere in the cluster before them.
+    bool prepareClusterSession();
 
     QString m_connectionName;
     QStringList m_params;
-    QString m_host; // the server of the applied profile
+    QString m_host; // the server connected to (or tried last), one of the profile's
+    QList<ProfileHost> m_hosts; // the servers of the applied profile, in order
+    int m_currentHost = -1;
+    bool m_lost = false; // the connection went away (not closed by a network choice)
+    QString m_lastErrorCode;
     bool m_tlsProbe = true;
     TlsSettings m_tls = TlsSettings::builtIn();
     StatementCatalogue m_catalogue;

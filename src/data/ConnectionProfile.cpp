@@ -49,3 +49,23 @@ QString parameterValue(const QStringList &parameters, const QString &name)
     }
     return {};
 }
+
+QList<ProfileHost> profileHosts(const QString &server, int defaultPort)
+{
+    QList<ProfileHost> hosts;
+    for (const QString &item : server.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString entry = item.trimmed();
+        if (entry.isEmpty())
+            continue;
+        const qsizetype colon = entry.lastIndexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int port = colon > 0 ? entry.mid(colon + 1).toInt(&ok) : 0;
+        if (ok && port > 0 && port < 65536)
+            hosts.append({entry.left(colon), port});
+        else
+            hosts.append({entry, defaultPort});
+    }
+    if (hosts.isEmpty())
+        hosts.append({server.trimmed(), defaultPort});
+    return hosts;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <array>
 
@@ -24,3 +25,13 @@ QStringList connectionParameters(const ProfileRow &profile);
 
 // The value of "name=value" in a parameter list; empty when absent.
 QString parameterValue(const QStringList &parameters, const QString &name);
+
+// The servers of a profile. Its Server item may name several, separated by commas, each with
+// its own port after a colon ("db1.example.org,db2.example.org:3307"): the nodes of a cluster.
+// The program works with the first that answers; the others are for when it goes away.
+struct ProfileHost
+{
+    QString host;
+    int port = 0;
+};
+QList<ProfileHost> profileHosts(const QString &server, int defaultPort);

@@ -99,7 +99,7 @@ void Statement::exec()
 void Statement::run(bool withRows)
 {
     close();
-    if (!m_dataModule.isConnected())
+    if (!m_dataModule.ensureConnected())
         throw AppError(QStringLiteral("Нет соединения с базой данных. Выберите сеть (меню «Пользователь» → «Выбор сети»)."));
 
     m_dataModule.beforeStatement(m_name);

@@ -4,12 +4,13 @@
 #include "core/AppError.h"
 
 #include <QSqlDatabase>
+#include <functional>
 #include <QSqlError>
 
 Transaction::Transaction(TDataSC &dataModule)
     : m_dataModule(dataModule)
 {
-    if (!m_dataModule.isConnected())
+    if (!m_dataModule.ensureConnected())
         throw AppError(QStringLiteral("Нет соединения с базой данных. Выберите сеть (меню «Пользователь» → «Выбор сети»)."));
     QSqlDatabase db = m_dataModule.database();
     if (!db.transaction()) {
@@ -39,4 +40,26 @@ void Transaction::commit()
         throw AppError(TDataSC::statementErrorText(QStringLiteral("Изменения не сохранены: не удалось завершить транзакцию."), error));
     }
     m_done = true;
+}
+
+void Transaction::run(TDataSC &dataModule, const std::function<void()> &change)
+{
+    for (int attempt = 1;; ++attempt) {
+        dataModule.clearLastErrorCode();
+        try {
+            Transaction transaction(dataModule);
+            change();
+            transaction.commit();
+            return;
+        } catch (const AppError &e) {
+            // 1213: the server rolled the change back because another one took the same rows at
+            // the same time (on a cluster: committed them first on another node).
+            if (dataModule.lastErrorCode() != QLatin1String("1213"))
+                throw;
+            if (attempt >= 2)
+                throw AppError(QStringLiteral("Изменения не сохранены: те же данные в это же время изменил другой "
+                                              "пользователь. Обновите список и повторите действие.\n")
+                               + e.message());
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class TDataSC;
 
 // One change made of several statements: everything between the start and commit() is kept
@@ -24,6 +26,14 @@ public:
 
     void commit();
     bool isCommitted() const { return m_done; }
+
+    // The whole change as one transaction: runs change() and commits. When the server refuses
+    // it because another change took the same rows at the same time (a deadlock; on a Galera
+    // cluster, a conflict with a change committed on another node), all of it runs once more,
+    // reading afresh; refused again, it is reported in Russian. A refused change leaves nothing.
+    //
+    //     Transaction::run(dataModule, [&] { read.open(); ...; update.exec(); });
+    static void run(TDataSC &dataModule, const std::function<void()> &change);
 
 private:
     TDataSC &m_dataModule;
