@@ -155,7 +155,7 @@ void AppEnvironmentTest::documentsFolderOfTheDesktopIsUsedAndMadeAgain()
 void AppEnvironmentTest::programFolderIsTheExecutables()
 {
     QCOMPARE(AppEnvironment::programDir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    // Output never goes beside the executable any more.
+    // Output goes to the documents folder, not beside the executable.
     QVERIFY(AppEnvironment::baseDir() != AppEnvironment::programDir());
 }
 
