@@ -67,6 +67,7 @@ private Q_SLOTS:
 
     void lastNetwork_data();
     void lastNetwork();
+    void settingsThatCannotBeWritten();
     void mainWindowPlace();
     void childWindowPlace_data();
     void childWindowPlace();
@@ -143,6 +144,28 @@ void WindowMemoryTest::lastNetwork()
     // The next session finds the choice, whatever the file held before.
     WindowMemory next(this->file());
     QCOMPARE(next.lastNet(), 1 - net);
+}
+
+void WindowMemoryTest::settingsThatCannotBeWritten()
+{
+    // The settings folder is a file: nothing can be remembered, and nothing breaks.
+    QFile blocker(m_dir->filePath(QStringLiteral("kevran-arm")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = m_dir->filePath(QStringLiteral("kevran-arm/kevran-arm.conf"));
+    {
+        WindowMemory memory(path);
+        WindowMemory::setActive(&memory);
+        memory.rememberNet(1);
+        auto window = mainWindow();
+        memory.showMainWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        openList(*window)->grid()->horizontalHeader()->resizeSection(0, 150);
+        window->close();
+        memory.save();
+    }
+    WindowMemory next(path);
+    QCOMPARE(next.lastNet(), 0);
 }
 
 void WindowMemoryTest::mainWindowPlace()
