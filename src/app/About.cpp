@@ -1,5 +1,6 @@
 #include "About.h"
 
+#include "BuildVersion.h"
 #include "data/WebAddresses.h"
 #include "Pictures.h"
 #include "ui/ActionGuard.h"
@@ -54,7 +55,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     icon->setFixedSize(89, 89);
     icon->setScaledContents(true);
     icon->setPixmap(Pictures::logo());
-    auto *version = new QLabel(QStringLiteral("Версия 3.0"), panel);
+    auto *version = new QLabel(QStringLiteral("Версия ") + QString::fromLatin1(BuildVersion::text), panel);
     version->setObjectName(QStringLiteral("Version"));
 
     auto *title = tahomaLabel(QStringLiteral("ProductName"),

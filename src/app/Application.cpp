@@ -1,9 +1,11 @@
 #include "Application.h"
 
+#include "BuildVersion.h"
 #include "FeatureWindows.h"
 #include "Pictures.h"
 #include "Translations.h"
 #include "UnitMainSC.h"
+#include "WindowMemory.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
@@ -15,7 +17,7 @@ KevranApplication::KevranApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("kevran-arm"));
-    setApplicationVersion(QStringLiteral("3.0"));
+    setApplicationVersion(QString::fromLatin1(BuildVersion::text));
     setWindowIcon(QIcon(Pictures::logo()));
     Translations::install();
 }
@@ -27,7 +29,7 @@ bool KevranApplication::notify(QObject *receiver, QEvent *event)
     return result;
 }
 
-ProgramSession::ProgramSession(const ProfileTable &profiles)
+ProgramSession::ProgramSession(const ProfileTable &profiles, WindowMemory *memory)
 {
     m_mainWindow = std::make_unique<TFormMainSC>();
     FormMainSC = m_mainWindow.get();
@@ -35,8 +37,12 @@ ProgramSession::ProgramSession(const ProfileTable &profiles)
     DataSC = m_dataModule.get();
     m_mainWindow->setDataModule(m_dataModule.get());
     registerFeatureWindows(*m_mainWindow, *m_dataModule);
-    ActionGuard::run([this] { m_dataModule->DataModuleCreate(); });
-    m_mainWindow->showMaximized();
+    const int net = memory ? memory->lastNet() : int(NetInternet);
+    ActionGuard::run([this, net] { m_dataModule->DataModuleCreate(net); });
+    if (memory)
+        memory->showMainWindow(m_mainWindow.get());
+    else
+        m_mainWindow->showMaximized();
 }
 
 ProgramSession::~ProgramSession()

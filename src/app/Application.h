@@ -7,6 +7,7 @@
 
 class TDataSC;
 class TFormMainSC;
+class WindowMemory;
 
 // The QApplication of the program: an error that escapes an event handler anyway is shown
 // in an error box instead of ending the program.
@@ -18,11 +19,13 @@ public:
 };
 
 // The start-up order: the main window first, then the data module, which connects through
-// the Internet profile. A failed connection is shown and the program opens signed out.
+// the Internet profile (or the one the user's window memory remembers). A failed connection is
+// shown and the program opens signed out. With a window memory the windows open where the user
+// left them; without one (tests) the main window opens maximised.
 class ProgramSession
 {
 public:
-    explicit ProgramSession(const ProfileTable &profiles = builtInProfiles());
+    explicit ProgramSession(const ProfileTable &profiles = builtInProfiles(), WindowMemory *memory = nullptr);
     ~ProgramSession();
 
     TFormMainSC *mainWindow() const { return m_mainWindow.get(); }

@@ -5,6 +5,7 @@
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
 #include "UnitNetSelect.h"
+#include "WindowMemory.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,4 +96,6 @@ void TFormCheckauthorization::SpeedButton1Click()
         return;
     if (!m_dataModule->changeNET(dialog.selectedNet()))
         Messages::error(QStringLiteral("Ошибка подключения к сети"));
+    else if (WindowMemory *memory = WindowMemory::active())
+        memory->rememberNet(dialog.selectedNet());
 }

@@ -7,6 +7,7 @@
 #include "UnitAnnPrewiew.h"
 #include "UnitCheckauthorization.h"
 #include "UnitNetSelect.h"
+#include "WindowMemory.h"
 #include "WindowsNotBuilt.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
@@ -270,6 +271,8 @@ QWidget *TFormMainSC::openChildWindow(const QString &windowClass)
     window->show();
     const QSize frame = sub->size() - window->size();
     sub->setGeometry(childWindowPlace(clientSize + frame, m_mdiArea->subWindowList().size() - 1));
+    if (WindowMemory *memory = WindowMemory::active())
+        memory->attachChild(sub, windowClass);
     return window;
 }
 
@@ -378,6 +381,8 @@ void TFormMainSC::N157Click()
     N136Click();
     if (!m_dataModule->changeNET(dialog.selectedNet()))
         Messages::error(QStringLiteral("Ошибка подключения к сети"));
+    else if (WindowMemory *memory = WindowMemory::active())
+        memory->rememberNet(dialog.selectedNet());
 }
 
 void TFormMainSC::N3Click()

@@ -59,12 +59,12 @@ TDataSC::~TDataSC()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void TDataSC::DataModuleCreate()
+void TDataSC::DataModuleCreate(int idNET)
 {
     schoolID = 0;
     userID = -1;
     FIO.clear();
-    changeNET(NetInternet);
+    changeNET(idNET == NetIntranet ? NetIntranet : NetInternet);
 }
 
 bool TDataSC::changeNET(int idNET)

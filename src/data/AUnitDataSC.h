@@ -24,9 +24,10 @@ public:
     explicit TDataSC(const ProfileTable &profiles = builtInProfiles(), QObject *parent = nullptr);
     ~TDataSC() override; // closes the connection
 
-    // The last step of creating the module: the Internet profile is always tried first.
+    // The last step of creating the module: connects through the Internet profile, or through
+    // the profile the user chose last time when the program remembers one.
     // Raises AppError with the connectDB text when that fails.
-    void DataModuleCreate();
+    void DataModuleCreate(int idNET = NetInternet);
 
     // Applies profile idNET (0 Internet, 1 intranet) and connects; returns connectDB().
     bool changeNET(int idNET);

@@ -56,7 +56,7 @@ TlsSettings TlsSettings::builtIn()
     QString ca = QString::fromUtf8(BuildProfiles::tlsCaFile);
     // A relative name is a file beside the executable, so a build can carry its authority.
     if (!ca.isEmpty() && QFileInfo(ca).isRelative())
-        ca = AppEnvironment::baseDir() + ca;
+        ca = AppEnvironment::programDir() + ca;
     settings.caFile = ca;
     return settings;
 }

@@ -23,7 +23,7 @@ QString UpdateCheck::storedVersion(TDataSC &dataModule)
 
 QString UpdateCheck::updaterProgram()
 {
-    return AppEnvironment::baseDir() + QStringLiteral("Vestrel.exe");
+    return AppEnvironment::programDir() + QStringLiteral("Vestrel.exe");
 }
 
 QStringList UpdateCheck::updaterArguments(quintptr mainWindowHandle)

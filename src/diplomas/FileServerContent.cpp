@@ -182,7 +182,7 @@ int main(int argc, char **argv)
                    {QStringLiteral("1. Вход в систему: адрес электронной почты и пароль координатора."),
                     QStringLiteral("2. Участники, школьный этап, заявки, дипломы — в главном меню."),
                     QStringLiteral("3. Дипломы регионального этапа создаются на шаблонах файлового сервера центра "
-                                   "и сохраняются в папке «Дипломы» рядом с программой.")});
+                                   "и сохраняются в папке «Документы/АРМ школьного координатора/Дипломы».")});
     for (int i = 2; i < args.size(); ++i) {
         const QString name = args.at(i);
         if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')))

@@ -16,7 +16,7 @@ class Workbook;
 // merged across the sheet; the heading rows follow; data starts on the row after the headings.
 struct SheetLayout
 {
-    QString folder = QStringLiteral("Списки"); // beside the executable; each part made safe for a file name
+    QString folder = QStringLiteral("Списки"); // in AppEnvironment::baseDir(); each part made safe for a file name
     QString caption;     // the export's name text (document title)
     QString filePrefix;  // "(n)" + prefix + date + ".xlsx"; brings its own blanks; made safe for a file name
     bool dated = true;   // false: "(n)" + prefix + ".xlsx"

@@ -1,3 +1,4 @@
+#include "BuildVersion.h"
 #include "TestMode.h"
 #include "TestServer.h"
 #include "TestSmtp.h"
@@ -346,7 +347,8 @@ void AccountWindowsTest::aboutBoxOpensTheWebsite()
     // Its size scaled by the font (within the screen), and fixed.
     QVERIFY(about.width() >= 587 && about.height() >= 304);
     QCOMPARE(about.minimumSize(), about.maximumSize());
-    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("Версия 3.0"));
+    // The version the package carries.
+    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("Версия ") + QString::fromLatin1(BuildVersion::text));
     QCOMPARE(about.findChild<QPushButton *>(QStringLiteral("OKButton"))->toolTip(), QStringLiteral("Закрыть окно \"O программе\""));
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
@@ -375,7 +377,7 @@ void AccountWindowsTest::updateCheck()
     QWidget mainWindow;
     AccountCommands::N11Click(*m_dm, &mainWindow);
     if (starts) {
-        QCOMPARE(m_testMode->desktop.programs, QStringList{AppEnvironment::baseDir() + QStringLiteral("Vestrel.exe")});
+        QCOMPARE(m_testMode->desktop.programs, QStringList{AppEnvironment::programDir() + QStringLiteral("Vestrel.exe")});
         QVERIFY(QFileInfo(m_testMode->desktop.programs.first()).isAbsolute());
         QCOMPARE(UpdateCheck::updaterArguments(42).join(QLatin1Char(' ')), QCoreApplication::applicationFilePath() + QStringLiteral(" 42"));
         QVERIFY(m_testMode->messages.messages.isEmpty());
