@@ -1,11 +1,23 @@
 #!/bin/sh
-# Builds the workbook reader under libFuzzer with clang and runs it for a while on seeds made
-# now. Usage: run-fuzz.sh <clang++> <source tree> <work folder> [seconds]
+# The workbook reader under libFuzzer, in two steps, so that a test's time is spent fuzzing and
+# never compiling on a busy machine:
+#   run-fuzz.sh build <clang++> <source tree> <work folder>   the fuzzer and its seeds (at build time)
+#   run-fuzz.sh run <work folder> [seconds]                    fuzz for a while (the test)
 set -eu
+MODE=$1
+shift
+if [ "$MODE" = run ]; then
+    WORK=$1
+    SECONDS_TO_RUN=${2:-30}
+    mkdir -p "$WORK/corpus"
+    # Leak checking stays on; Qt's one-time allocations are not leaks of a run.
+    exec env ASAN_OPTIONS=detect_leaks=1 "$WORK/fuzz_xlsxreader" -max_total_time="$SECONDS_TO_RUN" \
+        -max_len=65536 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$WORK/" "$WORK/corpus" "$WORK/seeds"
+fi
 CXX=$1
 SRC=$2
 WORK=$3
-SECONDS_TO_RUN=${4:-30}
 
 mkdir -p "$WORK/corpus" "$WORK/seeds"
 QT_FLAGS=$(pkg-config --cflags Qt6Core)
@@ -22,8 +34,3 @@ READER="$SRC/src/export/XlsxReader.cpp $SRC/src/export/SheetRange.cpp $SRC/src/e
 
 "$CXX" $COMMON -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -o "$WORK/fuzz_xlsxreader" "$SRC/tests/fuzz/fuzz_xlsxreader.cpp" $READER $QT_LIBS $ZIP_FLAGS
-
-# Leak checking stays on; Qt's one-time allocations are not leaks of a run.
-ASAN_OPTIONS=detect_leaks=1 "$WORK/fuzz_xlsxreader" -max_total_time="$SECONDS_TO_RUN" \
-    -max_len=65536 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$WORK/" "$WORK/corpus" "$WORK/seeds"
