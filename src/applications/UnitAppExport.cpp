@@ -10,6 +10,7 @@
 #include "ui/ExportRunner.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
+#include "export/WriteErrors.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -128,7 +129,7 @@ void TFormAppExport::BitBtn2Click()
     m_savedPath.clear();
     const QString folder = QString::fromUtf8(ApplicationReport::folder);
     if (!Helpers::DirectoryCreate(folder)) {
-        Messages::error(QStringLiteral("Не удалось создать папку \"Заявки\""));
+        Messages::error(WriteErrors::folderNotMade(folder));
         return;
     }
     const bool html = m_format->checkedId() == 1;

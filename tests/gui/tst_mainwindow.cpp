@@ -11,6 +11,8 @@
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
 #include "data/SignIn.h"
+#include "participants/UnitPrizeWinner01.h"
+#include "school/UnitStudentSize.h"
 #include "ui/Widgets.h"
 
 #include <QDialogButtonBox>
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void signInThroughDialog_data();
     void signInThroughDialog();
     void signInClosesPreviousSessionWindows();
+    void unsavedCountsKeepTheSessionTheyWereOpenedIn();
+    void successReportClosesWithSessionAndProgram();
     void commandTwiceOpensTwoWindows();
     void networkChoiceClosesChildWindowsAndReconnects();
     void hintLineFollowsHints();
@@ -297,6 +301,72 @@ void MainWindowTest::signInClosesPreviousSessionWindows()
 
     signIn(QStringLiteral("ghost@test.ru"), coordinatorPassword, false);
     QTRY_COMPARE(window->mdiArea()->subWindowList().size(), 0);
+}
+
+void MainWindowTest::unsavedCountsKeepTheSessionTheyWereOpenedIn()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    TDataSC *dm = m_program->dataModule();
+    sql(QStringLiteral("DELETE FROM `tav_studentsize` WHERE `schoolID` IN (0, 5)"));
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    window->findChild<QAction *>(QStringLiteral("N14"))->trigger();
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+    auto *counts = qobject_cast<TFormStudentSize *>(window->mdiArea()->subWindowList().first()->widget());
+    QVERIFY(counts);
+    counts->SpeedButton1Click();
+    QVERIFY(counts->isModified());
+
+    // "Отмена" to closing without saving: the new sign-in does not happen, the window keeps the
+    // session it was opened in, and its save writes the school it shows.
+    m_testMode->messages.clear();
+    m_testMode->messages.answers = {false};
+    signIn(QStringLiteral("ghost@test.ru"), coordinatorPassword, false);
+    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Information),
+             QStringList{QStringLiteral("Вход не выполнен: не все окна закрыты.\n\r"
+                                        "Сохраните или отмените изменения в открытых окнах и повторите вход.")});
+    QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Error).isEmpty());
+    QCOMPARE(dm->schoolID, 5);
+    QCOMPARE(dm->userID, 910001);
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+    // The same with a network choice.
+    m_testMode->messages.answers = {false};
+    chooseNetwork(0);
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(dm->schoolID, 5);
+    QTest::mouseClick(counts->saveButton(), Qt::LeftButton);
+    QSqlQuery rows(TestServer::admin(QString::fromLatin1(database)));
+    QVERIFY(rows.exec(QStringLiteral("SELECT GROUP_CONCAT(`schoolID`) FROM `tav_studentsize` WHERE `schoolID` IN (0, 5)")));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toString(), QStringLiteral("5"));
+
+    // Once the window may close, the sign-in goes ahead and the window is gone.
+    counts->SpeedButton1Click();
+    m_testMode->messages.answers = {true};
+    signIn(QStringLiteral("ghost@test.ru"), coordinatorPassword, false);
+    QTRY_COMPARE(window->mdiArea()->subWindowList().size(), 0);
+    QCOMPARE(dm->userID, -1);
+}
+
+void MainWindowTest::successReportClosesWithSessionAndProgram()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    window->findChild<QAction *>(QStringLiteral("N37"))->trigger();
+    QVERIFY(FormPrizeWinner01);
+    QVERIFY(FormPrizeWinner01->isWindow());
+    QCOMPARE(FormPrizeWinner01->parentWidget(), window); // owned by the main window
+    QVERIFY(FormPrizeWinner01->isVisible());
+    // A new sign-in closes it with the child windows.
+    signIn(QStringLiteral("ghost@test.ru"), coordinatorPassword, false);
+    QTRY_VERIFY(!FormPrizeWinner01);
+
+    // Closing the main window closes it too: nothing is left to keep the program running.
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    window->findChild<QAction *>(QStringLiteral("N37"))->trigger();
+    QVERIFY(FormPrizeWinner01 && FormPrizeWinner01->isVisible());
+    window->findChild<QAction *>(QStringLiteral("N3"))->trigger();
+    QTRY_VERIFY(!FormPrizeWinner01);
+    QVERIFY(!window->isVisible());
 }
 
 void MainWindowTest::commandTwiceOpensTwoWindows()
