@@ -5,12 +5,12 @@
 #include "data/Helpers.h"
 #include "data/Statement.h"
 #include "export/SheetExporter.h"
+#include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
 #include "ui/ExportRunner.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
-#include "export/WriteErrors.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 #include "data/Statement.h"
 #include "data/WebAddresses.h"
 #include "export/ExportProgress.h"
+#include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
 #include "ui/Messages.h"
 #include "ui/WidgetProgress.h"
 #include "ui/Widgets.h"
-#include "export/WriteErrors.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "core/AppEnvironment.h"
 #include "data/Helpers.h"
+#include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
-#include "export/WriteErrors.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -17,13 +17,13 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLegend>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>

@@ -25,11 +25,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void signInClosesPreviousSessionWindows();
     void unsavedCountsKeepTheSessionTheyWereOpenedIn();
     void successReportClosesWithSessionAndProgram();
+    void listWindowsKeepEveryColumnInSight();
     void commandTwiceOpensTwoWindows();
     void networkChoiceClosesChildWindowsAndReconnects();
     void hintLineFollowsHints();
@@ -367,6 +370,48 @@ void MainWindowTest::successReportClosesWithSessionAndProgram()
     window->findChild<QAction *>(QStringLiteral("N3"))->trigger();
     QTRY_VERIFY(!FormPrizeWinner01);
     QVERIFY(!window->isVisible());
+}
+
+// The list windows a coordinator reported at 1280x1024 with the demo rows: no grid needs
+// sideways scrolling. KEVRAN_SHOTS=<folder> keeps a picture of each for a look by eye.
+void MainWindowTest::listWindowsKeepEveryColumnInSight()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    window->resize(1280, 1024);
+    signIn(QStringLiteral("koordinator@school1.demo"), QStringLiteral("Demo2026!"), false);
+    QVERIFY(enabled("N16"));
+    const QString shots = qEnvironmentVariable("KEVRAN_SHOTS");
+    QStringList cut;
+    for (const char *id : {"N46", "N24", "N20", "N29", "N18", "N19", "N47", "N16", "N54"}) {
+        QAction *action = window->findChild<QAction *>(QString::fromLatin1(id));
+        QVERIFY2(action && action->isEnabled(), id);
+        action->trigger();
+        QTRY_VERIFY(window->mdiArea()->activeSubWindow());
+        QMdiSubWindow *sub = window->mdiArea()->activeSubWindow();
+        // Search windows list nothing until asked: a common letter finds the demo pupils.
+        auto *search = sub->findChild<QLineEdit *>(QStringLiteral("EditSurName"));
+        if (!search)
+            search = sub->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        auto *find = sub->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+        if (search && find) {
+            search->setText(QStringLiteral("о"));
+            if (find->isEnabled())
+                find->click();
+        }
+        QTest::qWait(50);
+        for (QTableView *grid : sub->findChildren<QTableView *>()) {
+            if (!grid->isVisible() || grid->model()->rowCount() == 0)
+                continue;
+            if (grid->horizontalScrollBar()->maximum() > 0)
+                cut << QString::fromLatin1(id) + QLatin1Char('/') + grid->objectName();
+        }
+        if (!shots.isEmpty())
+            window->grab().save(shots + QLatin1Char('/') + QString::fromLatin1(id) + QStringLiteral(".png"));
+        m_testMode->messages.answers.clear();
+        window->mdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(window->mdiArea()->subWindowList().isEmpty());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("sideways scrolling in: ") + cut.join(QStringLiteral(", "))));
 }
 
 void MainWindowTest::commandTwiceOpensTwoWindows()

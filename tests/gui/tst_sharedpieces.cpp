@@ -22,8 +22,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QVBoxLayout>
-#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,11 +30,13 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
