@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QImageReader>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -97,8 +98,8 @@ void DiplomaRunTest::initTestCase()
                        "(900304,901,3,6,4,4,10,10,10)"));
     sql(QStringLiteral("INSERT INTO tav_untestedwork (user_id,educationallistID) VALUES "
                        "(900301,19),(900302,19),(900303,19),(900304,901)"));
-    // Long enough for a loaded machine, well short of the slow answer (5 s).
-    m_fetcher.setTimeout(3000);
+    // Long enough for a loaded machine; the slow server's rows set their own short time.
+    m_fetcher.setTimeout(30000);
 }
 
 void DiplomaRunTest::init()
@@ -329,6 +330,9 @@ void DiplomaRunTest::serverFailures()
 {
     QFETCH(QString, base);
     QFETCH(QString, reason);
+    // 3 s, well short of the slow server's wait (30 s), so the time always runs out first.
+    m_fetcher.setTimeout(3000);
+    const auto restore = qScopeGuard([this] { m_fetcher.setTimeout(30000); });
     for (const int event : {12, 27}) {
         const DiplomaRun::Result result = run({event, QStringLiteral("Сбой %1").arg(event), event == 27}, pupils(event, {}), base);
         QCOMPARE(int(result.outcome), int(DiplomaRun::Outcome::TemplateFailed));
@@ -382,8 +386,13 @@ void DiplomaRunTest::namesakesKeepTheirOwnFiles()
     // The two are different documents: a winner's and a prize-winner's.
     QVERIFY(QImage(first.folder + QLatin1Char('/') + expected[0]) != QImage(first.folder + QLatin1Char('/') + expected[1]));
 
-    const QDateTime written = QFileInfo(first.folder + QLatin1Char('/') + expected[1]).lastModified();
-    QTest::qWait(1100);
+    // Dated an hour back, so that a rewrite shows in the time whatever the file system's resolution.
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile file(first.folder + QLatin1Char('/') + expected[1]);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
     const DiplomaRun::Result second = run(physics, pupils(19, {900302}));
     QCOMPARE(second.files, QStringList{first.folder + QLatin1Char('/') + expected[1]});
     QVERIFY(QFileInfo(second.files.first()).lastModified() > written);

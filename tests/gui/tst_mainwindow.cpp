@@ -479,15 +479,15 @@ void MainWindowTest::logoIsCentredOnTheWindow()
     TFormMainSC *window = m_program->mainWindow();
     window->showNormal();
     window->resize(1201, 801);
-    QTest::qWait(10);
     auto *logo = window->findChild<QLabel *>(QStringLiteral("Image2"));
+    QTRY_COMPARE(window->size(), QSize(1201, 801));
     QCOMPARE(logo->size(), QSize(560, 464));
-    QCOMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
-                                 (window->frameGeometry().height() - 464) / 2));
+    QTRY_COMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
+                                     (window->frameGeometry().height() - 464) / 2));
     window->resize(500, 400); // smaller than the picture: halves round toward zero
-    QTest::qWait(10);
-    QCOMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
-                                 (window->frameGeometry().height() - 464) / 2));
+    QTRY_COMPARE(window->size(), QSize(500, 400));
+    QTRY_COMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
+                                     (window->frameGeometry().height() - 464) / 2));
 }
 
 void MainWindowTest::lostConnectionTurnsLampRedAndNetworkChoiceReconnects()
@@ -556,7 +556,7 @@ void MainWindowTest::longHintNeverWidensTheWindow()
     TFormMainSC *window = m_program->mainWindow();
     window->showNormal();
     window->resize(1280, 800);
-    QTest::qWait(20);
+    QTRY_COMPARE(window->size(), QSize(1280, 800));
     const int width = window->width();
     QAction *longest = nullptr;
     for (QAction *action : window->findChildren<QAction *>()) {
@@ -566,7 +566,9 @@ void MainWindowTest::longHintNeverWidensTheWindow()
     const QString hint = longest->statusTip() + QStringLiteral(" ") + longest->statusTip() + QStringLiteral(" ") + longest->statusTip();
     QStatusTipEvent tip(hint);
     QCoreApplication::sendEvent(window, &tip);
-    QTest::qWait(20);
+    // Whatever the hint set off (a layout request, a new geometry) has been handled here.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(window->width(), width);
     QCOMPARE(window->statusPanelText(1), hint); // the whole hint is kept, only its drawing is cut
     auto *panel = window->findChild<ElidedLabel *>(QStringLiteral("StatusPanel1"));
@@ -585,7 +587,7 @@ void MainWindowTest::childWindowsOpenAtTheirSizeInsideTheClientArea()
     window->enableMenu(true);
     window->showNormal();
     window->resize(2600, 1700); // room for the full sizes
-    QTest::qWait(20);
+    QTRY_COMPARE(window->size(), QSize(2600, 1700));
     QWidget *area = window->mdiArea()->viewport();
 
     // The list's own size scaled by its font; the credential windows at a size that shows them.
@@ -606,7 +608,7 @@ void MainWindowTest::childWindowsOpenAtTheirSizeInsideTheClientArea()
     window->N136Click();
     QTRY_VERIFY(window->mdiArea()->subWindowList().isEmpty());
     window->resize(1280, 800);
-    QTest::qWait(20);
+    QTRY_COMPARE(window->size(), QSize(1280, 800));
     for (const char *id : {"N16", "N47", "PIN1", "N16", "N18", "N17"})
         window->findChild<QAction *>(QString::fromLatin1(id))->trigger();
     const auto subs = window->mdiArea()->subWindowList();

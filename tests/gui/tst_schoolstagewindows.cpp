@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +30,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -42,29 +40,6 @@ namespace {
 const char *const database = "olimp_schoolstagewin";
 constexpr int openOlympiad = 9811;
 constexpr int closedOlympiad = 9812;
-}
-
-// Answers the next modal dialog; a dialog the answer leaves open (a failed check inside it) is
-// rejected, so a failure never hangs the test. Waits long for the dialog on a busy machine.
-static void answerModal(std::function<void(QWidget *)> answer)
-{
-    auto *timer = new QTimer;
-    auto deadline = std::make_shared<QDeadlineTimer>(60000);
-    QObject::connect(timer, &QTimer::timeout, [timer, deadline, answer = std::move(answer)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialog->isVisible())
-                dialog->reject();
-        } else if (deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            qWarning("no modal dialog appeared");
-        }
-    });
-    timer->start(10);
 }
 
 // The school-stage windows offscreen over the real server, driven through their controls;
@@ -159,8 +134,7 @@ void SchoolStageWindowsTest::choose(LookupCombo *combo, int key)
 
 void SchoolStageWindowsTest::grab(QWidget *window, const QString &name)
 {
-    QDir().mkpath(QStringLiteral("/tmp/i8"));
-    window->grab().save(QStringLiteral("/tmp/i8/") + name + QStringLiteral(".png"));
+    window->grab().save(shotPath(name));
 }
 
 int SchoolStageWindowsTest::rowOf(const GridModel *model, const QString &field, const QVariant &value)
@@ -515,7 +489,7 @@ void SchoolStageWindowsTest::ratingEditedInDialog()
     QVERIFY(edit->isEnabled());
     window.selectRow(1);
     // A score with letters keeps the dialog open; then "7,5" and a winner status are written.
-    answerModal([this](QWidget *modal) {
+    answerNextModal([this](QWidget *modal) {
         QCOMPARE(modal->windowTitle(), QStringLiteral("Редактирование (изменение) результата и статуса"));
         QCOMPARE(modal->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("Рейтингов Андрей Олегович"));
         auto *result = modal->findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -643,13 +617,11 @@ void SchoolStageWindowsTest::ratingImportThroughWindow()
     choose(window.olympiads(), openOlympiad);
     // Only class 9 shown: the girl of class 10 is not found.
     child<QCheckBox>(&window, "CheckBox10")->setChecked(false);
-    answerModal([path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
-    });
+    m_testMode->files.answers << path;
     QTest::mouseClick(child<QPushButton>(&window, "BitBtn5"), Qt::LeftButton);
+    QCOMPARE(m_testMode->files.requests.size(), 1);
+    QCOMPARE(m_testMode->files.requests.constFirst().caption, QStringLiteral("Выберите файл MS Excel с результатами олимпиады"));
+    QCOMPARE(QDir(m_testMode->files.requests.constFirst().folder), QDir(m_testMode->baseDir.path()));
     const QStringList info = m_testMode->messages.texts(Kind::Information);
     QCOMPARE(info.size(), 2);
     QVERIFY(info.at(0).startsWith(QStringLiteral("Для успешной загрузки файл Excel должен содержать минимум два столбца:")));

@@ -79,7 +79,6 @@ void SchoolWindowsTest::initTestCase()
     QVERIFY(m_dataModule->changeNET(NetInternet));
     m_dataModule->userID = 101;
     m_dataModule->schoolID = 12;
-    QDir().mkpath(QStringLiteral("/tmp/i11"));
 }
 
 void SchoolWindowsTest::init()
@@ -128,8 +127,8 @@ void SchoolWindowsTest::menuOpensEveryWindowWithRows()
         auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QVERIFY2(grid && grid->model()->rowCount() > 0, qPrintable(item));
         sub->showMaximized();
-        QTest::qWait(20);
-        window->grab().save(QStringLiteral("/tmp/i11/%1.png").arg(item));
+        QCoreApplication::sendPostedEvents(); // the picture shows the laid-out window
+        window->grab().save(shotPath(item));
     }
     QCOMPARE(main->mdiArea()->subWindowList().size(), items.size());
 
@@ -137,7 +136,7 @@ void SchoolWindowsTest::menuOpensEveryWindowWithRows()
     QString shortName;
     answerNextModal([&shortName](QWidget *modal) {
         shortName = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
-        modal->grab().save(QStringLiteral("/tmp/i11/N13.png"));
+        modal->grab().save(shotPath(QStringLiteral("N13")));
         static_cast<QDialog *>(modal)->reject();
     });
     main->findChild<QAction *>(QStringLiteral("N13"))->trigger();
@@ -266,7 +265,7 @@ void SchoolWindowsTest::chartWindows()
     const QImage shown = panel->picture();
     QVERIFY(hasColour(shown, ChartPanel::palette().at(0)));
     QVERIFY(hasColour(shown, ChartPanel::palette().at(0).darker(135)));
-    shown.save(QStringLiteral("/tmp/i11/chart-%1.png").arg(window));
+    shown.save(shotPath(QStringLiteral("chart-%1").arg(window)));
     form->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(false);
     QVERIFY(!hasColour(panel->picture(), ChartPanel::palette().at(0).darker(135)));
     form->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
@@ -480,7 +479,7 @@ void SchoolWindowsTest::classChangeGroupAndTransfer()
                                    "JOIN tav_users4add b ON b.usersID=u.id WHERE u.schoolID=78")),
              QStringLiteral("8/1,8/1,8/1,11/0"));
     QCOMPARE(window.model()->rowCount(), 3);
-    window.grab().save(QStringLiteral("/tmp/i11/changeclass.png"));
+    window.grab().save(shotPath(QStringLiteral("changeclass")));
 }
 
 QTEST_MAIN(SchoolWindowsTest)
