@@ -5,6 +5,7 @@
 #include "data/Helpers.h"
 #include "data/Statement.h"
 #include "export/SheetExporter.h"
+#include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
 #include "ui/ExportRunner.h"
@@ -128,7 +129,7 @@ void TFormAppExport::BitBtn2Click()
     m_savedPath.clear();
     const QString folder = QString::fromUtf8(ApplicationReport::folder);
     if (!Helpers::DirectoryCreate(folder)) {
-        Messages::error(QStringLiteral("Не удалось создать папку \"Заявки\""));
+        Messages::error(WriteErrors::folderNotMade(folder));
         return;
     }
     const bool html = m_format->checkedId() == 1;
@@ -181,7 +182,7 @@ bool TFormAppExport::page(ApplicationReport::Form form)
     m_progressBar->setValue(0);
     QString error;
     if (!report.writeHtml(path, rows, &error)) {
-        Messages::error(QStringLiteral("Не удалось записать файл\n\r%1\n\rПричина: %2").arg(QDir::toNativeSeparators(path), error));
+        Messages::error(WriteErrors::fileNotWritten(path, error));
         return false;
     }
     m_savedPath = path;

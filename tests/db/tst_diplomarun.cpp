@@ -6,10 +6,12 @@
 #include "diplomas/DiplomaRun.h"
 #include "diplomas/TemplateFetcher.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void templateFetchedOncePerRun();
     void serverFailures_data();
     void serverFailures();
+    void templateLostMidRunMakesTheRestAndNamesTheMissing();
     void namesakesKeepTheirOwnFiles();
     void statusWithoutDocumentIsSkippedAndNamed();
     void uploadedWorkRequiredExceptForElementary();
@@ -337,6 +340,37 @@ void DiplomaRunTest::serverFailures()
         QVERIFY(result.files.isEmpty());
         QCOMPARE(folderFiles(result.folder), QStringList());
     }
+}
+
+// The file server loses two of the three templates of an elementary event mid-run: the
+// documents whose template is held are all made, each missing template is asked for once, and
+// the pupils left without a document are named; the folder holds exactly the documents made.
+void DiplomaRunTest::templateLostMidRunMakesTheRestAndNamesTheMissing()
+{
+    const QString partial = QStringLiteral("/partial-%1").arg(QCoreApplication::applicationPid());
+    QVERIFY(QDir(TestFiles::root()).mkpath(partial.mid(1) + QStringLiteral("/Images")));
+    QVERIFY(QFile::copy(TestFiles::root() + QStringLiteral("/Images/d27.jpg"),
+                        TestFiles::root() + partial + QStringLiteral("/Images/d27.jpg")));
+    auto cleanup = qScopeGuard([&] { QDir(TestFiles::root() + partial).removeRecursively(); });
+    QList<DiplomaPupil> list = pupils(27, {});
+    QVERIFY(list.size() >= 4);
+    const int statuses[] = {7, 10, 7, 4, 10, 4};
+    QStringList made, missing;
+    for (int i = 0; i < list.size(); ++i) {
+        list[i].statusparticipantID = statuses[i % 6];
+        (statuses[i % 6] == 7 ? made : missing) << list.at(i).fullName();
+    }
+    const int before = int(TestFiles::requests().size());
+    const DiplomaRun::Result result = run({27, QStringLiteral("Начальная частично"), true}, list, TestFiles::baseUrl() + partial);
+    QCOMPARE(int(result.outcome), int(DiplomaRun::Outcome::Completed));
+    QCOMPARE(result.notMade, missing);
+    QVERIFY2(result.error.contains(QStringLiteral("HTTP 404")), qPrintable(result.error));
+    QCOMPARE(result.files.size(), made.size());
+    QStringList pictures = folderFiles(result.folder);
+    pictures.removeAll(QString::fromUtf8(DiplomaRun::pdfName));
+    QCOMPARE(pictures.size(), made.size());
+    const QStringList requests = TestFiles::requests().mid(before);
+    QCOMPARE(requests.size(), 3); // one each: held, and the two that failed once
 }
 
 // Two pupils with one full name both keep their pictures; a second run replaces the same files.

@@ -223,8 +223,8 @@ void ApplicationWindowsTest::maintainerExportReadBack()
     XlsxReader sheet;
     QVERIFY2(sheet.open(path), qPrintable(sheet.errorString()));
     QCOMPARE(sheet.cell(1, 1), QStringLiteral("Министерство образования Зарьянской области"));
-    QVERIFY(sheet.cell(2, 1).startsWith(QStringLiteral("Образовательный центр \"Кевран\"")));
-    QVERIFY(sheet.cell(2, 1).endsWith(QStringLiteral("Муниципальное образование: Красноборский муниципальный округ")));
+    // The title's line break is a line feed alone: a carriage return shows as a stray character.
+    QCOMPARE(sheet.cell(2, 1), QStringLiteral("Образовательный центр \"Кевран\"\nМуниципальное образование: Красноборский муниципальный округ"));
     QCOMPARE(sheet.cell(3, 1), QStringLiteral("Список сопровождающих"));
     QVERIFY(sheet.merges().contains(SheetRange::parse(QStringLiteral("A2:L2"))));
     QCOMPARE(sheet.cell(4, 9), QStringLiteral("Нужна гостиница"));

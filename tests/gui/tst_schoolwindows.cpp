@@ -188,9 +188,15 @@ void SchoolWindowsTest::countsEditedPromotedSavedAndClosed()
         QVERIFY(!model->setData(size3, bad));
     QCOMPARE(m_testMode->messages.texts(Kind::Error).size(), 4);
     QVERIFY(!window->isModified());
+    const QSize buttonSize = window->saveButton()->size();
+    const QSize buttonHint = window->saveButton()->sizeHint();
     QVERIFY(model->setData(size3, QStringLiteral("30")));
     QVERIFY(window->isModified());
-    QVERIFY(window->saveButton()->styleSheet().contains(QLatin1String("red")));
+    // The caption turns red and the button keeps its size.
+    QCOMPARE(window->saveButton()->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    QCOMPARE(window->saveButton()->sizeHint(), buttonHint);
+    QCoreApplication::processEvents();
+    QCOMPARE(window->saveButton()->size(), buttonSize);
     // The chart follows the edit at once.
     QCOMPARE(window->chartPanel()->series()->barSets().at(0)->at(2), 30.0);
     window->SpeedButton1Click();
@@ -203,7 +209,7 @@ void SchoolWindowsTest::countsEditedPromotedSavedAndClosed()
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_studentsize WHERE schoolID=15")), QStringLiteral("0"));
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
     QCOMPARE(m_testMode->messages.lastText(), QStringLiteral("Данные сохранены"));
-    QVERIFY(window->saveButton()->styleSheet().contains(QLatin1String("black")));
+    QVERIFY(window->saveButton()->palette().color(QPalette::ButtonText) != QColor(Qt::red));
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(class3,'/',class4) FROM tav_studentsize WHERE schoolID=15")),
              QStringLiteral("0/30"));
     m_testMode->messages.clear();
@@ -294,7 +300,10 @@ void SchoolWindowsTest::imageFolderThatCannotBeMade()
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
     QVERIFY(!window.chartPanel()->saveImage());
-    QCOMPARE(m_testMode->messages.texts(Kind::Error), QStringList{"Не удалось создать папку \"Статистика\""});
+    // Said with the full path, as every window says a failed write.
+    QCOMPARE(m_testMode->messages.texts(Kind::Error),
+             QStringList{QStringLiteral("Не удалось создать папку \"%1\"")
+                             .arg(QDir::toNativeSeparators(QDir::cleanPath(AppEnvironment::baseDir() + QStringLiteral("Статистика"))))});
 }
 
 void SchoolWindowsTest::colourDialogCancelKeepsColour()
@@ -366,8 +375,19 @@ void SchoolWindowsTest::bestClassSortsByNumberAndExports()
     window.titleClick(window.model()->fieldColumn(QStringLiteral("avgResultF")));
     QCOMPARE(shown(), (QStringList{"10=8.00", "9=9.50"}));
     QCOMPARE(window.chartPanel()->titleLines(),
-             (QStringList{"МБОУ «СОШ № 1 г. Красноборска»", "Рейтинг классов по результатам ВСОШ", "Учебный год - 2022-2023",
-                          "Этап ВСОШ - Региональный", "Общеобразовательное мероприятие - Все общеоразовательные мероприятия"}));
+             (QStringList{"МБОУ «СОШ № 1 г. Красноборска»", "Рейтинг классов по результатам ВСОШ",
+                          "Учебный год - 2022-2023. Этап ВСОШ - Региональный. Общеобразовательное мероприятие - "
+                          "Все общеоразовательные мероприятия"}));
+    // The title is wrapped to the chart's width and centred; the plot keeps most of the height.
+    window.resize(1100, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QChart *chart = window.chartPanel()->chart();
+    QVERIFY(chart->title().startsWith(QStringLiteral("<div align=\"center\">")));
+    QVERIFY(chart->title().count(QStringLiteral("<br>")) <= 3);
+    QTRY_VERIFY2(chart->plotArea().height() >= 0.5 * chart->size().height(),
+                 qPrintable(QStringLiteral("plot %1 of %2").arg(chart->plotArea().height()).arg(chart->size().height())));
+    window.hide();
 
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::LeftButton);
     QVERIFY(!window.savedPath().isEmpty());
@@ -383,9 +403,10 @@ void SchoolWindowsTest::bestClassSortsByNumberAndExports()
     QCOMPARE(sheet.cell(5, 1), QStringLiteral("Класс"));
     QCOMPARE(sheet.cell(5, 2), QStringLiteral("Ср.Балл"));
     QCOMPARE(sheet.cell(6, 1), QStringLiteral("10"));
-    QCOMPARE(sheet.cell(6, 2), QStringLiteral("8.00"));
+    // Numbers in number cells, shown with two decimals by the cell's format.
+    QCOMPARE(sheet.cell(6, 2), QStringLiteral("8"));
     QCOMPARE(sheet.cell(7, 1), QStringLiteral("9"));
-    QCOMPARE(sheet.cell(7, 2), QStringLiteral("9.50"));
+    QCOMPARE(sheet.cell(7, 2), QStringLiteral("9.5"));
     QCOMPARE(sheet.rowCount(), 7);
     for (int row = 1; row <= 4; ++row)
         QVERIFY(sheet.merges().contains(SheetRange(row, 1, row, 2)));
@@ -448,8 +469,10 @@ void SchoolWindowsTest::classChangeGroupAndTransfer()
     // The transfer asks with the numbers; "Отмена" changes nothing.
     m_testMode->messages.answers = {false};
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
-    QVERIFY2(m_testMode->messages.lastText().contains(QStringLiteral("Будет переведено в следующий класс: 3 чел., "
-                                                                   "из них выпускников 11 класса (будут заблокированы): 1 чел.")),
+    // The parts add up to the whole: 3 move up and 1 graduate is blocked, of 4.
+    QVERIFY2(m_testMode->messages.lastText().contains(QStringLiteral("Всего обучающихся: 4 чел., из них:\n\r"
+                                                                   "будет переведено в следующий класс: 3 чел.;\n\r"
+                                                                   "выпускников 11 класса (будут заблокированы): 1 чел.")),
              qPrintable(m_testMode->messages.lastText()));
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(classStudy ORDER BY usersID) FROM tav_users4add WHERE usersID BETWEEN 978101 AND 978111")),
              QStringLiteral("7,7,7,11"));
