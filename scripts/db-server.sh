@@ -204,29 +204,7 @@ load() {
     grants "$dir" "$db"
 }
 
-# A port for a server of ours to listen on: picked at random below the range the system hands
-# out for outgoing connections (ip_local_port_range), so no client's connection can take it
-# between the check and the server's start, and checked free by binding it.
-free_port() {
-    "$py" - <<'PY'
-import random, socket
-try:
-    low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
-except (OSError, ValueError, IndexError):
-    low = 32768
-for _ in range(500):
-    port = random.randint(max(1024, low - 12000), low - 1)
-    s = socket.socket()
-    try:
-        s.bind(("127.0.0.1", port))
-    except OSError:
-        continue
-    finally:
-        s.close()
-    print(port)
-    break
-PY
-}
+free_port() { "$py" "$here/free_port.py"; }
 
 case "${1:-}" in
     start) start "$2" "$3" ;;

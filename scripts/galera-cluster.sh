@@ -30,9 +30,7 @@ root=$(dirname "$here")
 py=/usr/bin/python3
 [ -x "$py" ] || py=python3
 
-free_port() {
-    "$py" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
+free_port() { "$py" "$here/free_port.py"; }
 
 envvalue() { sed -n "s/^$2=//p" "$1"; }
 

@@ -36,23 +36,10 @@ def make_certificate(folder, name, common_name):
 
 
 def free_port():
-    """A port below the range the system hands out for outgoing connections, checked free, so
-    that no client's connection takes it before the server listens there."""
-    import random
-    try:
-        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
-            low = int(f.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        low = 32768
-    for _ in range(500):
-        port = random.randint(max(1024, low - 12000), low - 1)
-        with socket.socket() as s:
-            try:
-                s.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-            return port
-    raise RuntimeError("no free port for the mail server")
+    """The fixtures' one way to pick a port (scripts/free_port.py)."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+    from free_port import free_port as pick
+    return pick()
 
 
 def serve(folder, port):
