@@ -27,12 +27,14 @@ bool KevranApplication::notify(QObject *receiver, QEvent *event)
     return result;
 }
 
-ProgramSession::ProgramSession(const ProfileTable &profiles)
+ProgramSession::ProgramSession(const ProfileTable &profiles, const std::optional<TlsSettings> &tls)
 {
     m_mainWindow = std::make_unique<TFormMainSC>();
     FormMainSC = m_mainWindow.get();
     m_dataModule = std::make_unique<TDataSC>(profiles);
     DataSC = m_dataModule.get();
+    if (tls)
+        m_dataModule->setTls(*tls);
     m_mainWindow->setDataModule(m_dataModule.get());
     registerFeatureWindows(*m_mainWindow, *m_dataModule);
     ActionGuard::run([this] { m_dataModule->DataModuleCreate(); });

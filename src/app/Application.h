@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/ConnectionProfile.h"
+#include "data/TlsProbe.h"
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 class TDataSC;
 class TFormMainSC;
@@ -22,7 +24,10 @@ public:
 class ProgramSession
 {
 public:
-    explicit ProgramSession(const ProfileTable &profiles = builtInProfiles());
+    // `tls` replaces the built-in TLS settings (the benchmarks point the program at a server
+    // of their own, with an authority of its own).
+    explicit ProgramSession(const ProfileTable &profiles = builtInProfiles(),
+                            const std::optional<TlsSettings> &tls = std::nullopt);
     ~ProgramSession();
 
     TFormMainSC *mainWindow() const { return m_mainWindow.get(); }

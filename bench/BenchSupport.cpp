@@ -1,0 +1,144 @@
+#include "BenchSupport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+bool s_quick = false;
+bool s_failed = false;
+std::map<std::string, double> s_ms;
+
+// Prints as usual and keeps each benchmark's time per iteration; an error fails the program.
+class Reporter : public benchmark::ConsoleReporter
+{
+public:
+    Reporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred) {
+                std::fprintf(stderr, "%s stopped: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
+                s_failed = true;
+                continue;
+            }
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                s_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+void Bench::init(int &argc, char **argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            s_quick = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
+bool Bench::quick()
+{
+    return s_quick;
+}
+
+int Bench::size(int full, int small)
+{
+    return s_quick ? small : full;
+}
+
+benchmark::internal::Benchmark *Bench::add(const char *name, void (*function)(benchmark::State &), double minSeconds,
+                                           int iterations)
+{
+    benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(name, function);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (s_quick)
+        b->Iterations(1);
+    else if (iterations > 0)
+        b->Iterations(iterations);
+    else
+        b->MinTime(minSeconds);
+    return b;
+}
+
+benchmark::internal::Benchmark *Bench::addManual(const char *name, void (*function)(benchmark::State &), int iterations)
+{
+    benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(name, function);
+    b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(s_quick ? 1 : iterations);
+    return b;
+}
+
+void Bench::run(int &argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        s_failed = true;
+        return;
+    }
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
+
+double Bench::ms(const std::string &name)
+{
+    const auto found = s_ms.find(name);
+    return found == s_ms.end() ? 0.0 : found->second;
+}
+
+void Bench::fail(const char *text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    s_failed = true;
+}
+
+void Bench::figure(const char *what, double ours, double baseline, double goal, const char *unit)
+{
+    if (ours <= 0 || baseline <= 0) {
+        std::fprintf(stderr, "%s: no figure (ours %.2f, baseline %.2f)\n", what, ours, baseline);
+        s_failed = true;
+        return;
+    }
+    std::printf("%s: ours %.2f %s, baseline %.2f %s, ratio %.2f (goal <= %.2f)\n", what, ours, unit, baseline, unit,
+                ours / baseline, goal);
+    std::fflush(stdout);
+}
+
+void Bench::bound(const char *what, double ours, double goal, const char *unit)
+{
+    if (ours <= 0) {
+        std::fprintf(stderr, "%s: no figure\n", what);
+        s_failed = true;
+        return;
+    }
+    std::printf("%s: ours %.1f %s (goal <= %.1f %s)\n", what, ours, unit, goal, unit);
+    std::fflush(stdout);
+}
+
+int Bench::exitCode()
+{
+    return s_failed ? 1 : 0;
+}
+
+double Bench::peakMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
