@@ -78,6 +78,18 @@ QSqlDatabase BenchDatabase::admin()
     return db;
 }
 
+bool BenchDatabase::prepare(const std::function<bool()> &fill)
+{
+    QSqlDatabase db = admin();
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    if (!fill()) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
 bool BenchDatabase::exec(const QString &text)
 {
     QSqlQuery query(admin());

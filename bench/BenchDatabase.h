@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class TDataSC;
 
 // A MariaDB server of the benchmark's own on a free loopback port, with the demo database
@@ -29,6 +31,9 @@ public:
 
     // The administrator's connection over the server's socket, database olimp selected.
     QSqlDatabase admin();
+    // Adds a benchmark's rows as the administrator in one transaction (one flush to disk, not
+    // one per row); false, rolled back, when `fill` fails.
+    bool prepare(const std::function<bool()> &fill);
     // Runs a statement as the administrator; prints the error and returns false when it fails.
     bool exec(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 namespace {
 
 bool s_quick = false;
+bool s_filtered = false; // --benchmark_filter: a figure of benchmarks left out is no failure
 bool s_failed = false;
 std::map<std::string, double> s_ms;
 
@@ -27,7 +29,10 @@ public:
                 s_failed = true;
                 continue;
             }
+            // One repetition: its time. Several: the best of them (the "min" aggregate).
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                s_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 s_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
@@ -40,10 +45,13 @@ void Bench::init(int &argc, char **argv)
 {
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0)
+        if (std::strcmp(argv[i], "--quick") == 0) {
             s_quick = true;
-        else
-            argv[kept++] = argv[i];
+            continue;
+        }
+        if (std::strncmp(argv[i], "--benchmark_filter", 18) == 0)
+            s_filtered = true;
+        argv[kept++] = argv[i];
     }
     argc = kept;
     argv[argc] = nullptr;
@@ -59,6 +67,21 @@ int Bench::size(int full, int small)
     return s_quick ? small : full;
 }
 
+namespace {
+
+// Outside quick mode every benchmark is repeated and its best repetition counts: the machine
+// is shared, and what others run meanwhile only ever adds time.
+void repeat(benchmark::internal::Benchmark *b)
+{
+    if (s_quick)
+        return;
+    b->Repetitions(Bench::repetitions)
+        ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+        ->DisplayAggregatesOnly(true);
+}
+
+} // namespace
+
 benchmark::internal::Benchmark *Bench::add(const char *name, void (*function)(benchmark::State &), double minSeconds,
                                            int iterations)
 {
@@ -70,6 +93,7 @@ benchmark::internal::Benchmark *Bench::add(const char *name, void (*function)(be
         b->Iterations(iterations);
     else
         b->MinTime(minSeconds);
+    repeat(b);
     return b;
 }
 
@@ -77,6 +101,7 @@ benchmark::internal::Benchmark *Bench::addManual(const char *name, void (*functi
 {
     benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(name, function);
     b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(s_quick ? 1 : iterations);
+    repeat(b);
     return b;
 }
 
@@ -106,6 +131,8 @@ void Bench::fail(const char *text)
 
 void Bench::figure(const char *what, double ours, double baseline, double goal, const char *unit)
 {
+    if (s_filtered && ours <= 0 && baseline <= 0)
+        return;
     if (ours <= 0 || baseline <= 0) {
         std::fprintf(stderr, "%s: no figure (ours %.2f, baseline %.2f)\n", what, ours, baseline);
         s_failed = true;
@@ -118,6 +145,8 @@ void Bench::figure(const char *what, double ours, double baseline, double goal, 
 
 void Bench::bound(const char *what, double ours, double goal, const char *unit)
 {
+    if (s_filtered && ours <= 0)
+        return;
     if (ours <= 0) {
         std::fprintf(stderr, "%s: no figure\n", what);
         s_failed = true;

@@ -23,6 +23,9 @@ bool quick();
 // The full size, or the small one in quick mode.
 int size(int full, int small);
 
+// Outside quick mode each benchmark runs this many times; its figure is the best of them.
+constexpr int repetitions = 3;
+
 // Registers a benchmark measured in milliseconds of real time. In quick mode it runs exactly
 // once; otherwise for at least minSeconds, or exactly `iterations` times when that is given.
 benchmark::internal::Benchmark *add(const char *name, void (*function)(benchmark::State &), double minSeconds = 1.0,

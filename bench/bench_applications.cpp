@@ -227,7 +227,7 @@ int main(int argc, char **argv)
         return 1;
     }
     pupilCount = Bench::size(3000, 30);
-    if (!addApplications(database)) {
+    if (!database.prepare([&] { return addApplications(database); })) {
         std::fputs("could not add the applications\n", stderr);
         return 1;
     }

@@ -174,7 +174,7 @@ int main(int argc, char **argv)
             return 1;
         }
         TDataSC dataModule(database.profiles());
-        if (!addPupils(database)) {
+        if (!database.prepare([&] { return addPupils(database); })) {
             Bench::fail("could not add the pupils");
         } else if (!database.connect(dataModule)) {
             Bench::fail("could not connect as the program");

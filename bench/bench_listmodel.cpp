@@ -95,7 +95,7 @@ int main(int argc, char **argv)
         return 1;
     }
     s_pupils = Bench::size(5000, 50);
-    if (!addPupils(database, s_pupils)) {
+    if (!database.prepare([&] { return addPupils(database, s_pupils); })) {
         std::fputs("could not add the pupils\n", stderr);
         return 1;
     }

@@ -188,7 +188,7 @@ int main(int argc, char **argv)
         return 1;
     }
     pupils = Bench::size(2000, 20);
-    if (!prepare(database)) {
+    if (!database.prepare([&] { return prepare(database); })) {
         std::fputs("could not add the applications\n", stderr);
         return 1;
     }

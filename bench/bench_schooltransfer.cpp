@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     }
     s_database = &database;
     pupils = Bench::size(5000, 55);
-    if (!addPupils()) {
+    if (!database.prepare(addPupils)) {
         std::fputs("could not add the pupils\n", stderr);
         return 1;
     }

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +35,24 @@
 #include <cstring>
 
 namespace {
+
+// With KEVRAN_BENCH_PHASES set, a child prints where its time went (ms since the process began).
+void phase(const char *what)
+{
+    static const bool on = qEnvironmentVariableIsSet("KEVRAN_BENCH_PHASES");
+    if (!on)
+        return;
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    double sinceStart = 0;
+    if (stat.open(QIODevice::ReadOnly)) {
+        // Field 22: the start time in clock ticks after boot; /proc/uptime: now in seconds.
+        const QList<QByteArray> fields = stat.readAll().split(' ');
+        QFile uptime(QStringLiteral("/proc/uptime"));
+        if (fields.size() > 21 && uptime.open(QIODevice::ReadOnly))
+            sinceStart = (uptime.readAll().split(' ').first().toDouble() - fields.at(21).toDouble() / 100.0) * 1000.0;
+    }
+    std::fprintf(stderr, "  %-40s %6.0f ms\n", what, sinceStart);
+}
 
 QString s_self;
 QStringList s_childArguments; // port, authority file
@@ -59,9 +78,12 @@ TlsSettings verifiedTls(const QString &caFile)
 // shown and one connection as olimp with the server's certificate checked.
 int runBare(int argc, char **argv)
 {
+    phase("bare: main() entered");
     QApplication app(argc, argv);
+    phase("bare: QApplication made");
     QMainWindow window;
     window.showMaximized();
+    phase("bare: window shown");
     const QStringList parameters = connectionParameters(benchProfiles(QString::fromLocal8Bit(argv[2]))[NetInternet]);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
     db.setHostName(parameterValue(parameters, QStringLiteral("Server")));
@@ -74,6 +96,7 @@ int runBare(int argc, char **argv)
         std::fprintf(stderr, "the bare program did not connect: %s\n", qPrintable(db.lastError().text()));
         return 2;
     }
+    phase("bare: connected");
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }
@@ -81,14 +104,39 @@ int runBare(int argc, char **argv)
 // The program as main() starts it, pointed at the benchmark's server.
 int runProgram(int argc, char **argv)
 {
+    phase("program: main() entered");
     KevranApplication app(argc, argv);
+    phase("program: KevranApplication made");
     ProgramSession session(benchProfiles(QString::fromLocal8Bit(argv[2])), verifiedTls(QString::fromLocal8Bit(argv[3])));
+    phase("program: session made, window shown");
     if (!session.dataModule()->isConnected()) {
         std::fputs("the program did not connect\n", stderr);
         return 2;
     }
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
+}
+
+// The program's start-up steps one by one, for KEVRAN_BENCH_PHASES: where the time goes.
+int runParts(int argc, char **argv)
+{
+    phase("parts: main() entered");
+    KevranApplication app(argc, argv);
+    phase("parts: KevranApplication made");
+    TFormMainSC window;
+    phase("parts: main window built");
+    TDataSC dataModule(benchProfiles(QString::fromLocal8Bit(argv[2])));
+    dataModule.setTls(verifiedTls(QString::fromLocal8Bit(argv[3])));
+    window.setDataModule(&dataModule);
+    phase("parts: data module made");
+    dataModule.DataModuleCreate();
+    phase("parts: connected");
+    window.showMaximized();
+    phase("parts: window shown");
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    const int code = app.exec();
+    phase("parts: event loop done");
+    return code;
 }
 
 // Answers every message with "yes" and opens nothing on the desktop.
@@ -206,6 +254,8 @@ int main(int argc, char **argv)
             return runBare(argc, argv);
         if (std::strcmp(argv[1], "--child-app") == 0)
             return runProgram(argc, argv);
+        if (std::strcmp(argv[1], "--child-parts") == 0)
+            return runParts(argc, argv);
         if (std::strcmp(argv[1], "--child-memory") == 0)
             return runMemory(argc, argv);
         return 2;

@@ -181,7 +181,7 @@ int main(int argc, char **argv)
         return 1;
     }
     pupils = Bench::size(1000, 10);
-    if (!addWinners(database)) {
+    if (!database.prepare([&] { return addWinners(database); })) {
         std::fputs("could not add the winners\n", stderr);
         return 1;
     }

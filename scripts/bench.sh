@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release (build-release/), runs every one of them several times and
-# prints one table: benchmark, what it measures, our time, the baseline's time, ratio, goal, met.
-# Each figure is the best (lowest) time of ours and of the baseline over the runs; the machine
-# is shared, so a single run says little.
+# Builds the benchmarks in Release (build-release/), runs every one of them and prints one table:
+# benchmark, what it measures, our time, the baseline's time, ratio, goal, met. Each program
+# repeats every benchmark and keeps its best repetition (the machine is shared: what others run
+# meanwhile only ever adds time); with --runs N each program runs N times and the table keeps
+# the best time of ours and of the baseline over the runs.
 #
 #   scripts/bench.sh [--runs N] [--quick] [--only bench_x] [--table FILE]
 #
@@ -12,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-runs=3 quick= only= table=build-release/bench-table.md
+runs=1 quick= only= table=build-release/bench-table.md
 while [ $# -gt 0 ]; do
     case "$1" in
         --runs) runs=$2; shift 2 ;;
@@ -79,6 +80,8 @@ for program in programs:
     for what, (ours, base, unit, goal) in figures.items():
         if base is None:
             met = "yes" if ours <= goal else "no"
+            if quick:
+                met = "(quick)"
             print(f"| {program} | {what} | {ours:.1f} {unit} | | | < {goal:g} {unit} | {met} |")
         else:
             r = ours / base

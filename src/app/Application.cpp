@@ -10,13 +10,14 @@
 #include "ui/Messages.h"
 
 #include <QIcon>
+#include <QLabel>
 
 KevranApplication::KevranApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("kevran-arm"));
     setApplicationVersion(QStringLiteral("3.0"));
-    setWindowIcon(QIcon(Pictures::logo()));
+    // The window icon is set by ProgramSession from the logo its main window draws anyway.
     Translations::install();
 }
 
@@ -31,6 +32,11 @@ ProgramSession::ProgramSession(const ProfileTable &profiles, const std::optional
 {
     m_mainWindow = std::make_unique<TFormMainSC>();
     FormMainSC = m_mainWindow.get();
+    // The logo the main window shows is the windows' icon too: drawn once at start-up, not twice.
+    if (const auto *logo = m_mainWindow->findChild<QLabel *>(QStringLiteral("Image2")))
+        QApplication::setWindowIcon(QIcon(logo->pixmap()));
+    else
+        QApplication::setWindowIcon(QIcon(Pictures::logo()));
     m_dataModule = std::make_unique<TDataSC>(profiles);
     DataSC = m_dataModule.get();
     if (tls)
