@@ -2,7 +2,7 @@
 """The centre's file server for the demo and the tests: serves a folder over HTTP on loopback.
 
 A path may start with a prefix that makes the answer misbehave, for the tests:
-  /slow/...       waits 5 s before answering
+  /slow/...       waits 30 s before answering
   /throttle/...   sends the file in small pieces with pauses (progress can be seen)
   /truncated/...  announces the whole file but sends half of it, then closes
   /garbage/...    answers 200 with a body that is not a picture
@@ -47,7 +47,7 @@ def make_handler(root, log_path):
                     self.path = self.path[len(prefix) + 1:]
                     break
             if mode == "slow":
-                time.sleep(5)
+                time.sleep(30)
             if mode == "garbage":
                 body = "Это не картинка.\n".encode("utf-8")
                 self.send_response(200)

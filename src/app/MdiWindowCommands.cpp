@@ -55,11 +55,13 @@ void MdiWindowCommands::minimiseAll(QMdiArea *area)
         (*it)->showMinimized();
 }
 
-void MdiWindowCommands::closeAll(QMdiArea *area)
+bool MdiWindowCommands::closeAll(QMdiArea *area)
 {
     const auto windows = area->subWindowList(QMdiArea::CreationOrder);
+    bool all = true;
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        (*it)->close();
+        all = (*it)->close() && all;
+    return all;
 }
 
 void MdiWindowCommands::fillWindowList(QMenu *menu, QMdiArea *area, QList<QAction *> &listed)

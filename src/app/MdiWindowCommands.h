@@ -13,7 +13,8 @@ void cascade(QMdiArea *area);
 void tileOneAboveTheOther(QMdiArea *area); // each the full width
 void tileSideBySide(QMdiArea *area);       // each the full height
 void minimiseAll(QMdiArea *area);          // last to first
-void closeAll(QMdiArea *area);             // last to first, each through its own closing
+// Last to first, each through its own closing; false when a window refused (unsaved changes).
+bool closeAll(QMdiArea *area);
 
 // Rebuilds the list of open child windows at the end of the menu; choosing one activates it.
 // `listed` holds the entries of the previous build.

@@ -17,6 +17,8 @@
 #include "ui/Widgets.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -345,8 +347,12 @@ void TFormMainSC::N2Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     // A new sign-in starts a new session: no window may keep showing or changing the data of
-    // the previous coordinator's school.
-    N136Click();
+    // the previous coordinator's school. A window that keeps unsaved changes stops the sign-in.
+    if (!closeSessionWindows()) {
+        Messages::information(QStringLiteral("Вход не выполнен: не все окна закрыты.\n\r"
+                                             "Сохраните или отмените изменения в открытых окнах и повторите вход."));
+        return;
+    }
 
     switch (SignIn::attempt(*m_dataModule, dialog.login(), dialog.password())) {
     case SignIn::Result::Success:
@@ -375,7 +381,11 @@ void TFormMainSC::N157Click()
     TFormNetSelect dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    N136Click();
+    if (!closeSessionWindows()) {
+        Messages::information(QStringLiteral("Сеть не изменена: не все окна закрыты.\n\r"
+                                             "Сохраните или отмените изменения в открытых окнах и повторите выбор сети."));
+        return;
+    }
     if (!m_dataModule->changeNET(dialog.selectedNet()))
         Messages::error(QStringLiteral("Ошибка подключения к сети"));
 }
@@ -403,6 +413,26 @@ void TFormMainSC::N134Click()
 void TFormMainSC::N135Click()
 {
     MdiWindowCommands::minimiseAll(m_mdiArea);
+}
+
+void TFormMainSC::closeEvent(QCloseEvent *event)
+{
+    if (!closeSessionWindows()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool TFormMainSC::closeSessionWindows()
+{
+    bool all = MdiWindowCommands::closeAll(m_mdiArea);
+    // Windows of their own beside the main window (owned by it, not in the client area).
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible() && !qobject_cast<QDialog *>(child))
+            all = child->close() && all;
+    }
+    return all && m_mdiArea->subWindowList().isEmpty();
 }
 
 void TFormMainSC::N136Click()

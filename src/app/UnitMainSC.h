@@ -58,11 +58,16 @@ public:
     void N134Click();
     void N135Click();
     void N136Click();
+    // Closes the child windows and the windows of their own (the success report) before the
+    // session changes; false when one refused, and then the session must not change.
+    bool closeSessionWindows();
 
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The program ends with its main window: the windows of their own close with it.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenu();

@@ -84,9 +84,18 @@ QStringList ApplicationReport::fromLines() const
         QStringLiteral("LEFT JOIN `tav_schools` D ON D.`id`=B.`schoolID`"),
         QStringLiteral("LEFT JOIN `tav_statusparticipant` E ON E.`id`=A.`statusparticipantID`"),
         QStringLiteral("LEFT JOIN `tav_areas` J ON J.`id`=A.`actionareaID`"),
-        QStringLiteral("LEFT JOIN `tav_usersmentor` F ON F.`id`=(SELECT MIN(F2.`id`) FROM `tav_usersmentor` F2 "
-                       "WHERE F2.`UsersID`=A.`userID` and F2.`educationListID`=A.`educationlListID` and F2.`periodsID`=A.`periodID`)"),
-        QStringLiteral("LEFT JOIN `tav_usersmentortype` K ON K.`id`=F.`usersmentortypeID`"),
+        // Every mentor of the application, one line each in the pupil's one row, in the order
+        // they were entered (as the olympiad participant lists show them).
+        QStringLiteral("LEFT JOIN (SELECT M.`UsersID`, M.`educationListID`, M.`periodsID`,"),
+        QStringLiteral("  GROUP_CONCAT(IFNULL(T.`namementor`, '') ORDER BY M.`id` SEPARATOR '\\n') as namementor,"),
+        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`surname`, '') ORDER BY M.`id` SEPARATOR '\\n') as surname,"),
+        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`name`, '') ORDER BY M.`id` SEPARATOR '\\n') as name,"),
+        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`patronymic`, '') ORDER BY M.`id` SEPARATOR '\\n') as patronymic,"),
+        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`placeOfwork`, '') ORDER BY M.`id` SEPARATOR '\\n') as placeOfwork,"),
+        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`postWork`, '') ORDER BY M.`id` SEPARATOR '\\n') as postWork"),
+        QStringLiteral("  FROM `tav_usersmentor` M LEFT JOIN `tav_usersmentortype` T ON T.`id`=M.`usersmentortypeID`"),
+        QStringLiteral("  GROUP BY M.`UsersID`, M.`educationListID`, M.`periodsID`) F"),
+        QStringLiteral("  ON F.`UsersID`=A.`userID` and F.`educationListID`=A.`educationlListID` and F.`periodsID`=A.`periodID`"),
         QStringLiteral("LEFT JOIN `tav_maintainer` L ON L.`id`=A.`maintainerID`"),
     };
 }
@@ -130,7 +139,7 @@ QStringList ApplicationReport::statementLines() const
           << QStringLiteral("D.`name` as param13, J.`name` as param14, A.`classStudy` as param15, A.`classPart` as param151, I.`nameEdu` as param16,")
           << QStringLiteral("CASE WHEN A.`hotel` = 1 THEN 'Да' WHEN A.`hotel` = 0 THEN 'Нет' ELSE 'Не опр.' END as param17,")
           << QStringLiteral("A.`dateIn` as param18, A.`dateOut` as param19, B.`phone` as param20,")
-          << QStringLiteral("K.`namementor` as param21, F.`surname` as param22, F.`name` as param23, F.`patronymic` as param24, "
+          << QStringLiteral("F.`namementor` as param21, F.`surname` as param22, F.`name` as param23, F.`patronymic` as param24, "
                             "F.`placeOfwork` as param25, F.`postWork` as param26, J.`name` as param27,")
           << QStringLiteral("L.`surname` as param28, L.`name` as param29, L.`patronymic` as param30,")
           << yesNo(QStringLiteral("L.`hotel`"), QStringLiteral("L.`id`"), QStringLiteral("param31")) + QStringLiteral(",")
@@ -280,6 +289,7 @@ SheetLayout ApplicationReport::sheetLayout() const
                            12, 15, 15, 15, 15, 15, 25, 15, 16, 15, 15, 15, 8,  15, 25, 20, 12, 12, 12};
     layout.rowHeights = {{5, 120}};
     layout.selectRow = 5;
+    layout.numberColumns = {10, 12, 16};
     layout.dataBlockFormat = [](Workbook &book, const SheetRange &data) {
         book.setWrap(data);
         book.setVerticalAlignment(data, VAlign::Top);
@@ -362,6 +372,7 @@ void appendEncoded(QByteArray &out, const QString &text, bool escape)
                 case '>': out.append("&gt;", 4); continue;
                 case '&': out.append("&amp;", 5); continue;
                 case '"': out.append("&quot;", 6); continue;
+                case '\n': out.append("<br>\n", 5); continue; // one line per mentor
                 default: break;
                 }
             }

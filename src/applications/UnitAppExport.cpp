@@ -5,6 +5,7 @@
 #include "data/Helpers.h"
 #include "data/Statement.h"
 #include "export/SheetExporter.h"
+#include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
 #include "ui/ExportRunner.h"
@@ -128,7 +129,7 @@ void TFormAppExport::BitBtn2Click()
     m_savedPath.clear();
     const QString folder = QString::fromUtf8(ApplicationReport::folder);
     if (!Helpers::DirectoryCreate(folder)) {
-        Messages::error(QStringLiteral("Не удалось создать папку \"Заявки\""));
+        Messages::error(WriteErrors::folderNotMade(folder));
         return;
     }
     const bool html = m_format->checkedId() == 1;

@@ -8,6 +8,9 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 using Step = DiplomaLayout::Step;
@@ -332,8 +335,18 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
     QString family = defaultFamily();
     bool opaque = true;
     const int width = surface.width();
+    const QList<Step> steps = DiplomaLayout::steps(kind);
+    // The top of the next text below a given line: a wrapped text must end above it.
+    const auto nextTop = [&steps](int y) {
+        int next = std::numeric_limits<int>::max();
+        for (const Step &other : steps) {
+            if (other.action != Action::Transparent && other.y > y)
+                next = std::min(next, other.y);
+        }
+        return next;
+    };
 
-    for (const Step &step : DiplomaLayout::steps(kind)) {
+    for (const Step &step : steps) {
         if (step.action == Action::Transparent) {
             opaque = false;
             continue;
@@ -371,11 +384,23 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
         }
         case Action::InRect: {
             rect = QRect(step.marginX, step.y, width - 2 * step.marginX, step.height);
+            // A long name may not run into the text below (the document number): the room ends
+            // above it, and the face gets smaller until every line fits that room.
+            const int gap = std::max(4, font.pixelSize() / 8);
+            rect.setBottom(std::min(rect.bottom(), nextTop(step.y) - gap));
             bool cached = false;
-            const QStringList lines = wrapWords(font, text, rect.width(), &cached);
+            QStringList lines = wrapWords(font, text, rect.width(), &cached);
+            const int smallest = std::max(8, font.pixelSize() / 2);
+            while (font.pixelSize() > smallest
+                   && QFontMetrics(font).height() * int(lines.size()) > rect.height()) {
+                font.setPixelSize(font.pixelSize() - 1);
+                lines = wrapWords(font, text, rect.width(), &cached);
+            }
+            painter.setFont(font);
+            const QFontMetrics fitted(font);
             if (cached) {
-                const int lineHeight = metrics.height();
-                const int top = rect.y() + (rect.height() - lineHeight * int(lines.size())) / 2;
+                const int lineHeight = fitted.height();
+                const int top = rect.y() + std::max(0, (rect.height() - lineHeight * int(lines.size())) / 2);
                 QRect bounds;
                 QList<QPair<int, int>> placed; // x, width
                 for (const QString &line : lines) {
@@ -388,8 +413,9 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
                     painter.fillRect(bounds.intersected(rect), Qt::white);
                 for (int i = 0; i < lines.size(); ++i)
                     GlyphLines::draw(painter, font, painter.pen().color(), placed.at(i).first,
-                                     top + lineHeight * i + metrics.ascent(), lines.at(i));
+                                     top + lineHeight * i + fitted.ascent(), lines.at(i));
                 touched = bounds.united(rect).adjusted(-overhang, -overhang, overhang, overhang);
+                rect = bounds;
             } else {
                 const int flags = Qt::AlignCenter | Qt::TextWordWrap;
                 const QRect bounds = painter.boundingRect(rect, flags, text);
@@ -397,6 +423,7 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
                     painter.fillRect(bounds.intersected(rect), Qt::white);
                 painter.drawText(rect, flags, text);
                 touched = bounds.united(rect).adjusted(-overhang, -overhang, overhang, overhang);
+                rect = bounds.intersected(rect);
             }
             break;
         }

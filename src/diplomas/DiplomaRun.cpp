@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -75,9 +76,26 @@ QString DiplomaRun::safeFileName(const QString &name)
                                            QRegularExpression::CaseInsensitiveOption);
     if (device.match(safe).hasMatch())
         safe.prepend(QLatin1Char('_'));
-    // Names beyond 200 characters are cut, leaving room for the id and the extension.
-    if (safe.size() > 200)
-        safe.truncate(200);
+    // File systems limit a name to 255 bytes, and a Cyrillic letter takes two: cut to 200 bytes
+    // on a character boundary, leaving room for " (id)" and the extension.
+    constexpr qsizetype maxBytes = 200;
+    if (safe.toUtf8().size() > maxBytes) {
+        qsizetype bytes = 0;
+        qsizetype keep = 0;
+        while (keep < safe.size()) {
+            const qsizetype step = safe.at(keep).isHighSurrogate() && keep + 1 < safe.size() ? 2 : 1;
+            const qsizetype size = safe.mid(keep, step).toUtf8().size();
+            if (bytes + size > maxBytes)
+                break;
+            bytes += size;
+            keep += step;
+        }
+        safe.truncate(keep);
+        while (safe.endsWith(QLatin1Char('.')) || safe.endsWith(QLatin1Char(' ')))
+            safe.chop(1);
+        if (safe.isEmpty())
+            safe = QStringLiteral("_");
+    }
     return safe;
 }
 
@@ -225,6 +243,9 @@ DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<Diplom
 
     const QHash<int, QString> names = pictureNames(pupils);
     const DiplomaLayout::Kind kind = DiplomaLayout::kindOf(event.id, event.elementary);
+    // A template that failed mid-run (the file server gone) is not asked for again: the pupils
+    // who need it are named at the end, the others are made with the templates already held.
+    QSet<QString> failedTemplates;
     Statement one(m_dataModule, QStringLiteral("diplomOne"));
     for (const DiplomaPupil &pupil : pupils) {
         if (!hasWork(event, pupil)) {
@@ -234,9 +255,16 @@ DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<Diplom
             if (!DiplomaLayout::headTexts(pupil.statusparticipantID, &title, &who)) {
                 result.noDocument << pupil.fullName();
             } else {
+                const QString templatePath = DiplomaLayout::templatePath(event.id, true, pupil.statusparticipantID);
                 if (event.elementary
-                    && !loadTemplate(DiplomaLayout::templatePath(event.id, true, pupil.statusparticipantID), result))
-                    return result;
+                    && (failedTemplates.contains(templatePath) || !loadTemplate(templatePath, result))) {
+                    failedTemplates.insert(templatePath);
+                    result.notMade << pupil.fullName();
+                    ++m_count;
+                    if (m_progress)
+                        m_progress->setValue(qMin(m_count, m_selected));
+                    continue;
+                }
                 one.close();
                 one.bind(QStringLiteral("IDAPP"), pupil.appID);
                 one.open();
@@ -267,6 +295,13 @@ DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<Diplom
             m_progress->setValue(qMin(m_count, m_selected));
     }
     one.close();
+    if (result.files.isEmpty() && !result.notMade.isEmpty()) {
+        // Not one template could be had: nothing was made, the run failed.
+        closePdf(false);
+        result.pdf.clear();
+        result.outcome = Outcome::TemplateFailed;
+        return result;
+    }
     closePdf(true);
     if (result.files.isEmpty())
         result.pdf.clear();

@@ -55,6 +55,7 @@ public:
         QString error;           // the reason of a failure
         QStringList noWork;      // surnames of the pupils without an uploaded work
         QStringList noDocument;  // selected pupils whose status has no document
+        QStringList notMade;     // selected pupils whose template could not be fetched mid-run
         QStringList files;       // pictures written, in order
         QString pdf;             // the PDF of the run (empty when nothing was drawn)
         int templateFetches = 0;
@@ -64,6 +65,7 @@ public:
     static constexpr const char *templateErrorText = "При считывании файла из БД возникла ошибка: ";
     static constexpr const char *noWorkText = "Не загружены работы:\n\r";
     static constexpr const char *noDocumentText = "Статус участника не предусматривает диплом (сертификат), документ не создан:\n\r";
+    static constexpr const char *notMadeText = "Не созданы дипломы (сертификаты): не удалось получить шаблон (%1):\n\r";
     static constexpr const char *completedText = "Создание дипломов (сертификатов) завершено.\n\rФайлы сохранены в папке:\n\r";
     static constexpr const char *downloadStatus = "Скачивание шаблона...";
     static constexpr const char *pdfName = "Все дипломы (сертификаты) для печати.pdf";

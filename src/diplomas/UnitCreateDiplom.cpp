@@ -4,6 +4,7 @@
 #include "data/Statement.h"
 #include "data/WebAddresses.h"
 #include "export/ExportProgress.h"
+#include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
 #include "ui/Messages.h"
@@ -215,7 +216,7 @@ void TFormCreateDiplom::BitBtn4Click()
         Messages::information(QString::fromUtf8(DiplomaRun::nothingSelectedText));
         break;
     case DiplomaRun::Outcome::FolderFailed:
-        Messages::error(QStringLiteral("Не удалось создать папку \"%1\"").arg(result.folder));
+        Messages::error(WriteErrors::folderNotMade(result.folder));
         break;
     case DiplomaRun::Outcome::TemplateFailed:
         Messages::error(QString::fromUtf8(DiplomaRun::templateErrorText) + result.error);
@@ -224,6 +225,9 @@ void TFormCreateDiplom::BitBtn4Click()
         Messages::error(QStringLiteral("Дипломы (сертификаты) не сохранены: ") + result.error);
         break;
     case DiplomaRun::Outcome::Completed:
+        if (!result.notMade.isEmpty())
+            Messages::error(QString::fromUtf8(DiplomaRun::notMadeText).arg(result.error)
+                            + result.notMade.join(QStringLiteral("\n\r")));
         if (!result.noWork.isEmpty())
             Messages::information(QString::fromUtf8(DiplomaRun::noWorkText) + result.noWork.join(QStringLiteral("\n\r")));
         if (!result.noDocument.isEmpty())

@@ -76,7 +76,6 @@ void TFormCreateDiplomJournal::BitBtn4Click()
     const QString event = m_events->currentText();
     SheetLayout layout;
     layout.folder = QStringLiteral("Журнал");
-    layout.folderErrorMessage = false;
     layout.caption = QStringLiteral("Журнал выдачи дипломов");
     layout.filePrefix = QStringLiteral("Журнал_(") + event + QStringLiteral(")_");
     layout.titleRows = {QStringLiteral("Министерство образования Зарьянской области"),
@@ -88,6 +87,7 @@ void TFormCreateDiplomJournal::BitBtn4Click()
                            QStringLiteral("№ Диплома (сертификата)")}};
     layout.columnWidths = {6, 30, 35, 5, 40, 15};
     layout.centredColumns = {4};
+    layout.numberColumns = {4};
     layout.selectRow = 5;
     layout.extraFormatting = [](Workbook &workbook, int firstDataRow, int lastRow) {
         if (lastRow >= firstDataRow)

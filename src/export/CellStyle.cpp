@@ -7,7 +7,7 @@ size_t qHash(const CellStyle &style, size_t seed) noexcept
     return qHashMulti(seed, style.bold, style.wrap, style.fontSize, style.fontColorIndex,
                       int(style.horizontal), int(style.vertical),
                       style.fillBgr ? qint64(*style.fillBgr) : qint64(-1), style.thinBorders,
-                      style.rotation);
+                      style.rotation, style.numberFormat);
 }
 
 namespace SheetColors {

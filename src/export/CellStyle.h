@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -21,6 +22,7 @@ struct CellStyle
     std::optional<quint32> fillBgr; // 24-bit blue-green-red, as the sheet layouts state colours
     bool thinBorders = false;       // thin continuous line on all four edges
     int rotation = 0;               // degrees; 90 reads upwards
+    QString numberFormat;           // the spreadsheet's number format ("0\".\""); empty = general
 
     bool isDefault() const { return *this == CellStyle(); }
     bool operator==(const CellStyle &other) const = default;

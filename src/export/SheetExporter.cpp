@@ -73,13 +73,23 @@ void SheetExporter::build(int expected, const RowSource &next)
     status(statusImport);
     const int firstValueColumn = m_layout.runningNumber ? 2 : 1;
     int row = lastHeading;
+    QList<bool> numberColumn(m_layout.columnCount() + 2, false);
+    for (const int column : m_layout.numberColumns) {
+        if (column >= 1 && column < numberColumn.size())
+            numberColumn[column] = true;
+    }
     SheetRow record;
     while (next(record)) {
         ++row;
         if (m_layout.runningNumber)
-            m_workbook.setCell(row, 1, QString::number(row - lastHeading));
-        for (int v = 0; v < record.values.size(); ++v)
-            m_workbook.setCell(row, firstValueColumn + v, record.values.at(v));
+            m_workbook.setNumber(row, 1, row - lastHeading);
+        for (int v = 0; v < record.values.size(); ++v) {
+            const int column = firstValueColumn + v;
+            if (column < numberColumn.size() && numberColumn.at(column))
+                m_workbook.setNumberOrText(row, column, record.values.at(v));
+            else
+                m_workbook.setCell(row, column, record.values.at(v));
+        }
         if (record.fillBgr)
             m_workbook.setFillBgr(band(row, row), *record.fillBgr);
         if (m_progress)

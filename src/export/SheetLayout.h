@@ -20,7 +20,6 @@ struct SheetLayout
     QString caption;     // the export's name text (document title)
     QString filePrefix;  // "(n)" + prefix + date + ".xlsx"; brings its own blanks; made safe for a file name
     bool dated = true;   // false: "(n)" + prefix + ".xlsx"
-    bool folderErrorMessage = true; // some windows stop silently when the folder fails
 
     QStringList titleRows;
     QList<QStringList> headingRows;  // usually one row
@@ -28,6 +27,9 @@ struct SheetLayout
     QList<double> columnWidths;      // characters; its size is the number of columns
     QMap<int, double> rowHeights;    // row -> points, set with the heading look
     QList<int> centredColumns;       // 1-based, centred in the data block
+    // 1-based columns whose values are numbers (scores, classes, counts): a value that reads as
+    // a number with either decimal separator is written as a number cell, any other stays text.
+    QList<int> numberColumns;
     bool runningNumber = true;       // column A = 1, 2, ...; the values start in column B
     int selectRow = 5;               // the cell A{row} the workbook opens at
     // The data block (first data row to the last row, every column) is wrapped, aligned to the

@@ -54,6 +54,20 @@ void applyStyle(lxw_format *format, const CellStyle &style)
         format_set_border(format, LXW_BORDER_THIN);
     if (style.rotation != 0)
         format_set_rotation(format, int16_t(style.rotation));
+    if (!style.numberFormat.isEmpty())
+        format_set_num_format(format, style.numberFormat.toUtf8().constData());
+}
+
+// A cell's line break is a line feed; a carriage return would show as a stray character.
+QString lineFeedsOnly(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
 }
 
 // A text that itself reads like an escape ("_x0041_") gets its underscore escaped, or a reader
@@ -68,9 +82,30 @@ QByteArray cellText(const QString &text)
     return escaped.toUtf8();
 }
 
+// The library's reasons are English; the user reads what they mean for the file.
 QString libraryError(lxw_error code)
 {
-    return QString::fromUtf8(lxw_strerror(code));
+    switch (code) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("не хватило памяти");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("файл не удалось создать: нет прав на запись в папку, папки нет или диск недоступен");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("не удалось записать или прочитать временный файл (возможно, диск переполнен)");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("ошибка записи в файл: диск переполнен, недоступен или файл занят другой программой");
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        return QStringLiteral("внутренняя ошибка упаковки книги");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("текст ячейки длиннее 32767 символов");
+    default:
+        return QStringLiteral("ошибка библиотеки записи книг (код %1)").arg(int(code));
+    }
 }
 
 }
@@ -107,7 +142,45 @@ void Workbook::setCell(int row, int column, const QString &text)
 {
     if (!inSheet(row, column))
         return;
-    cellAt(row, column)->text = text;
+    Cell *target = cellAt(row, column);
+    target->text = lineFeedsOnly(text);
+    target->isNumber = false;
+    target->number = 0;
+}
+
+void Workbook::setNumber(int row, int column, double value)
+{
+    if (!inSheet(row, column))
+        return;
+    Cell *target = cellAt(row, column);
+    target->text = QString::number(value, 'g', 15);
+    target->isNumber = true;
+    target->number = value;
+}
+
+void Workbook::setNumberOrText(int row, int column, const QString &text)
+{
+    if (const std::optional<double> value = readNumber(text))
+        setNumber(row, column, *value);
+    else
+        setCell(row, column, text);
+}
+
+std::optional<double> Workbook::readNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    // Sign, digits without a needless leading zero, then a point or comma and decimals; no more
+    // than 15 digits, so codes and long identifiers never turn into rounded numbers.
+    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,14})([.,][0-9]{1,14})?$"));
+    if (trimmed.isEmpty() || trimmed.size() > 17 || !number.match(trimmed).hasMatch())
+        return std::nullopt;
+    QString normal = trimmed;
+    normal.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = normal.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
 }
 
 QString Workbook::cell(int row, int column) const
@@ -115,6 +188,18 @@ QString Workbook::cell(int row, int column) const
     if (row < 1 || row > m_rows.size() || column < 1 || column > m_rows.at(row - 1).size())
         return {};
     return m_rows.at(row - 1).at(column - 1).text;
+}
+
+bool Workbook::isNumber(int row, int column) const
+{
+    if (row < 1 || row > m_rows.size() || column < 1 || column > m_rows.at(row - 1).size())
+        return false;
+    return m_rows.at(row - 1).at(column - 1).isNumber;
+}
+
+double Workbook::number(int row, int column) const
+{
+    return isNumber(row, column) ? m_rows.at(row - 1).at(column - 1).number : 0;
 }
 
 CellStyle Workbook::cellStyle(int row, int column) const
@@ -199,6 +284,11 @@ void Workbook::setOrientation(const SheetRange &range, int degrees)
     restyle(range, [degrees](CellStyle &style) { style.rotation = degrees; });
 }
 
+void Workbook::setNumberFormat(const SheetRange &range, const QString &format)
+{
+    restyle(range, [&format](CellStyle &style) { style.numberFormat = format; });
+}
+
 void Workbook::setColumnWidth(int column, double characters)
 {
     if (column >= 1 && column <= maxColumn && characters >= 0)
@@ -269,7 +359,8 @@ bool Workbook::save(const QString &path, QString *error) const
     // The library writes a merge as its first cell plus blanks; the cells are written again
     // below, each with its own look.
     for (const SheetRange &range : m_merges) {
-        const QByteArray text = cellText(cell(range.firstRow, range.firstColumn));
+        const QByteArray text = cellText(m_rows.at(range.firstRow - 1).at(range.firstColumn - 1).isNumber
+                                             ? QString() : cell(range.firstRow, range.firstColumn));
         worksheet_merge_range(sheet, lxw_row_t(range.firstRow - 1), lxw_col_t(range.firstColumn - 1),
                               lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1),
                               text.constData(),
@@ -282,7 +373,9 @@ bool Workbook::save(const QString &path, QString *error) const
         for (int c = 0; c < cells.size(); ++c) {
             const Cell &current = cells.at(c);
             lxw_format *format = formatOf(current.style);
-            if (!current.text.isEmpty()) {
+            if (current.isNumber) {
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), current.number, format);
+            } else if (!current.text.isEmpty()) {
                 text = cellText(current.text);
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), format);
             } else if (format) {

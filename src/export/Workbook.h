@@ -8,8 +8,11 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 // A one-sheet workbook held in memory: the cell texts and the looks that exports set on ranges,
-// in the order they set them. save() writes it as .xlsx. Every value is kept and written as text.
+// in the order they set them. save() writes it as .xlsx. A value is a text or a number; a number
+// is written as a number cell, so a spreadsheet can sum and sort it whatever its locale.
 class Workbook
 {
 public:
@@ -21,8 +24,15 @@ public:
     const QString &title() const { return m_title; }
 
     // Cells; row and column from 1. Writing outside 1..1048576 x 1..16384 is ignored.
+    // Line breaks inside a text are kept as line feeds only.
     void setCell(int row, int column, const QString &text);
-    QString cell(int row, int column) const;
+    void setNumber(int row, int column, double value);
+    // A text that reads as a number (a point or a comma before the decimals) becomes a number;
+    // any other text, or one with leading zeros ("007"), stays text.
+    void setNumberOrText(int row, int column, const QString &text);
+    QString cell(int row, int column) const; // a number as its shortest text with a point
+    bool isNumber(int row, int column) const;
+    double number(int row, int column) const; // 0 for a text
     CellStyle cellStyle(int row, int column) const;
     int rowCount() const { return m_rows.size(); }   // last row that holds a text or a look
     int columnCount() const { return m_columnCount; }
@@ -38,6 +48,7 @@ public:
     void setFillBgr(const SheetRange &range, quint32 bgr);
     void setThinBorders(const SheetRange &range);
     void setOrientation(const SheetRange &range, int degrees);
+    void setNumberFormat(const SheetRange &range, const QString &format);
 
     const QList<SheetRange> &merges() const { return m_merges; }
 
@@ -54,10 +65,15 @@ public:
     // failed save leaves nothing under that name. false with a Russian text in *error.
     bool save(const QString &path, QString *error = nullptr) const;
 
+    // The text of a number as typed in either decimal separator; nullopt when it is not one.
+    static std::optional<double> readNumber(const QString &text);
+
 private:
     struct Cell
     {
         QString text;
+        double number = 0;
+        bool isNumber = false;
         int style = 0; // index into m_styles; 0 is the default look
     };
 

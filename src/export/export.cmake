@@ -12,6 +12,7 @@ target_sources(kevran_core PRIVATE
     export/SheetLayout.h export/SheetLayout.cpp
     export/ExportProgress.h
     export/SheetExporter.h export/SheetExporter.cpp
+    export/WriteErrors.h export/WriteErrors.cpp
 )
 target_link_libraries(kevran_core PUBLIC PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
 

@@ -7,6 +7,7 @@
 #include "data/Helpers.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
+#include "export/WriteErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +123,7 @@ QString EmergencyRegistration::registerPupil(const Pupil &pupil)
 QString EmergencyRegistration::writeSheet(const Pupil &pupil)
 {
     if (!Helpers::DirectoryCreate(folderName()))
-        throw AppError(QStringLiteral("Не удалось создать папку «%1».").arg(folderName()));
+        throw AppError(WriteErrors::folderNotMade(folderName()));
 
     Statement school(m_dataModule, QStringLiteral("GETnameSchool"));
     school.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
@@ -159,12 +160,12 @@ QString EmergencyRegistration::writeSheet(const Pupil &pupil)
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())
                 continue;
-            throw AppError(QStringLiteral("Не удалось записать файл «%1».").arg(path));
+            throw AppError(WriteErrors::fileNotWritten(path));
         }
         if (file.write(content) != content.size() || !file.flush()) {
             file.close();
             file.remove();
-            throw AppError(QStringLiteral("Не удалось записать файл «%1».").arg(path));
+            throw AppError(WriteErrors::fileNotWritten(path));
         }
         return path;
     }

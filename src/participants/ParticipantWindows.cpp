@@ -41,10 +41,13 @@ void registerParticipantWindows(TFormMainSC &mainWindow, TDataSC &dataModule)
     child("TFormBlockPart", [](TDataSC *d, QWidget *p) { return new TFormBlockPart(d, p); });
     child("TFormParticipantApp", [](TDataSC *d, QWidget *p) { return new TFormParticipantApp(d, p); });
     child("TFormParticipantNoApp", [](TDataSC *d, QWidget *p) { return new TFormParticipantNoApp(d, p); });
-    // The success report is a window of its own beside the main window, opened once.
-    mainWindow.registerCommand(QStringLiteral("N37"), [&dataModule] {
-        if (!FormPrizeWinner01)
-            new TFormPrizeWinner01(&dataModule);
+    // The success report is a window of its own beside the main window, opened once. The main
+    // window owns it: it closes with a new sign-in and with the program.
+    mainWindow.registerCommand(QStringLiteral("N37"), [&dataModule, &mainWindow] {
+        if (!FormPrizeWinner01) {
+            auto *report = new TFormPrizeWinner01(&dataModule, &mainWindow);
+            report->setWindowFlag(Qt::Window);
+        }
         FormPrizeWinner01->show();
         FormPrizeWinner01->raise();
         FormPrizeWinner01->activateWindow();

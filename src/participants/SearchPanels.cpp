@@ -4,6 +4,7 @@
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
+#include "ui/WrappingCheckBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -191,6 +192,8 @@ void CountedSearchWindow::searchClick()
 CheckColumn::CheckColumn(const QString &namePrefix, QWidget *parent) : QScrollArea(parent), m_prefix(namePrefix)
 {
     setWidgetResizable(true);
+    // Long captions wrap instead of widening the column.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_inner = new QWidget(this);
     m_layout = new QVBoxLayout(m_inner);
     m_layout->addStretch(1);
@@ -205,7 +208,7 @@ void CheckColumn::clearBoxes()
 
 QCheckBox *CheckColumn::addBox(int id, const QString &caption, const QString &hint)
 {
-    auto *box = new QCheckBox(m_inner);
+    auto *box = new WrappingCheckBox(m_inner);
     box->setObjectName(m_prefix + QString::number(id));
     box->setText(caption);
     box->setCursor(Qt::PointingHandCursor);

@@ -146,7 +146,6 @@ SheetLayout SuccessDynamics::layout() const
     const QString prefix = QStringLiteral(" Динамика успеха");
     SheetLayout layout;
     layout.folder = QStringLiteral("Статистика");
-    layout.folderErrorMessage = false;
     layout.caption = prefix;
     layout.filePrefix = prefix;
     layout.titleRows = {

@@ -161,8 +161,13 @@ TFormEmergencyAdd::TFormEmergencyAdd(TDataSC *dataModule, QWidget *parent)
     panel->addLayout(saveRow);
     panel->addStretch(1);
 
-    connect(grid(), &QTableView::clicked, this,
-            [this](const QModelIndex &index) { ActionGuard::run([this, index] { selectPupil(index.row()); }); });
+    // A click goes on to the form; keys keep the focus in the list.
+    connect(grid(), &QTableView::clicked, this, [this] { m_citizenship->setFocus(); });
+}
+
+void TFormEmergencyAdd::rowChanged(int row)
+{
+    selectPupil(row);
 }
 
 void TFormEmergencyAdd::setDate(QDateEdit *edit, const QVariant &value)
@@ -178,11 +183,19 @@ QVariant TFormEmergencyAdd::dateValue(const QDateEdit *edit) const
 
 void TFormEmergencyAdd::selectPupil(int row)
 {
+    // Never the previous pupil's data beside another pupil's row: the form is emptied first.
+    m_rowId = -1;
+    m_pupilName.clear();
+    m_save->setEnabled(false);
+    for (QLineEdit *edit : {m_citizenship, m_snils, m_inn, m_seriesDoc, m_numberDoc, m_issued})
+        edit->clear();
+    for (QComboBox *box : {m_gender, m_classStudy, m_ovz})
+        box->setCurrentIndex(-1);
+    m_typeDoc->setCurrentIndex(-1);
+    setDate(m_birthday, QVariant());
+    setDate(m_issuedData, QVariant());
     if (row < 0 || row >= model()->rowCount())
         return;
-    m_citizenship->setFocus();
-    m_rowId = -1;
-    m_save->setEnabled(false);
     Statement data(dataModule(), QStringLiteral("GeneralDataApp"));
     data.bind(QStringLiteral("USERSID"), model()->fieldValue(row, QStringLiteral("id")));
     data.open();
@@ -202,6 +215,7 @@ void TFormEmergencyAdd::selectPupil(int row)
     m_issued->setText(data.textValue(QStringLiteral("issued")));
     m_ovz->setCurrentIndex(data.isNull(QStringLiteral("ovz")) ? -1 : data.intValue(QStringLiteral("ovz")));
     m_rowId = data.intValue(QStringLiteral("id"));
+    m_pupilName = pupilName(row);
     m_save->setEnabled(true);
 }
 
@@ -292,6 +306,6 @@ bool TFormEmergencyAdd::saveClick()
     update.bind(QStringLiteral("OVZ"), m_ovz->currentIndex());
     update.bind(QStringLiteral("ID"), m_rowId);
     update.exec();
-    Messages::information(QStringLiteral("Данные обновлены."));
+    Messages::information(QStringLiteral("Данные обновлены.\n\rОбучающийся: ") + m_pupilName);
     return true;
 }

@@ -25,6 +25,9 @@ public:
     // The control sum of an insurance number "XXX-XXX-XXX XX" (numbers up to 001-001-998 have none).
     static bool snilsControlSumValid(const QString &digits);
 
+protected:
+    void rowChanged(int row) override;
+
 private:
     bool checkParams();
     bool fail(QWidget *control, const QString &message);
@@ -45,6 +48,7 @@ private:
     QComboBox *m_ovz;
     QPushButton *m_save;
     int m_rowId = -1;
+    QString m_pupilName;
 };
 
 extern QPointer<TFormEmergencyAdd> FormEmergencyAdd;

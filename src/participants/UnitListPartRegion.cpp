@@ -143,6 +143,7 @@ void TFormListPartRegion::exportList()
                            QStringLiteral("Дата последнего входа в АИС"), QStringLiteral("Активн. в АИС")}};
     layout.columnWidths = {6, 40, 10, 10, 12, 12, 8};
     layout.centredColumns = {3, 4, 5, 6, 7};
+    layout.numberColumns = {3};
     const QList<SheetRow> rows = sheetRows({QStringLiteral("FIO"), QStringLiteral("classStudy"), QStringLiteral("ovz"),
                                             QStringLiteral("dateCreate"), QStringLiteral("dateLastEnter"),
                                             QStringLiteral("ActiveCRT")});

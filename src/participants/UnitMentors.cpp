@@ -111,13 +111,27 @@ void TFormMentors::sortMentors(int column)
     m_edit->setEnabled(false);
 }
 
+void TFormMentors::rowChanged(int row)
+{
+    // The mentors shown are always the highlighted pupil's, whether keys, a sort or a click moved it.
+    m_edit->setEnabled(false);
+    if (row < 0 || row >= model()->rowCount()) {
+        m_pupilRow = -1;
+        m_mentors->clearRows();
+        return;
+    }
+    if (row == m_pupilRow)
+        return;
+    m_pupilRow = row;
+    readMentors();
+}
+
 void TFormMentors::selectPupil(int row)
 {
     if (row < 0 || row >= model()->rowCount())
         return;
-    m_pupilRow = row;
-    m_edit->setEnabled(false);
-    readMentors();
+    m_pupilRow = -1;
+    rowChanged(row);
     if (m_mentors->rowCount() == 0)
         Messages::information(noOlympiads);
 }

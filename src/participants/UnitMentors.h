@@ -29,6 +29,7 @@ public:
 protected:
     void clearClick() override;
     void afterRead() override;
+    void rowChanged(int row) override;
 
 private:
     void readMentors();

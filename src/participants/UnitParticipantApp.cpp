@@ -103,6 +103,7 @@ void AppliedListWindow::exportClick()
         layout.columnWidths = {8, 60};
     }
     layout.selectRow = 5;
+    layout.numberColumns = {1};
     QStringList fields = {QStringLiteral("classStudy"), QStringLiteral("FIO")};
     if (m_applied)
         fields << QStringLiteral("nameEdu");

@@ -37,6 +37,10 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_find->setEnabled(!text.trimmed().isEmpty()); });
     connect(clear, &QPushButton::clicked, m_search, &QLineEdit::clear);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (m_find->isEnabled())
+            m_find->click();
+    });
     connect(m_find, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { BitBtnFindClick(); }); });
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Поиск участника по фамилии:"), this));
@@ -49,8 +53,6 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
                 {QStringLiteral("nameP"), QStringLiteral("Имя"), 200},
                 {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 200}});
-    connect(grid(), &QTableView::clicked, this,
-            [this](const QModelIndex &index) { ActionGuard::run([this, index] { selectPupil(index.row()); }); });
 
     // The grid moves into the left side of a splitter; the olympiads are on its right.
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -110,10 +112,11 @@ void TFormSetEduUser::afterRead()
     clearTicks();
     m_pupilId = -1;
     m_save->setEnabled(model()->rowCount() > 0);
-    if (model()->rowCount() > 0) {
-        selectRow(0);
-        selectPupil(0);
-    }
+}
+
+void TFormSetEduUser::rowChanged(int row)
+{
+    selectPupil(row);
 }
 
 void TFormSetEduUser::clearTicks()
@@ -137,6 +140,7 @@ void TFormSetEduUser::selectPupil(int row)
     }
     m_pupilId = pupil;
     m_pupilClass = model()->fieldValue(row, QStringLiteral("classStudy")).toInt();
+    m_pupilName = pupilName(row);
 }
 
 QList<int> TFormSetEduUser::tickedOlympiads() const
@@ -165,5 +169,5 @@ void TFormSetEduUser::BitBtnSaveClick()
         Messages::error(QStringLiteral("При записи в БД возникла ошибка."));
         return;
     }
-    Messages::information(QStringLiteral("Данные обновленв в БД."));
+    Messages::information(QStringLiteral("Данные обновленв в БД.\n\rОбучающийся: ") + m_pupilName);
 }

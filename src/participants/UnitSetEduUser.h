@@ -27,6 +27,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void bindFilters(Statement &statement) override;
     void afterRead() override;
+    void rowChanged(int row) override;
 
 private:
     void clearTicks();
@@ -40,4 +41,5 @@ private:
     QString m_searchText;
     int m_pupilId = -1;
     int m_pupilClass = 0;
+    QString m_pupilName;
 };

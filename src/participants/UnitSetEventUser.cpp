@@ -40,8 +40,6 @@ TFormSetEventUser::TFormSetEventUser(TDataSC *dataModule, QWidget *parent)
     connect(m_save, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { saveClick(); }); });
     panel->addWidget(m_save);
 
-    connect(grid(), &QTableView::clicked, this,
-            [this](const QModelIndex &index) { ActionGuard::run([this, index] { selectPupil(index.row()); }); });
     fillSubject();
 }
 
@@ -60,8 +58,11 @@ void TFormSetEventUser::afterRead()
     m_events->setAllTicked(false);
     m_pupilId = -1;
     m_save->setEnabled(model()->rowCount() > 0);
-    if (model()->rowCount() > 0)
-        selectPupil(0);
+}
+
+void TFormSetEventUser::rowChanged(int row)
+{
+    selectPupil(row);
 }
 
 void TFormSetEventUser::selectPupil(int row)
@@ -74,6 +75,7 @@ void TFormSetEventUser::selectPupil(int row)
     m_events->tickOnly(m_choice.chosen(pupil));
     m_pupilId = pupil;
     m_pupilClass = model()->fieldValue(row, QStringLiteral("classStudy"));
+    m_pupilName = pupilName(row);
 }
 
 bool TFormSetEventUser::saveClick()
@@ -96,6 +98,6 @@ bool TFormSetEventUser::saveClick()
         Messages::error(QStringLiteral("Ошибка записи в БД"));
         return false;
     }
-    Messages::information(QStringLiteral("Данные обновлены"));
+    Messages::information(QStringLiteral("Данные обновлены\n\rОбучающийся: ") + m_pupilName);
     return true;
 }

@@ -23,6 +23,7 @@ public:
 
 protected:
     void afterRead() override;
+    void rowChanged(int row) override;
 
 private:
     void fillSubject();
@@ -32,6 +33,7 @@ private:
     QPushButton *m_save;
     int m_pupilId = -1;
     QVariant m_pupilClass;
+    QString m_pupilName;
 };
 
 extern QPointer<TFormSetEventUser> FormSetEventUser;

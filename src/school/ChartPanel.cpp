@@ -2,6 +2,7 @@
 
 #include "core/AppEnvironment.h"
 #include "data/Helpers.h"
+#include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
@@ -16,13 +17,13 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLegend>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
@@ -201,23 +202,42 @@ void ChartPanel::bindModel(GridModel *model, const QString &labelField, const QL
 void ChartPanel::setTitleLines(const QStringList &lines)
 {
     m_titleLines = lines;
-    // Long lines wrap at a blank instead of being cut off with an ellipsis.
-    constexpr int widest = 64;
-    QStringList shown;
-    for (QString line : lines) {
-        while (line.size() > widest) {
-            int cut = line.lastIndexOf(QLatin1Char(' '), widest);
-            if (cut <= 0)
-                cut = widest;
-            shown << line.left(cut).toHtmlEscaped();
-            line = line.mid(cut).trimmed();
-        }
-        shown << line.toHtmlEscaped();
-    }
+    layoutTitle();
+}
+
+void ChartPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutTitle();
+}
+
+void ChartPanel::layoutTitle()
+{
+    // Long lines wrap at a blank to the width the chart has, instead of at a fixed count of
+    // letters: the title takes as few lines as it can and the plot keeps the room.
     QFont titleFont = chart()->titleFont();
-    titleFont.setPixelSize(shown.size() > 3 ? 13 : 15);
+    titleFont.setPixelSize(m_titleLines.size() > 3 ? 13 : 15);
+    const QFontMetrics metrics(titleFont);
+    const int width = std::max(200, m_view->width() - 40);
+    QStringList shown;
+    for (const QString &line : std::as_const(m_titleLines)) {
+        QString current;
+        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (!current.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                shown << current.toHtmlEscaped();
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        shown << current.toHtmlEscaped();
+    }
     chart()->setTitleFont(titleFont);
-    chart()->setTitle(shown.join(QStringLiteral("<br>")));
+    const QString title = QStringLiteral("<div align=\"center\">") + shown.join(QStringLiteral("<br>"))
+        + QStringLiteral("</div>");
+    if (chart()->title() != title)
+        chart()->setTitle(title);
 }
 
 void ChartPanel::fitGrid(QTableView *grid)
@@ -360,7 +380,7 @@ bool ChartPanel::saveImage()
 {
     const QString folder = QStringLiteral("Статистика");
     if (!Helpers::DirectoryCreate(folder)) {
-        Messages::error(QStringLiteral("Не удалось создать папку \"Статистика\""));
+        Messages::error(WriteErrors::folderNotMade(folder));
         return false;
     }
     const QString dir = AppEnvironment::baseDir() + folder + QLatin1Char('/');
@@ -371,7 +391,7 @@ bool ChartPanel::saveImage()
             break;
     }
     if (!picture().save(path, "BMP")) {
-        Messages::error(QStringLiteral("Не удалось сохранить изображение в файле:\n\r") + QDir::toNativeSeparators(path));
+        Messages::error(WriteErrors::fileNotWritten(path));
         return false;
     }
     m_savedPath = path;

@@ -60,7 +60,11 @@ public:
 
     static const QList<QColor> &palette();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void layoutTitle(); // the title lines wrapped to the chart's width and centred
     DepthChartView *m_view;
     QBarSeries *m_series = nullptr;
     QCheckBox *m_depth;   // CheckBox1

@@ -6,6 +6,8 @@
 #include "data/Statement.h"
 #include "data/Transaction.h"
 
+#include <iterator>
+
 ClassTransfer::ClassTransfer(TDataSC &dataModule)
     : m_dataModule(dataModule)
 {
@@ -17,18 +19,6 @@ ClassTransfer::Pupils ClassTransfer::countPupils(int schoolID) const
     count.bind(QStringLiteral("SCHOOLID"), schoolID);
     count.open();
     return {count.intValue(QStringLiteral("kol")), count.intValue(QStringLiteral("graduates"))};
-}
-
-QList<int> ClassTransfer::pupilsOfClass(int schoolID, int classStudy) const
-{
-    Statement pupils(m_dataModule, QStringLiteral("GETpupilsOfClass"));
-    pupils.bind(QStringLiteral("SCHOOLID"), schoolID);
-    pupils.bind(QStringLiteral("CLASSSTUDY"), classStudy);
-    pupils.open();
-    QList<int> ids;
-    for (; !pupils.eof(); pupils.next())
-        ids << pupils.intValue(QStringLiteral("id"));
-    return ids;
 }
 
 void ClassTransfer::setClass(const QList<int> &userIds, int classStudy)
@@ -57,36 +47,22 @@ int ClassTransfer::transferSchool(int schoolID, const Progress &progress)
         if (progress)
             progress(value, maximum);
     };
-    PreparedStatement deactivate(m_dataModule, QStringLiteral("deActive11"));
-    PreparedStatement move(m_dataModule, QStringLiteral("moveClass"));
-    PreparedStatement application(m_dataModule, QStringLiteral("UPDclassStudyApp"));
-    int handled = 0;
+    // Three statements over the whole school in one transaction, so that row locks are held for
+    // seconds, not a minute. The graduates are blocked first; the current year's records take the
+    // new class from the personal data before that data moves up, so everyone moves exactly once.
+    static const QString steps[] = {QStringLiteral("transferBlockGraduates"), QStringLiteral("transferApplications"),
+                                    QStringLiteral("transferClasses")};
+    constexpr int stepCount = int(std::size(steps));
     Transaction transaction(m_dataModule);
-
-    const QList<int> graduates = pupilsOfClass(schoolID, 11);
-    report(0, int(graduates.size()));
-    for (int i = 0; i < graduates.size(); ++i) {
-        deactivate.bind(QStringLiteral("USERID"), graduates.at(i));
-        deactivate.exec();
-        report(i + 1, int(graduates.size()));
-    }
-    handled += int(graduates.size());
-
-    report(10, 10);
-    for (int k = 10; k >= 1; --k) {
-        const QList<int> pupils = pupilsOfClass(schoolID, k);
-        report(k, 10);
-        for (const int userId : pupils) {
-            move.bind(QStringLiteral("NEWCLASSSTUDY"), k + 1);
-            move.bind(QStringLiteral("USERID"), userId);
-            move.exec();
-            application.bind(QStringLiteral("CLASSSTUDY"), k + 1);
-            application.bind(QStringLiteral("USERID"), userId);
-            application.exec();
-        }
-        handled += int(pupils.size());
+    const Pupils pupils = countPupils(schoolID);
+    report(0, stepCount);
+    for (int i = 0; i < stepCount; ++i) {
+        PreparedStatement statement(m_dataModule, steps[i]);
+        statement.bind(QStringLiteral("SCHOOLID"), schoolID);
+        statement.exec();
+        report(i + 1, stepCount);
     }
     transaction.commit();
-    report(0, 10);
-    return handled;
+    report(0, stepCount);
+    return pupils.total;
 }

@@ -27,12 +27,11 @@ public:
 
     // Reports the progress bar's position and maximum.
     using Progress = std::function<void(int value, int maximum)>;
-    // The transfer: class 11 is blocked first, then classes 10 down to 1 move up by one, so
-    // that everyone moves exactly once. Returns the number of pupils handled.
+    // The transfer: class 11 is blocked, every pupil of classes 1 to 10 moves up by one (in the
+    // personal data and the current year's records), exactly once, in one transaction. Returns
+    // the number of pupils handled.
     int transferSchool(int schoolID, const Progress &progress = {});
 
 private:
-    QList<int> pupilsOfClass(int schoolID, int classStudy) const;
-
     TDataSC &m_dataModule;
 };

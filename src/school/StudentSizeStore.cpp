@@ -40,6 +40,8 @@ void StudentSizeStore::save(int schoolID, const StudentSizes &sizes)
         update.bind(QStringLiteral("CLASS%1").arg(k), sizes[k - 1].size);
         update.bind(QStringLiteral("OVZ%1").arg(k), sizes[k - 1].ovz);
     }
+    // The row is made only where none exists, then updated: right whether or not the server
+    // has a unique key on the school.
     Transaction transaction(m_dataModule);
     row.exec();
     update.exec();

@@ -98,10 +98,10 @@ void TFormBestClass::bindFilters(Statement &statement)
 
 QStringList TFormBestClass::titleLines() const
 {
+    // The choices on one line (wrapped to the chart's width): the plot keeps most of the height.
     return {m_schoolName, QStringLiteral("Рейтинг классов по результатам ВСОШ"),
-            QStringLiteral("Учебный год - ") + m_years->currentText(),
-            QStringLiteral("Этап ВСОШ - ") + m_stages->currentText(),
-            QStringLiteral("Общеобразовательное мероприятие - ") + m_events->currentText()};
+            QStringLiteral("Учебный год - ") + m_years->currentText() + QStringLiteral(". Этап ВСОШ - ")
+                + m_stages->currentText() + QStringLiteral(". Общеобразовательное мероприятие - ") + m_events->currentText()};
 }
 
 void TFormBestClass::afterRead()
@@ -142,6 +142,7 @@ void TFormBestClass::BitBtn4Click()
                             + m_events->currentText()};
     layout.headingRows = {{QStringLiteral("Класс"), QStringLiteral("Ср.Балл")}};
     layout.columnWidths = {30, 20};
+    layout.numberColumns = {1, 2};
     layout.rowHeights = {{1, 20}, {2, 20}, {3, 20}, {4, 50}};
     layout.runningNumber = false;
     layout.selectRow = 5;

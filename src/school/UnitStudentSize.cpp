@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -153,7 +154,11 @@ StudentSizes TFormStudentSize::sizes() const
 void TFormStudentSize::setModified(bool modified)
 {
     m_modified = modified;
-    m_save->setStyleSheet(modified ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
+    // The caption's colour through the palette: a style sheet would redraw the button in another
+    // style and change its size.
+    QPalette palette = m_save->palette();
+    palette.setColor(QPalette::ButtonText, modified ? QColor(Qt::red) : this->palette().color(QPalette::ButtonText));
+    m_save->setPalette(palette);
 }
 
 bool TFormStudentSize::writeCell(int row, const QString &field, const QString &text)

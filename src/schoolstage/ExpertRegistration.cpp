@@ -7,6 +7,7 @@
 #include "data/Helpers.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
+#include "export/WriteErrors.h"
 
 #include <QFile>
 
@@ -140,7 +141,7 @@ QString ExpertRegistration::registerExpert(const Expert &expert)
 QString ExpertRegistration::writeCard(const Expert &expert)
 {
     if (!Helpers::DirectoryCreate(folderName()))
-        throw AppError(QStringLiteral("Не удалось создать папку «%1».").arg(folderName()));
+        throw AppError(WriteErrors::folderNotMade(folderName()));
     QByteArray content;
     for (const QString &line : cardLines(expert))
         content += line.toUtf8() + "\r\n";
@@ -156,12 +157,12 @@ QString ExpertRegistration::writeCard(const Expert &expert)
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())
                 continue;
-            throw AppError(QStringLiteral("Не удалось записать файл «%1».").arg(path));
+            throw AppError(WriteErrors::fileNotWritten(path));
         }
         if (file.write(content) != content.size() || !file.flush()) {
             file.close();
             file.remove();
-            throw AppError(QStringLiteral("Не удалось записать файл «%1».").arg(path));
+            throw AppError(WriteErrors::fileNotWritten(path));
         }
         return path;
     }

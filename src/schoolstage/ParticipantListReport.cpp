@@ -53,6 +53,7 @@ SheetLayout layout(TDataSC &dataModule, const Choice &choice)
     layout.columnWidths = {6, 15, 15, 15, 5, 12, 12, 15, 30, 10, 20, 10, 20, 20, 15, 30, 10, 20, 25, 20, 20, 20};
     layout.rowHeights = {{2, 40}, {3, 40}};
     layout.formatDataBlock = true;
+    layout.numberColumns = {10, 12, 17};
     layout.extraFormatting = [](Workbook &book, int, int lastRow) {
         for (const int column : {1, 5, 7, 10, 12, 17})
             book.setHorizontalAlignment(SheetRange(4, column, lastRow, column), HAlign::Centre);

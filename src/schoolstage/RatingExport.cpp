@@ -13,12 +13,12 @@ SheetLayout layout(TDataSC &dataModule, const QString &olympiad)
 {
     SheetLayout layout;
     layout.folder = QStringLiteral("Рейтинги");
-    layout.folderErrorMessage = false;
     layout.caption = QStringLiteral("Рейтинг по результатам школьного этапа");
     layout.filePrefix = QStringLiteral(" Рейтинг");
     layout.dated = false;
     layout.titleRows = SheetLayout::standardTitle(dataModule, olympiad + QStringLiteral(". Рейтинг школьного этапа"));
     layout.runningNumber = false;
+    layout.numberColumns = {1, 4, 5}; // the running number shows as "1."; the class; the score with its decimals
     QStringList heading = {QStringLiteral("№ п/п"), QStringLiteral("Полное наименование ОО"),
                            QStringLiteral("Фамилия, Имя, Отчество участника"), QStringLiteral("Класс"),
                            QStringLiteral("Баллы"), QStringLiteral("Статус")};
@@ -32,6 +32,7 @@ SheetLayout layout(TDataSC &dataModule, const QString &olympiad)
     layout.headingMerges = {SheetRange(4, 1, 4, 6), SheetRange(4, 7, 4, 12)};
     layout.dataBlockFormat = [](Workbook &book, const SheetRange &data) {
         book.setHorizontalAlignment(SheetRange(data.firstRow, 1, data.lastRow, 1), HAlign::Centre);
+        book.setNumberFormat(SheetRange(data.firstRow, 1, data.lastRow, 1), QStringLiteral("0\".\""));
         book.setHorizontalAlignment(SheetRange(data.firstRow, 4, data.lastRow, 5), HAlign::Centre);
         const SheetRange all(1, 1, data.lastRow, data.lastColumn);
         book.setWrap(all);
@@ -71,7 +72,7 @@ QList<SheetRow> rows(TDataSC &dataModule, int eduId, const QList<ListRow> &list,
     int number = 0;
     for (const ListRow &row : list) {
         SheetRow sheetRow;
-        sheetRow.values = {QString::number(++number) + QLatin1Char('.'), row.fullname, row.fio, row.classStudy, row.result,
+        sheetRow.values = {QString::number(++number), row.fullname, row.fio, row.classStudy, row.result,
                            row.nameStatus};
         const QList<QStringList> own = mentors.value(row.userId);
         for (int column = 0; column < 6; ++column) {

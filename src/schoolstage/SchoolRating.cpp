@@ -111,13 +111,17 @@ int SchoolRating::apply(const RatingFilter &filter, const RatingRule::Thresholds
     if (rows.isEmpty())
         return 0;
 
-    Statement winner(m_dataModule, QStringLiteral("UPDWinner"));
-    winner.bind(QStringLiteral("AREAID"), area);
-    winner.bind(QStringLiteral("EDUID"), filter.eduId);
-    winner.bind(QStringLiteral("PRIZEWINNERMIN"), thresholds.prizeMin);
-    winner.bind(QStringLiteral("PRIZEWINNERMAX"), thresholds.prizeMax);
-    winner.bind(QStringLiteral("WINNER"), thresholds.winner);
-    winner.exec();
+    // Update, then insert only where no row exists: right whether or not the server has a
+    // unique key on area and olympiad; the transaction keeps the pair whole.
+    for (const QString &name : {QStringLiteral("UPDWinner"), QStringLiteral("INSWinner")}) {
+        Statement winner(m_dataModule, name);
+        winner.bind(QStringLiteral("AREAID"), area);
+        winner.bind(QStringLiteral("EDUID"), filter.eduId);
+        winner.bind(QStringLiteral("PRIZEWINNERMIN"), thresholds.prizeMin);
+        winner.bind(QStringLiteral("PRIZEWINNERMAX"), thresholds.prizeMax);
+        winner.bind(QStringLiteral("WINNER"), thresholds.winner);
+        winner.exec();
+    }
 
     const RatingRule::Plan plan = RatingRule(thresholds).plan(rows);
     // Only ids and status numbers go into the text.

@@ -21,6 +21,12 @@ ScoreImport::Outcome ScoreImport::check(const XlsxReader &sheet, const QList<Pup
             break;
         const QString scoreText = sheet.cell(row, 2);
         const Problem problem{row, name, scoreText};
+        // Every score is read, whoever the row names: one unreadable score stops the whole load.
+        const std::optional<double> score = RatingRule::parseNumber(scoreText);
+        if (!score) {
+            outcome.badScores << problem;
+            continue;
+        }
         const auto found = byName.constFind(name);
         if (found == byName.constEnd()) {
             outcome.notFound << problem;
@@ -28,11 +34,6 @@ ScoreImport::Outcome ScoreImport::check(const XlsxReader &sheet, const QList<Pup
         }
         if (found->size() > 1) {
             outcome.ambiguous << problem;
-            continue;
-        }
-        const std::optional<double> score = RatingRule::parseNumber(scoreText);
-        if (!score) {
-            outcome.badScores << problem;
             continue;
         }
         // A pupil named twice gets the score of the later line.
@@ -45,7 +46,8 @@ ScoreImport::Outcome ScoreImport::run(const XlsxReader &sheet, const QList<Pupil
 {
     QHash<int, double> scores;
     Outcome outcome = check(sheet, list, &scores);
-    if (scores.isEmpty())
+    // A half-applied file is worse than none: the user corrects it and loads it again whole.
+    if (scores.isEmpty() || !outcome.badScores.isEmpty())
         return outcome;
     Transaction transaction(m_dataModule);
     // Checked numbers only go into the text. The server looks each row up in the CASE list, so
@@ -80,20 +82,28 @@ QString ScoreImport::message(const Outcome &outcome)
         for (const Problem &problem : problems.mid(0, shown)) {
             text += QStringLiteral("строка %1: %2").arg(problem.row).arg(problem.name);
             if (withScore)
-                text += QStringLiteral(" (балл: \"%1\")").arg(problem.score);
+                text += QStringLiteral(" (прочитано: \"%1\")").arg(problem.score);
             text += QStringLiteral("\n\r");
         }
         if (problems.size() > shown)
             text += QStringLiteral("... и еще %1\n\r").arg(problems.size() - shown);
         return text;
     };
+    if (!outcome.badScores.isEmpty()) {
+        QString text = QStringLiteral("Результаты не загружены: в файле есть баллы, которые не удалось прочитать. "
+                                      "Исправьте их и загрузите файл снова.\n\r")
+            + lines(outcome.badScores, true);
+        if (!outcome.notFound.isEmpty())
+            text += QStringLiteral("Не найдены участник(и):\n\r") + lines(outcome.notFound, false);
+        if (!outcome.ambiguous.isEmpty())
+            text += QStringLiteral("ФИО совпадает у нескольких участников списка:\n\r") + lines(outcome.ambiguous, false);
+        return text.trimmed();
+    }
     QString text = QStringLiteral("Загружено результатов: %1.\n\r").arg(outcome.written);
     if (!outcome.notFound.isEmpty())
         text += QStringLiteral("Не найдены участник(и):\n\r") + lines(outcome.notFound, false);
     if (!outcome.ambiguous.isEmpty())
         text += QStringLiteral("ФИО совпадает у нескольких участников списка, балл не записан:\n\r")
                 + lines(outcome.ambiguous, false);
-    if (!outcome.badScores.isEmpty())
-        text += QStringLiteral("Балл не является числом, балл не записан:\n\r") + lines(outcome.badScores, true);
     return text.trimmed();
 }

@@ -10,9 +10,10 @@ class XlsxReader;
 
 // Loads final scores from a workbook: column A the full name, column B the score, from row 2
 // of the first sheet down to the first row whose name is empty. Names are matched exactly
-// against the list the window shows. The whole sheet is checked first; then every good row is
-// written in one transaction, and rows not found, ambiguous or with a bad score are reported
-// together. Both "12,5" and "12.5" read as 12.5.
+// against the list the window shows. The whole sheet is checked first: when any score cannot be
+// read nothing is written and every such row is listed; otherwise every good row is written in
+// one transaction and the names not found or ambiguous are reported. Both "12,5" and "12.5"
+// read as 12.5.
 class ScoreImport
 {
 public:
@@ -31,7 +32,7 @@ public:
 
     struct Outcome
     {
-        int written = 0;              // applications whose score was written
+        int written = 0;              // applications whose score was written (0 when any score is bad)
         QList<Problem> notFound;
         QList<Problem> ambiguous;     // the name stands for two or more pupils of the list
         QList<Problem> badScores;     // empty, letters, negative, too large

@@ -10,6 +10,7 @@
 #include "export/XlsxReader.h"
 #include "ui/ActionGuard.h"
 #include "ui/ExportRunner.h"
+#include "ui/FileDialogs.h"
 #include "ui/GridModel.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
@@ -20,7 +21,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -519,15 +519,12 @@ void TFormCreateRatingFinal::BitBtn5Click()
         "Столбец B - Итоговый балл по олимпиаде\n\rДанные должны быть размещены начиная со второй строки\n\r"
         "Первая строка - наименование столбцов (может быть пустой)\n\rВся информация должна быть размещена на первом листе Excel\n\r"
         "Для отделения мантиссы используйте запятую"));
-    QFileDialog dialog(this, QStringLiteral("Выберите файл MS Excel с результатами олимпиады"), AppEnvironment::baseDir(),
-                       QStringLiteral("Файлы MS Excel (*.xlsx);;Все файлы (*.*)"));
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    importFile(dialog.selectedFiles().constFirst());
+    const QString path = FileDialogs::openFile(this, {QStringLiteral("Выберите файл MS Excel с результатами олимпиады"),
+                                                      AppEnvironment::baseDir(),
+                                                      QStringLiteral("Файлы MS Excel (*.xlsx);;Все файлы (*.*)"),
+                                                      QStringLiteral("OpenDialog1")});
+    if (!path.isEmpty())
+        importFile(path);
 }
 
 void TFormCreateRatingFinal::importFile(const QString &path)

@@ -65,7 +65,6 @@ void TFormEncodeWorkTable::BitBtn4Click()
     const QString olympiad = m_olympiads->currentField(QStringLiteral("nameEdu")).toString();
     SheetLayout layout;
     layout.folder = QStringLiteral("Таблицы кодов");
-    layout.folderErrorMessage = false;
     layout.caption = QStringLiteral("Таблица кодирования работ");
     layout.filePrefix = olympiad + QLatin1Char('_');
     layout.titleRows = SheetLayout::standardTitle(dataModule(), olympiad + QStringLiteral(". Таблица кодирования работ"));
@@ -73,15 +72,17 @@ void TFormEncodeWorkTable::BitBtn4Click()
                            QStringLiteral("Код работы")}};
     layout.columnWidths = {6, 50, 6, 18};
     layout.runningNumber = false;
+    layout.numberColumns = {1, 3}; // the running number shows as "1."
     layout.dataBlockFormat = [](Workbook &book, const SheetRange &data) {
         book.setWrap(data);
         book.setVerticalAlignment(data, VAlign::Centre);
         book.setHorizontalAlignment(SheetRange(data.firstRow, 1, data.lastRow, 1), HAlign::Centre);
+        book.setNumberFormat(SheetRange(data.firstRow, 1, data.lastRow, 1), QStringLiteral("0\".\""));
         book.setHorizontalAlignment(SheetRange(data.firstRow, 3, data.lastRow, 4), HAlign::Centre);
     };
     QList<SheetRow> rows = sheetRows({QStringLiteral("fio"), QStringLiteral("classStudy"), QStringLiteral("CODEuser")});
     for (int i = 0; i < rows.size(); ++i)
-        rows[i].values.prepend(QString::number(i + 1) + QLatin1Char('.'));
+        rows[i].values.prepend(QString::number(i + 1));
     ExportRunner runner(progressBar(), statusLabel());
     if (runner.run(layout, rows))
         m_lastExport = runner.savedPath();

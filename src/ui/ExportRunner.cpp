@@ -2,6 +2,7 @@
 
 #include "data/Helpers.h"
 #include "export/ExportProgress.h"
+#include "export/WriteErrors.h"
 #include "ui/Desktop.h"
 #include "ui/Messages.h"
 #include "ui/WidgetProgress.h"
@@ -24,7 +25,7 @@ QString ExportRunner::saveFailureText(const QString &path, const QString &reason
 
 QString ExportRunner::folderErrorText(const QString &folder)
 {
-    return QStringLiteral("Не удалось создать папку \"%1\"").arg(folder);
+    return WriteErrors::folderNotMade(folder);
 }
 
 bool ExportRunner::run(const SheetLayout &layout, const QList<SheetRow> &rows)
@@ -47,8 +48,7 @@ bool ExportRunner::run(const SheetLayout &layout, int expected, const SheetExpor
     for (const QString &part : folder.split(QLatin1Char('/'))) {
         made += (made.isEmpty() ? QString() : QStringLiteral("/")) + part;
         if (!Helpers::DirectoryCreate(made)) {
-            if (layout.folderErrorMessage)
-                Messages::error(folderErrorText(made));
+            Messages::error(folderErrorText(made));
             return false;
         }
     }

@@ -28,7 +28,8 @@ public:
 
     // The save error: the system's text, the reason and the file's path.
     static QString saveFailureText(const QString &path, const QString &reason);
-    static QString folderErrorText(const QString &folder); // "Не удалось создать папку \"...\""
+    // "Не удалось создать папку \"<full path>\"": a folder beside the executable or a full path.
+    static QString folderErrorText(const QString &folder);
 
 private:
     QProgressBar *m_progressBar;

@@ -3,6 +3,7 @@
 #include "GridModel.h"
 #include "Widgets.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -16,6 +17,8 @@ QTableView *GridView::make(QWidget *parent, GridModel *model, const QString &obj
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the window's buttons; the arrow keys move within the grid.
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionsClickable(true);
@@ -37,20 +40,96 @@ void GridView::setColumns(GridModel *model, const QList<GridColumn> &columns)
     }
 }
 
+namespace {
+
+// Spreads the room a grid has left over among the columns whose texts want more than their
+// given width, so that all columns keep fitting; refits when the grid's viewport is resized.
+class ColumnFitter : public QObject
+{
+public:
+    struct Column
+    {
+        int section;
+        int given;
+        int wanted;
+    };
+
+    explicit ColumnFitter(QTableView *grid) : QObject(grid), m_grid(grid)
+    {
+        setObjectName(QString::fromLatin1(name));
+        grid->viewport()->installEventFilter(this);
+    }
+
+    static constexpr const char *name = "columnFitter";
+
+    static ColumnFitter *of(QTableView *grid)
+    {
+        if (auto *found = grid->findChild<QObject *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+            return static_cast<ColumnFitter *>(found);
+        return new ColumnFitter(grid);
+    }
+
+    void setColumns(QList<Column> columns)
+    {
+        m_columns = std::move(columns);
+        fit();
+    }
+
+    void fit()
+    {
+        int total = 0;
+        int need = 0;
+        QList<bool> fitted(m_grid->model() ? m_grid->model()->columnCount() : 0, false);
+        for (const Column &column : std::as_const(m_columns)) {
+            total += column.given;
+            need += column.wanted - column.given;
+            if (column.section < fitted.size())
+                fitted[column.section] = true;
+        }
+        for (int section = 0; section < fitted.size(); ++section) {
+            if (!fitted.at(section) && !m_grid->isColumnHidden(section))
+                total += m_grid->columnWidth(section);
+        }
+        const int extra = std::max(0, m_grid->viewport()->width() - total);
+        for (const Column &column : std::as_const(m_columns)) {
+            const int more = column.wanted - column.given;
+            const int width = column.given + (need <= extra ? more : int(qint64(more) * extra / std::max(1, need)));
+            if (m_grid->columnWidth(column.section) != width)
+                m_grid->setColumnWidth(column.section, width);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_grid->viewport())
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView *m_grid;
+    QList<Column> m_columns;
+};
+
+}
+
 void GridView::applyColumns(QTableView *grid, GridModel *model, const QList<GridColumn> &columns)
 {
     if (columns.isEmpty())
         return;
     for (int section = 0; section < model->columnCount(); ++section)
         grid->setColumnHidden(section, true);
+    QList<ColumnFitter::Column> sized;
     for (const GridColumn &column : columns) {
         const int section = model->fieldColumn(column.field);
         if (section < 0)
             continue;
         grid->setColumnHidden(section, !column.visible);
-        if (column.width > 0)
-            grid->setColumnWidth(section, columnWidth(grid, model, section, column.width));
+        if (column.width > 0 && column.visible)
+            sized.append({section, Widgets::scaled(grid, column.width), columnWidth(grid, model, section, column.width)});
     }
+    ColumnFitter::of(grid)->setColumns(sized);
 }
 
 int GridView::columnWidth(const QTableView *grid, const GridModel *model, int section, int givenWidth)

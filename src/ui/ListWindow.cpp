@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,6 +30,10 @@ ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidge
             [this](int column) { ActionGuard::run([this, column] { sortByColumn(column); }); });
     connect(m_grid, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { ActionGuard::run([this, index] { rowActivated(index.row()); }); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (!m_reading)
+            ActionGuard::run([this, row = current.row()] { rowChanged(row); });
+    });
 
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
@@ -127,6 +132,15 @@ QPushButton *ListWindow::addButton(const QString &objectName, const QString &cap
 
 void ListWindow::readData()
 {
+    {
+        const QScopedValueRollback<bool> reading(m_reading, true);
+        read();
+    }
+    rowChanged(currentRow());
+}
+
+void ListWindow::read()
+{
     m_statement.close();
     QString note;
     if (!canRead(&note)) {
@@ -168,11 +182,15 @@ void ListWindow::sortByColumn(int column)
     const QString field = m_model->fieldName(column);
     if (field.isEmpty())
         return;
-    dataModule().SortSQL(m_statement, field);
-    m_model->setRows(m_statement.takeQuery());
-    applyColumns();
-    // As after any read, the first row is current, so row buttons act on a row that is shown.
-    selectRow(0);
+    {
+        const QScopedValueRollback<bool> reading(m_reading, true);
+        dataModule().SortSQL(m_statement, field);
+        m_model->setRows(m_statement.takeQuery());
+        applyColumns();
+        // As after any read, the first row is current, so row buttons act on a row that is shown.
+        selectRow(0);
+    }
+    rowChanged(currentRow());
 }
 
 int ListWindow::currentRow() const
@@ -189,6 +207,20 @@ void ListWindow::selectRow(int row)
 QVariant ListWindow::currentValue(const QString &field) const
 {
     return m_model->fieldValue(currentRow(), field);
+}
+
+QString ListWindow::pupilName(int row) const
+{
+    QStringList parts;
+    for (const QString &field : {QStringLiteral("surname"), QStringLiteral("nameP"), QStringLiteral("name"),
+                                 QStringLiteral("patronymic")}) {
+        if (m_model->fieldColumn(field) < 0)
+            continue;
+        const QString text = m_model->fieldValue(row, field).toString().trimmed();
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 QList<SheetRow> ListWindow::sheetRows(const QStringList &fields) const

@@ -47,6 +47,8 @@ public:
     int currentRow() const; // -1 when no row is selected
     void selectRow(int row);
     QVariant currentValue(const QString &field) const;
+    // The pupil's name of a row ("surname", "nameP" or "name", "patronymic"), as a save names it.
+    QString pupilName(int row) const;
 
     GridModel *model() const { return m_model; }
     QTableView *grid() const { return m_grid; }
@@ -70,6 +72,10 @@ protected:
     virtual void afterRead() {}
     // A double click on a row.
     virtual void rowActivated(int) {}
+    // The current row changed, however: mouse, keys, a sort, a re-read (-1 when the list is
+    // empty). A window with an editing panel loads the panel here, so the panel always shows
+    // the highlighted row. Called once after each re-read, after afterRead().
+    virtual void rowChanged(int) {}
 
     void setColumns(const QList<Column> &columns);
     // Row colours of the grid and the export (by default silver where isActive is 0).
@@ -97,6 +103,7 @@ protected:
     bool exportSheet(const SheetLayout &layout, const QList<SheetRow> &rows, int expected = -1);
 
 private:
+    void read();
     void applyColumns();
 
     TDataSC *m_dataModule;
@@ -111,4 +118,5 @@ private:
     QLabel *m_noteLabel = nullptr;         // why the list is empty, when the filters say so
     QList<QPushButton *> m_rowButtons;
     QList<Column> m_columns;
+    bool m_reading = false; // a re-read or sort reports the current row once, at its end
 };

@@ -20,6 +20,8 @@ QPushButton *Widgets::makeButton(QWidget *parent, const QString &objectName, con
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
     setHint(button, hint);
+    // Enter presses the focused button in a child window too, not only in a dialog.
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -223,16 +223,21 @@ void AllOrNothingTest::resultCutInTheMiddle()
     QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
     const qlonglong connectionId = id.value(0).toLongLong();
     id.finish();
+    // The cut comes once the server is really waiting in the middle of the result, however
+    // long the machine takes to get there.
+    const QString client = QStringLiteral("mariadb --no-defaults --socket='%1' -uroot -N -e").arg(TestServer::socket());
     QProcess killer;
-    killer.start(QStringLiteral("mariadb"),
-                 {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + TestServer::socket(), QStringLiteral("-uroot"),
-                  QStringLiteral("-e"), QStringLiteral("SELECT SLEEP(1); KILL CONNECTION %1").arg(connectionId)});
+    killer.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("until %1 \"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%2 "
+                                 "AND STATE='User sleep'\" | grep -qx 1; do sleep 0.02; done; %1 \"KILL CONNECTION %2\"")
+                      .arg(client).arg(connectionId)});
     QVERIFY(killer.waitForStarted());
 
     QSignalSpy lamp(m_dataModule.get(), &TDataSC::connectionChanged);
     Statement list(*m_dataModule);
     // Some 40 KB of rows go out before the row that makes the server wait.
-    list.setText(QStringLiteral("SELECT `id`, REPEAT('x', 2000) AS `filler`, IF(`id`=%1, SLEEP(5), 0) AS `pause` "
+    list.setText(QStringLiteral("SELECT `id`, REPEAT('x', 2000) AS `filler`, IF(`id`=%1, SLEEP(120), 0) AS `pause` "
                                 "FROM `tav_users` ORDER BY `id`").arg(pupilId));
     try {
         list.open();
@@ -240,7 +245,7 @@ void AllOrNothingTest::resultCutInTheMiddle()
     } catch (const AppError &e) {
         QVERIFY2(e.message().contains(QStringLiteral("Связь с сервером базы данных потеряна")), qPrintable(e.message()));
     }
-    QVERIFY(killer.waitForFinished(10000));
+    QVERIFY(killer.waitForFinished(60000));
     QVERIFY(!list.isOpen());
     QVERIFY(!m_dataModule->isConnected());
     QCOMPARE(lamp.size(), 1);

@@ -1,3 +1,4 @@
+#include "SheetCellKinds.h"
 #include "TestServer.h"
 #include "applications/ApplicationReport.h"
 #include "applications/MunicipalApplications.h"
@@ -76,7 +77,7 @@ void ApplicationsTest::initTestCase()
             .arg(QString(trickyName).replace(QLatin1Char('\''), QStringLiteral("''"))));
     sql(QStringLiteral("INSERT INTO tav_users4add (usersID,classStudy,birthday,citizenship,gender,ovz) VALUES "
                        "(990001,9,'2011-03-04','РФ',1,1),(990003,9,'2011-05-06','РФ',0,0)"));
-    // Two teachers prepared Alpha for the event: she is listed once, with the first.
+    // Two teachers prepared Alpha for the event: she is listed once, with both, one line each.
     sql(QStringLiteral("INSERT INTO tav_usersmentor (usersID,educationListID,periodsID,usersmentortypeID,surname,name,patronymic) VALUES "
                        "(990001,950,6,1,'Первый','Учитель','А'),(990001,950,6,2,'Второй','Учитель','Б')"));
 }
@@ -400,8 +401,19 @@ void ApplicationsTest::fullWorkbookReadBack()
     QCOMPARE(sheet.cell(7, 10), QStringLiteral("9"));
     QCOMPARE(sheet.cell(7, 16), QStringLiteral("10")); // the class she competes for
     QCOMPARE(sheet.cell(7, 17), QStringLiteral("Тестовая олимпиада"));
-    QCOMPARE(sheet.cell(7, 22), QStringLiteral("Учитель"));
-    QCOMPARE(sheet.cell(7, 23), QStringLiteral("Первый"));
+    // Both mentors in her one row, one line each; Gamma has none and her mentor cells are empty.
+    QCOMPARE(sheet.cell(7, 22), scalar(QStringLiteral("SELECT namementor FROM tav_usersmentortype WHERE id=1")) + QLatin1Char('\n')
+                                    + scalar(QStringLiteral("SELECT namementor FROM tav_usersmentortype WHERE id=2")));
+    QCOMPARE(sheet.cell(7, 23), QStringLiteral("Первый\nВторой"));
+    QCOMPARE(sheet.cell(7, 24), QStringLiteral("Учитель\nУчитель"));
+    QCOMPARE(sheet.cell(7, 25), QStringLiteral("А\nБ"));
+    for (int column = 22; column <= 27; ++column)
+        QCOMPARE(sheet.cell(8, column), QString());
+    // Class, result and the class competed for are number cells.
+    const QHash<QString, SheetCellKinds::Cell> kinds = SheetCellKinds::read(path);
+    for (const char *cell : {"A7", "J7", "L7", "P7"})
+        QVERIFY2(kinds.value(QLatin1String(cell)).kind == QLatin1String("n"), cell);
+    QCOMPARE(kinds.value(QStringLiteral("L7")).value.toDouble(), 50.0);
     QCOMPARE(sheet.cell(8, 2), QStringLiteral("Гамма"));
     QCOMPARE(sheet.cell(8, 8), QStringLiteral("Не имеются"));
     QCOMPARE(sheet.cell(8, 29), QStringLiteral("Громов"));

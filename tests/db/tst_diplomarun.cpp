@@ -6,9 +6,12 @@
 #include "diplomas/DiplomaRun.h"
 #include "diplomas/TemplateFetcher.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void templateFetchedOncePerRun();
     void serverFailures_data();
     void serverFailures();
+    void templateLostMidRunMakesTheRestAndNamesTheMissing();
     void namesakesKeepTheirOwnFiles();
     void statusWithoutDocumentIsSkippedAndNamed();
     void uploadedWorkRequiredExceptForElementary();
@@ -94,8 +98,8 @@ void DiplomaRunTest::initTestCase()
                        "(900304,901,3,6,4,4,10,10,10)"));
     sql(QStringLiteral("INSERT INTO tav_untestedwork (user_id,educationallistID) VALUES "
                        "(900301,19),(900302,19),(900303,19),(900304,901)"));
-    // Long enough for a loaded machine, well short of the slow answer (5 s).
-    m_fetcher.setTimeout(3000);
+    // Long enough for a loaded machine; the slow server's rows set their own short time.
+    m_fetcher.setTimeout(30000);
 }
 
 void DiplomaRunTest::init()
@@ -326,6 +330,9 @@ void DiplomaRunTest::serverFailures()
 {
     QFETCH(QString, base);
     QFETCH(QString, reason);
+    // 3 s, well short of the slow server's wait (30 s), so the time always runs out first.
+    m_fetcher.setTimeout(3000);
+    const auto restore = qScopeGuard([this] { m_fetcher.setTimeout(30000); });
     for (const int event : {12, 27}) {
         const DiplomaRun::Result result = run({event, QStringLiteral("Сбой %1").arg(event), event == 27}, pupils(event, {}), base);
         QCOMPARE(int(result.outcome), int(DiplomaRun::Outcome::TemplateFailed));
@@ -333,6 +340,37 @@ void DiplomaRunTest::serverFailures()
         QVERIFY(result.files.isEmpty());
         QCOMPARE(folderFiles(result.folder), QStringList());
     }
+}
+
+// The file server loses two of the three templates of an elementary event mid-run: the
+// documents whose template is held are all made, each missing template is asked for once, and
+// the pupils left without a document are named; the folder holds exactly the documents made.
+void DiplomaRunTest::templateLostMidRunMakesTheRestAndNamesTheMissing()
+{
+    const QString partial = QStringLiteral("/partial-%1").arg(QCoreApplication::applicationPid());
+    QVERIFY(QDir(TestFiles::root()).mkpath(partial.mid(1) + QStringLiteral("/Images")));
+    QVERIFY(QFile::copy(TestFiles::root() + QStringLiteral("/Images/d27.jpg"),
+                        TestFiles::root() + partial + QStringLiteral("/Images/d27.jpg")));
+    auto cleanup = qScopeGuard([&] { QDir(TestFiles::root() + partial).removeRecursively(); });
+    QList<DiplomaPupil> list = pupils(27, {});
+    QVERIFY(list.size() >= 4);
+    const int statuses[] = {7, 10, 7, 4, 10, 4};
+    QStringList made, missing;
+    for (int i = 0; i < list.size(); ++i) {
+        list[i].statusparticipantID = statuses[i % 6];
+        (statuses[i % 6] == 7 ? made : missing) << list.at(i).fullName();
+    }
+    const int before = int(TestFiles::requests().size());
+    const DiplomaRun::Result result = run({27, QStringLiteral("Начальная частично"), true}, list, TestFiles::baseUrl() + partial);
+    QCOMPARE(int(result.outcome), int(DiplomaRun::Outcome::Completed));
+    QCOMPARE(result.notMade, missing);
+    QVERIFY2(result.error.contains(QStringLiteral("HTTP 404")), qPrintable(result.error));
+    QCOMPARE(result.files.size(), made.size());
+    QStringList pictures = folderFiles(result.folder);
+    pictures.removeAll(QString::fromUtf8(DiplomaRun::pdfName));
+    QCOMPARE(pictures.size(), made.size());
+    const QStringList requests = TestFiles::requests().mid(before);
+    QCOMPARE(requests.size(), 3); // one each: held, and the two that failed once
 }
 
 // Two pupils with one full name both keep their pictures; a second run replaces the same files.
@@ -348,8 +386,13 @@ void DiplomaRunTest::namesakesKeepTheirOwnFiles()
     // The two are different documents: a winner's and a prize-winner's.
     QVERIFY(QImage(first.folder + QLatin1Char('/') + expected[0]) != QImage(first.folder + QLatin1Char('/') + expected[1]));
 
-    const QDateTime written = QFileInfo(first.folder + QLatin1Char('/') + expected[1]).lastModified();
-    QTest::qWait(1100);
+    // Dated an hour back, so that a rewrite shows in the time whatever the file system's resolution.
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile file(first.folder + QLatin1Char('/') + expected[1]);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
     const DiplomaRun::Result second = run(physics, pupils(19, {900302}));
     QCOMPARE(second.files, QStringList{first.folder + QLatin1Char('/') + expected[1]});
     QVERIFY(QFileInfo(second.files.first()).lastModified() > written);

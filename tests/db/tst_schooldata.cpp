@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTest>
 
 // The school's record, its pupil numbers, class changes and the class rating, on the real server.
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void requisitesOfSchoolWithoutKind();
     void requisitesCheck_data();
     void requisitesCheck();
+    void countsSavedWithAndWithoutRow_data();
     void countsSavedWithAndWithoutRow();
     void countParsing_data();
     void countParsing();
@@ -167,8 +169,23 @@ void SchoolDataTest::requisitesCheck()
     QCOMPARE(text, message);
 }
 
+void SchoolDataTest::countsSavedWithAndWithoutRow_data()
+{
+    QTest::addColumn<bool>("uniqueKey");
+    QTest::newRow("with the unique key") << true;
+    // The centre's server is not promised the key: a save must still keep one row.
+    QTest::newRow("without the unique key") << false;
+}
+
 void SchoolDataTest::countsSavedWithAndWithoutRow()
 {
+    QFETCH(bool, uniqueKey);
+    if (!uniqueKey)
+        sql(QStringLiteral("ALTER TABLE tav_studentsize DROP INDEX uq_studentsize_school"));
+    auto restore = qScopeGuard([this, uniqueKey] {
+        if (!uniqueKey)
+            sql(QStringLiteral("ALTER TABLE tav_studentsize ADD UNIQUE KEY uq_studentsize_school (schoolID)"));
+    });
     StudentSizeStore store(*m_dataModule);
     // No row: eleven zeros, and the first save makes the row.
     QCOMPARE(store.load(school), StudentSizes{});
@@ -265,14 +282,14 @@ void SchoolDataTest::transferMovesEachPupilOnce()
             order << name;
     });
     QList<QPair<int, int>> progress;
-    transfer.transferSchool(school, [&progress](int value, int maximum) { progress << qMakePair(value, maximum); });
+    QCOMPARE(transfer.transferSchool(school, [&progress](int value, int maximum) { progress << qMakePair(value, maximum); }),
+             6);
     m_dataModule->setStatementHook({});
-    // Class 11 is blocked first, then the classes move from 10 down to 1.
-    QCOMPARE(order.mid(0, 3), (QStringList{"GETpupilsOfClass", "deActive11", "GETpupilsOfClass"}));
-    QCOMPARE(order.last(), QStringLiteral("COMMIT"));
-    QVERIFY(!order.mid(3).contains(QStringLiteral("deActive11")));
-    QCOMPARE(progress.first(), qMakePair(0, 1));
-    QVERIFY(progress.contains(qMakePair(10, 10)) && progress.contains(qMakePair(1, 10)));
+    // A few statements over the whole school, not two per pupil: the graduates are blocked, the
+    // current year's records take the new class, then the personal data moves up.
+    order.removeAll(QStringLiteral("countPupilsTransfer"));
+    QCOMPARE(order, (QStringList{"transferBlockGraduates", "transferApplications", "transferClasses", "COMMIT"}));
+    QCOMPARE(progress, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 3}}));
     // The graduate is blocked and keeps class 11; everyone else is one class up, once, in the
     // current year's records only; the blocked pupil moves too.
     QCOMPARE(pupilState(), QStringLiteral("977001:2:1:6=2 977002:2:1 977005:6:0 977009:10:1:5=8,6=10 977010:11:1:6=11 "
@@ -293,9 +310,10 @@ void SchoolDataTest::transferInterruptedMovesNobody()
         QSqlDatabase killer = QSqlDatabase::cloneDatabase(m_dataModule->database(), QStringLiteral("schooldata_killer"));
         QVERIFY(killer.open());
         int moves = 0;
-        // The connection breaks in the middle: the graduate and class 10 are done, class 9 is next.
+        // The connection breaks in the middle: the graduates are blocked and the records moved,
+        // the personal data is next.
         m_dataModule->setStatementHook([&](const QString &name) {
-            if (name == QLatin1String("moveClass") && ++moves == 2) {
+            if (name == QLatin1String("transferClasses") && ++moves == 1) {
                 QSqlQuery kill(killer);
                 kill.exec(QStringLiteral("KILL CONNECTION %1").arg(connectionId));
             }
@@ -303,7 +321,7 @@ void SchoolDataTest::transferInterruptedMovesNobody()
         ClassTransfer transfer(*m_dataModule);
         QVERIFY_THROWS_EXCEPTION(AppError, transfer.transferSchool(school));
         m_dataModule->setStatementHook({});
-        QCOMPARE(moves, 2);
+        QCOMPARE(moves, 1);
         killer.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("schooldata_killer"));

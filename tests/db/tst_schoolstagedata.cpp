@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanupTestCase();
+    void applyRatesExactlyTheShownPupils_data();
     void applyRatesExactlyTheShownPupils();
     void applyWithoutApplicationsChangesNothing();
     void applyFailureInTheMiddleKeepsEveryStatus();
@@ -133,8 +135,23 @@ void SchoolStageDataTest::killAt(const QString &statementName, int n)
     });
 }
 
+void SchoolStageDataTest::applyRatesExactlyTheShownPupils_data()
+{
+    QTest::addColumn<bool>("uniqueKey");
+    QTest::newRow("with the unique key") << true;
+    // The centre's server is not promised the key: thresholds must still be one row.
+    QTest::newRow("without the unique key") << false;
+}
+
 void SchoolStageDataTest::applyRatesExactlyTheShownPupils()
 {
+    QFETCH(bool, uniqueKey);
+    if (!uniqueKey)
+        sql(QStringLiteral("ALTER TABLE tav_winnermo DROP INDEX uq_winnermo"));
+    auto restore = qScopeGuard([this, uniqueKey] {
+        if (!uniqueKey)
+            sql(QStringLiteral("ALTER TABLE tav_winnermo ADD UNIQUE KEY uq_winnermo (areaID, eduID)"));
+    });
     SchoolRating rating(*m_dataModule);
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_winnermo WHERE areaID=4 AND eduID=%1").arg(olympiad)),
              QStringLiteral("0"));
@@ -155,6 +172,8 @@ void SchoolStageDataTest::applyRatesExactlyTheShownPupils()
     QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',prizeWinnerMin,prizeWinnerMax,Winner) FROM tav_winnermo "
                                    "WHERE areaID=4 AND eduID=%1").arg(olympiad)),
              QStringLiteral("12|19.5|19.51"));
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_winnermo WHERE areaID=4 AND eduID=%1").arg(olympiad)),
+             QStringLiteral("1"));
 }
 
 void SchoolStageDataTest::applyWithoutApplicationsChangesNothing()
@@ -296,23 +315,51 @@ void SchoolStageDataTest::importChecksTheWholeSheetThenWritesOnce()
     QVERIFY2(sheet.open(path), qPrintable(sheet.errorString()));
     ScoreImport import(*m_dataModule);
     const ScoreImport::Outcome outcome = import.run(sheet, list);
-    QCOMPARE(outcome.written, 2);
+    // Two scores cannot be read: nothing is written, and every bad row is listed with what was
+    // read; the names not found are reported as well.
+    QCOMPARE(outcome.written, 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application "
+                                   "WHERE educationlListID=%1").arg(olympiad)),
+             QStringLiteral("20,12,15,20,-,3"));
+    QCOMPARE(outcome.badScores.size(), 2);
+    QCOMPARE(ScoreImport::message(outcome), QStringLiteral(
+        "Результаты не загружены: в файле есть баллы, которые не удалось прочитать. Исправьте их и загрузите файл снова.\n\r"
+        "строка 6: Эпсилон Егор (прочитано: \"12б\")\n\r"
+        "строка 8: Эпсилон Егор (прочитано: \"\")\n\r"
+        "Не найдены участник(и):\n\rстрока 5: альфа борис ильич\n\r"
+        "строка 7: Бета Вера  Ивановна\n\r"
+        "ФИО совпадает у нескольких участников списка:\n\rстрока 4: Тезка Один Раз"));
+
+    // The corrected file loads in one go.
+    const QString corrected = writeSheet(m_baseDir.filePath(QStringLiteral("scores-corrected.xlsx")), {
+        {QStringLiteral("Альфа Борис Ильич"), QStringLiteral("12,5")},
+        {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("7.25")},
+        {QStringLiteral("Тезка Один Раз"), QStringLiteral("30")},
+        {QStringLiteral("альфа борис ильич"), QStringLiteral("1")},
+        {QStringLiteral("Эпсилон Егор"), QStringLiteral("12")},
+        {QStringLiteral("Бета Вера  Ивановна"), QStringLiteral("5")},
+        {QStringLiteral("Эпсилон Егор"), QStringLiteral("11")},
+        {QStringLiteral("Альфа Борис Ильич"), QStringLiteral("13")},
+        {QString(), QStringLiteral("99")},
+        {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("99")},
+    });
+    XlsxReader fixed;
+    QVERIFY2(fixed.open(corrected), qPrintable(fixed.errorString()));
+    const ScoreImport::Outcome second = import.run(fixed, list);
+    QCOMPARE(second.written, 3);
     // The later line of a pupil named twice wins; rows after the first empty name are not read.
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application "
                                    "WHERE educationlListID=%1").arg(olympiad)),
-             QStringLiteral("13,7.25,15,20,-,3"));
-    QCOMPARE(outcome.ambiguous.size(), 1);
-    QCOMPARE(outcome.ambiguous.at(0).row, 4);
-    QCOMPARE(outcome.notFound.size(), 2);
-    QCOMPARE(outcome.notFound.at(0).row, 5);
-    QCOMPARE(outcome.notFound.at(1).row, 7);
-    QCOMPARE(outcome.badScores.size(), 2);
-    QCOMPARE(ScoreImport::message(outcome), QStringLiteral(
-        "Загружено результатов: 2.\n\rНе найдены участник(и):\n\rстрока 5: альфа борис ильич\n\r"
+             QStringLiteral("13,7.25,15,20,11,3"));
+    QCOMPARE(second.ambiguous.size(), 1);
+    QCOMPARE(second.ambiguous.at(0).row, 4);
+    QCOMPARE(second.notFound.size(), 2);
+    QCOMPARE(second.notFound.at(0).row, 5);
+    QCOMPARE(second.notFound.at(1).row, 7);
+    QCOMPARE(ScoreImport::message(second), QStringLiteral(
+        "Загружено результатов: 3.\n\rНе найдены участник(и):\n\rстрока 5: альфа борис ильич\n\r"
         "строка 7: Бета Вера  Ивановна\n\r"
-        "ФИО совпадает у нескольких участников списка, балл не записан:\n\rстрока 4: Тезка Один Раз\n\r"
-        "Балл не является числом, балл не записан:\n\rстрока 6: Эпсилон Егор (балл: \"12б\")\n\r"
-        "строка 8: Эпсилон Егор (балл: \"\")"));
+        "ФИО совпадает у нескольких участников списка, балл не записан:\n\rстрока 4: Тезка Один Раз"));
 }
 
 void SchoolStageDataTest::importFailureWritesNothing()

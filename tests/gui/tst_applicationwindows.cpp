@@ -30,7 +30,7 @@
 using Kind = MessageSink::Kind;
 
 // The municipal-stage application windows offscreen over the real server, driven through their
-// controls; each is also saved as a picture under /tmp/i9 for a look.
+// controls; each is also saved as a picture (shotPath) for a look.
 class ApplicationWindowsTest : public QObject
 {
     Q_OBJECT
@@ -73,7 +73,6 @@ void ApplicationWindowsTest::initTestCase()
     QVERIFY(m_dataModule->changeNET(NetInternet));
     m_dataModule->userID = 101;
     m_dataModule->schoolID = 12;
-    QDir().mkpath(QStringLiteral("/tmp/i9"));
     sql(QStringLiteral("INSERT INTO tav_educationallist (id,nameEdu,passingScore,ElementarySchool,isActive) VALUES "
                        "(950,'Тестовая олимпиада',33.5,0,1)"));
     sql(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,patronymic,email,schoolID,areaID) VALUES "
@@ -106,7 +105,7 @@ QString ApplicationWindowsTest::scalar(const QString &text)
 
 void ApplicationWindowsTest::grab(QWidget *window, const QString &name)
 {
-    window->grab().save(QStringLiteral("/tmp/i9/%1.png").arg(name));
+    window->grab().save(shotPath(name));
 }
 
 void ApplicationWindowsTest::selectRows(QTableView *grid, const QList<int> &rows)
@@ -162,7 +161,7 @@ void ApplicationWindowsTest::maintainerAddedThroughDialog()
         modal->findChild<QLineEdit *>(QStringLiteral("EditplaceOfwork"))->setText(QStringLiteral("<b>Школа & Ко</b>"));
         modal->findChild<QLineEdit *>(QStringLiteral("Editpost"))->setText(QStringLiteral("учитель"));
         modal->findChild<QLineEdit *>(QStringLiteral("EditPhone"))->setText(QStringLiteral("8-900"));
-        modal->grab().save(QStringLiteral("/tmp/i9/maintaineredit.png"));
+        modal->grab().save(shotPath(QStringLiteral("maintaineredit")));
         static_cast<QDialog *>(modal)->accept();
     });
     window.BitBtn5Click();
@@ -224,8 +223,8 @@ void ApplicationWindowsTest::maintainerExportReadBack()
     XlsxReader sheet;
     QVERIFY2(sheet.open(path), qPrintable(sheet.errorString()));
     QCOMPARE(sheet.cell(1, 1), QStringLiteral("Министерство образования Зарьянской области"));
-    QVERIFY(sheet.cell(2, 1).startsWith(QStringLiteral("Образовательный центр \"Кевран\"")));
-    QVERIFY(sheet.cell(2, 1).endsWith(QStringLiteral("Муниципальное образование: Красноборский муниципальный округ")));
+    // The title's line break is a line feed alone: a carriage return shows as a stray character.
+    QCOMPARE(sheet.cell(2, 1), QStringLiteral("Образовательный центр \"Кевран\"\nМуниципальное образование: Красноборский муниципальный округ"));
     QCOMPARE(sheet.cell(3, 1), QStringLiteral("Список сопровождающих"));
     QVERIFY(sheet.merges().contains(SheetRange::parse(QStringLiteral("A2:L2"))));
     QCOMPARE(sheet.cell(4, 9), QStringLiteral("Нужна гостиница"));
@@ -356,7 +355,7 @@ void ApplicationWindowsTest::groupEditWritesEverySelectedRow()
         dialog->venues()->setCurrentKey(7);
         dialog->findChild<QDateEdit *>(QStringLiteral("DateIn"))->setDate(QDate(2026, 11, 24));
         dialog->findChild<QDateEdit *>(QStringLiteral("DateOut"))->setDate(QDate(2026, 11, 26));
-        dialog->grab().save(QStringLiteral("/tmp/i9/appcreateeditregedit.png"));
+        dialog->grab().save(shotPath(QStringLiteral("appcreateeditregedit")));
         dialog->accept();
     });
     window.BitBtn2Click();

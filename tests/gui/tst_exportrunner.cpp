@@ -101,17 +101,18 @@ void ExportRunnerTest::savedFileIsReportedAndHandedOver()
 void ExportRunnerTest::folderThatCannotBeCreated_data()
 {
     QTest::addColumn<QString>("folder");
-    QTest::addColumn<bool>("withMessage");
 
-    QTest::newRow("lists") << "Списки" << true;
-    QTest::newRow("statistics") << "Статистика" << true;
-    QTest::newRow("journal stops silently") << "Журнал" << false;
+    // Every export says so, with the full path: the code table, the rating and the journal too.
+    QTest::newRow("lists") << "Списки";
+    QTest::newRow("statistics") << "Статистика";
+    QTest::newRow("journal") << "Журнал";
+    QTest::newRow("code tables") << "Таблицы кодов";
+    QTest::newRow("ratings") << "Рейтинги";
 }
 
 void ExportRunnerTest::folderThatCannotBeCreated()
 {
     QFETCH(QString, folder);
-    QFETCH(bool, withMessage);
     // A file under the folder's name keeps the folder from being made.
     QFile blocker(m_testMode->baseDir.filePath(folder));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -119,12 +120,12 @@ void ExportRunnerTest::folderThatCannotBeCreated()
 
     SheetLayout sheet = layout();
     sheet.folder = folder;
-    sheet.folderErrorMessage = withMessage;
     ExportRunner runner(m_bar.get(), m_label);
     QVERIFY(!runner.run(sheet, {{{QStringLiteral("x")}, {}}}));
     QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error),
-             withMessage ? QStringList{QStringLiteral("Не удалось создать папку \"%1\"").arg(folder)} : QStringList());
-    QCOMPARE(m_testMode->messages.messages.size(), withMessage ? 1 : 0);
+             QStringList{QStringLiteral("Не удалось создать папку \"%1\"")
+                             .arg(QDir::toNativeSeparators(m_testMode->baseDir.filePath(folder)))});
+    QCOMPARE(m_testMode->messages.messages.size(), 1);
     QVERIFY(m_testMode->desktop.urls.isEmpty());
     QVERIFY(runner.savedPath().isEmpty());
     QVERIFY(m_label->isHidden());
@@ -145,6 +146,7 @@ void ExportRunnerTest::saveFailureShowsTheSaveErrorAndKeepsTheWindowUsable()
     QVERIFY2(errors.first().endsWith(QDir::toNativeSeparators(
                  m_testMode->baseDir.filePath(QStringLiteral("Списки/(0)Школьные эксперты05.10.2026.xlsx")))),
              qPrintable(errors.first()));
+    QVERIFY2(!errors.first().contains(QLatin1String("error"), Qt::CaseInsensitive), qPrintable(errors.first()));
     QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Information).isEmpty());
     QVERIFY(m_testMode->desktop.urls.isEmpty());
     QVERIFY(!QFile::exists(m_testMode->baseDir.filePath(QStringLiteral("Списки/(0)Школьные эксперты05.10.2026.xlsx"))));

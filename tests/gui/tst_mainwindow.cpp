@@ -11,6 +11,8 @@
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
 #include "data/SignIn.h"
+#include "participants/UnitPrizeWinner01.h"
+#include "school/UnitStudentSize.h"
 #include "ui/Widgets.h"
 
 #include <QDialogButtonBox>
@@ -23,11 +25,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -49,6 +53,9 @@ private Q_SLOTS:
     void signInThroughDialog_data();
     void signInThroughDialog();
     void signInClosesPreviousSessionWindows();
+    void unsavedCountsKeepTheSessionTheyWereOpenedIn();
+    void successReportClosesWithSessionAndProgram();
+    void listWindowsKeepEveryColumnInSight();
     void commandTwiceOpensTwoWindows();
     void networkChoiceClosesChildWindowsAndReconnects();
     void hintLineFollowsHints();
@@ -299,6 +306,114 @@ void MainWindowTest::signInClosesPreviousSessionWindows()
     QTRY_COMPARE(window->mdiArea()->subWindowList().size(), 0);
 }
 
+void MainWindowTest::unsavedCountsKeepTheSessionTheyWereOpenedIn()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    TDataSC *dm = m_program->dataModule();
+    sql(QStringLiteral("DELETE FROM `tav_studentsize` WHERE `schoolID` IN (0, 5)"));
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    window->findChild<QAction *>(QStringLiteral("N14"))->trigger();
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+    auto *counts = qobject_cast<TFormStudentSize *>(window->mdiArea()->subWindowList().first()->widget());
+    QVERIFY(counts);
+    counts->SpeedButton1Click();
+    QVERIFY(counts->isModified());
+
+    // "Отмена" to closing without saving: the new sign-in does not happen, the window keeps the
+    // session it was opened in, and its save writes the school it shows.
+    m_testMode->messages.clear();
+    m_testMode->messages.answers = {false};
+    signIn(QStringLiteral("ghost@test.ru"), coordinatorPassword, false);
+    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Information),
+             QStringList{QStringLiteral("Вход не выполнен: не все окна закрыты.\n\r"
+                                        "Сохраните или отмените изменения в открытых окнах и повторите вход.")});
+    QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Error).isEmpty());
+    QCOMPARE(dm->schoolID, 5);
+    QCOMPARE(dm->userID, 910001);
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+    // The same with a network choice.
+    m_testMode->messages.answers = {false};
+    chooseNetwork(0);
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(dm->schoolID, 5);
+    QTest::mouseClick(counts->saveButton(), Qt::LeftButton);
+    QSqlQuery rows(TestServer::admin(QString::fromLatin1(database)));
+    QVERIFY(rows.exec(QStringLiteral("SELECT GROUP_CONCAT(`schoolID`) FROM `tav_studentsize` WHERE `schoolID` IN (0, 5)")));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toString(), QStringLiteral("5"));
+
+    // Once the window may close, the sign-in goes ahead and the window is gone.
+    counts->SpeedButton1Click();
+    m_testMode->messages.answers = {true};
+    signIn(QStringLiteral("ghost@test.ru"), coordinatorPassword, false);
+    QTRY_COMPARE(window->mdiArea()->subWindowList().size(), 0);
+    QCOMPARE(dm->userID, -1);
+}
+
+void MainWindowTest::successReportClosesWithSessionAndProgram()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    window->findChild<QAction *>(QStringLiteral("N37"))->trigger();
+    QVERIFY(FormPrizeWinner01);
+    QVERIFY(FormPrizeWinner01->isWindow());
+    QCOMPARE(FormPrizeWinner01->parentWidget(), window); // owned by the main window
+    QVERIFY(FormPrizeWinner01->isVisible());
+    // A new sign-in closes it with the child windows.
+    signIn(QStringLiteral("ghost@test.ru"), coordinatorPassword, false);
+    QTRY_VERIFY(!FormPrizeWinner01);
+
+    // Closing the main window closes it too: nothing is left to keep the program running.
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    window->findChild<QAction *>(QStringLiteral("N37"))->trigger();
+    QVERIFY(FormPrizeWinner01 && FormPrizeWinner01->isVisible());
+    window->findChild<QAction *>(QStringLiteral("N3"))->trigger();
+    QTRY_VERIFY(!FormPrizeWinner01);
+    QVERIFY(!window->isVisible());
+}
+
+// The list windows a coordinator reported at 1280x1024 with the demo rows: no grid needs
+// sideways scrolling. KEVRAN_SHOTS=<folder> keeps a picture of each for a look by eye.
+void MainWindowTest::listWindowsKeepEveryColumnInSight()
+{
+    TFormMainSC *window = m_program->mainWindow();
+    window->resize(1280, 1024);
+    signIn(QStringLiteral("koordinator@school1.demo"), QStringLiteral("Demo2026!"), false);
+    QVERIFY(enabled("N16"));
+    const QString shots = qEnvironmentVariable("KEVRAN_SHOTS");
+    QStringList cut;
+    for (const char *id : {"N46", "N24", "N20", "N29", "N18", "N19", "N47", "N16", "N54"}) {
+        QAction *action = window->findChild<QAction *>(QString::fromLatin1(id));
+        QVERIFY2(action && action->isEnabled(), id);
+        action->trigger();
+        QTRY_VERIFY(window->mdiArea()->activeSubWindow());
+        QMdiSubWindow *sub = window->mdiArea()->activeSubWindow();
+        // Search windows list nothing until asked: a common letter finds the demo pupils.
+        auto *search = sub->findChild<QLineEdit *>(QStringLiteral("EditSurName"));
+        if (!search)
+            search = sub->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        auto *find = sub->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+        if (search && find) {
+            search->setText(QStringLiteral("о"));
+            if (find->isEnabled())
+                find->click();
+        }
+        QTest::qWait(50);
+        for (QTableView *grid : sub->findChildren<QTableView *>()) {
+            if (!grid->isVisible() || grid->model()->rowCount() == 0)
+                continue;
+            if (grid->horizontalScrollBar()->maximum() > 0)
+                cut << QString::fromLatin1(id) + QLatin1Char('/') + grid->objectName();
+        }
+        if (!shots.isEmpty())
+            window->grab().save(shots + QLatin1Char('/') + QString::fromLatin1(id) + QStringLiteral(".png"));
+        m_testMode->messages.answers.clear();
+        window->mdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(window->mdiArea()->subWindowList().isEmpty());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("sideways scrolling in: ") + cut.join(QStringLiteral(", "))));
+}
+
 void MainWindowTest::commandTwiceOpensTwoWindows()
 {
     TFormMainSC *window = m_program->mainWindow();
@@ -364,15 +479,15 @@ void MainWindowTest::logoIsCentredOnTheWindow()
     TFormMainSC *window = m_program->mainWindow();
     window->showNormal();
     window->resize(1201, 801);
-    QTest::qWait(10);
     auto *logo = window->findChild<QLabel *>(QStringLiteral("Image2"));
+    QTRY_COMPARE(window->size(), QSize(1201, 801));
     QCOMPARE(logo->size(), QSize(560, 464));
-    QCOMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
-                                 (window->frameGeometry().height() - 464) / 2));
+    QTRY_COMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
+                                     (window->frameGeometry().height() - 464) / 2));
     window->resize(500, 400); // smaller than the picture: halves round toward zero
-    QTest::qWait(10);
-    QCOMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
-                                 (window->frameGeometry().height() - 464) / 2));
+    QTRY_COMPARE(window->size(), QSize(500, 400));
+    QTRY_COMPARE(logo->pos(), QPoint((window->frameGeometry().width() - 560) / 2,
+                                     (window->frameGeometry().height() - 464) / 2));
 }
 
 void MainWindowTest::lostConnectionTurnsLampRedAndNetworkChoiceReconnects()
@@ -441,7 +556,7 @@ void MainWindowTest::longHintNeverWidensTheWindow()
     TFormMainSC *window = m_program->mainWindow();
     window->showNormal();
     window->resize(1280, 800);
-    QTest::qWait(20);
+    QTRY_COMPARE(window->size(), QSize(1280, 800));
     const int width = window->width();
     QAction *longest = nullptr;
     for (QAction *action : window->findChildren<QAction *>()) {
@@ -451,7 +566,9 @@ void MainWindowTest::longHintNeverWidensTheWindow()
     const QString hint = longest->statusTip() + QStringLiteral(" ") + longest->statusTip() + QStringLiteral(" ") + longest->statusTip();
     QStatusTipEvent tip(hint);
     QCoreApplication::sendEvent(window, &tip);
-    QTest::qWait(20);
+    // Whatever the hint set off (a layout request, a new geometry) has been handled here.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(window->width(), width);
     QCOMPARE(window->statusPanelText(1), hint); // the whole hint is kept, only its drawing is cut
     auto *panel = window->findChild<ElidedLabel *>(QStringLiteral("StatusPanel1"));
@@ -470,7 +587,7 @@ void MainWindowTest::childWindowsOpenAtTheirSizeInsideTheClientArea()
     window->enableMenu(true);
     window->showNormal();
     window->resize(2600, 1700); // room for the full sizes
-    QTest::qWait(20);
+    QTRY_COMPARE(window->size(), QSize(2600, 1700));
     QWidget *area = window->mdiArea()->viewport();
 
     // The list's own size scaled by its font; the credential windows at a size that shows them.
@@ -491,7 +608,7 @@ void MainWindowTest::childWindowsOpenAtTheirSizeInsideTheClientArea()
     window->N136Click();
     QTRY_VERIFY(window->mdiArea()->subWindowList().isEmpty());
     window->resize(1280, 800);
-    QTest::qWait(20);
+    QTRY_COMPARE(window->size(), QSize(1280, 800));
     for (const char *id : {"N16", "N47", "PIN1", "N16", "N18", "N17"})
         window->findChild<QAction *>(QString::fromLatin1(id))->trigger();
     const auto subs = window->mdiArea()->subWindowList();

@@ -120,7 +120,7 @@ void ParticipantReportsTest::appliedListsAndWorkbooks()
     XlsxReader sheet;
     QVERIFY2(sheet.open(folder + QStringLiteral("(0) Подавшие заявки 05.10.2026.xlsx")), qPrintable(sheet.errorString()));
     QCOMPARE(sheet.cell(2, 1), QStringLiteral("Образовательный центр \"Кевран\". ОО: Тестовая школа"));
-    QCOMPARE(sheet.cell(3, 1), QStringLiteral("Подавшие заявки для участия в олимпиадах\n\rУчебный год: 2025-2026"));
+    QCOMPARE(sheet.cell(3, 1), QStringLiteral("Подавшие заявки для участия в олимпиадах\nУчебный год: 2025-2026"));
     QCOMPARE(sheet.cell(4, 1), QStringLiteral("Класс"));
     QCOMPARE(sheet.cell(4, 2), QStringLiteral("ФИО кандидата"));
     QCOMPARE(sheet.cell(4, 3), QStringLiteral("Олимпиада"));
@@ -138,7 +138,7 @@ void ParticipantReportsTest::appliedListsAndWorkbooks()
 
     QTest::mouseClick(notApplied.findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     QVERIFY2(sheet.open(folder + QStringLiteral("(0) Не подавшие заявки 05.10.2026.xlsx")), qPrintable(sheet.errorString()));
-    QCOMPARE(sheet.cell(3, 1), QStringLiteral("Не подавшие заявки для участия в олимпиадах\n\rУчебный год: 2025-2026"));
+    QCOMPARE(sheet.cell(3, 1), QStringLiteral("Не подавшие заявки для участия в олимпиадах\nУчебный год: 2025-2026"));
     QCOMPARE(sheet.columnCount(), 2);
     QCOMPARE(sheet.cell(5, 1), QStringLiteral("7"));
     QCOMPARE(sheet.cell(5, 2), QStringLiteral("Гамма Галина Петровна"));
@@ -152,7 +152,7 @@ void ParticipantReportsTest::appliedListsAndWorkbooks()
     QTest::mouseClick(applied.findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     QVERIFY2(sheet.open(folder + QStringLiteral("(1) Подавшие заявки 05.10.2026.xlsx")), qPrintable(sheet.errorString()));
     QCOMPARE(sheet.rowCount(), 4);
-    QCOMPARE(sheet.cell(3, 1), QStringLiteral("Подавшие заявки для участия в олимпиадах\n\rУчебный год: 2022-2023"));
+    QCOMPARE(sheet.cell(3, 1), QStringLiteral("Подавшие заявки для участия в олимпиадах\nУчебный год: 2022-2023"));
 }
 
 void ParticipantReportsTest::tick(TFormPrizeWinner01 &window, const QList<int> &ids)

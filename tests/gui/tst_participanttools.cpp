@@ -169,7 +169,9 @@ void ParticipantToolsTest::additionalDataLoadsAndSavesUnchanged()
                                        "usersTypeDocID,seriesDoc,numberDoc,issuedData,issued,ovz) FROM tav_users4add WHERE usersID=960001");
     const QString before = scalar(row);
     QVERIFY(window.saveClick());
-    QCOMPARE(m_testMode->messages.lastText(), QStringLiteral("Данные обновлены."));
+    QCOMPARE(m_testMode->messages.lastText(),
+             QStringLiteral("Данные обновлены.\n\rОбучающийся: ")
+                 + scalar(QStringLiteral("SELECT CONCAT_WS(' ', surname, name, patronymic) FROM tav_users WHERE id=960001")));
     QCOMPARE(scalar(row), before);
 
     // A pupil whose data was never completed: empty dates stay empty, the class is written.
@@ -360,9 +362,25 @@ void ParticipantToolsTest::regionalEventsReplaceTheSet()
     QCOMPARE(m_testMode->messages.lastText(), QStringLiteral("Не определено мероприятие"));
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_userseducation_reg WHERE usersID=960002")), QStringLiteral("2"));
 
+    // The highlighted row is the pupil shown, whether moved by keys or by a click on a title.
+    QTest::keyClick(window.grid(), Qt::Key_Down);
+    QCOMPARE(window.shownPupil(), window.model()->fieldValue(1, QStringLiteral("id")).toInt());
+    window.sortByColumn(window.model()->fieldColumn(QStringLiteral("classStudy")));
+    QCOMPARE(window.currentRow(), 0);
+    QCOMPARE(window.shownPupil(), window.model()->fieldValue(0, QStringLiteral("id")).toInt());
+    window.selectRow(window.model()->rowCount() - 1);
+    QCOMPARE(window.shownPupil(), window.model()->fieldValue(window.model()->rowCount() - 1, QStringLiteral("id")).toInt());
+    for (int row = 0; row < window.model()->rowCount(); ++row) {
+        if (window.model()->fieldValue(row, QStringLiteral("id")).toInt() == 960002)
+            window.selectRow(row);
+    }
+    QCOMPARE(window.shownPupil(), 960002);
+
     window.events()->tickOnly({2, 4});
     QVERIFY(window.saveClick());
-    QCOMPARE(m_testMode->messages.lastText(), QStringLiteral("Данные обновлены"));
+    QCOMPARE(m_testMode->messages.lastText(),
+             QStringLiteral("Данные обновлены\n\rОбучающийся: ")
+                 + scalar(QStringLiteral("SELECT CONCAT_WS(' ', surname, name, patronymic) FROM tav_users WHERE id=960002")));
     QCOMPARE(scalar(QStringLiteral("SELECT group_concat(concat(educationListID,'/',periodsID,'/',classPart) ORDER BY periodsID, educationListID) "
                                    "FROM tav_userseducation_reg WHERE usersID=960002")),
              QStringLiteral("3/5/8,2/6/8,4/6/8"));

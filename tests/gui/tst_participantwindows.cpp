@@ -207,14 +207,27 @@ void ParticipantWindowsTest::olympiadsFollowTheShownPupil()
 
     search->setText(QStringLiteral("  ТЕСТОЗАВ "));
     QVERIFY(find->isEnabled());
-    QTest::mouseClick(find, Qt::LeftButton);
+    // Enter in the search field searches.
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Return);
     // Only pupils with additional data: the expert is not listed; the first row is shown.
     QCOMPARE(window.model()->rowCount(), 2);
     QCOMPARE(window.shownPupil(), 900202);
     QCOMPARE(ticked(window), QStringList{"12"});
-    window.selectPupil(1);
+    // The arrow keys move the highlight, and the ticks follow it.
+    window.grid()->setFocus();
+    QTest::keyClick(window.grid(), Qt::Key_Down);
+    QCOMPARE(window.currentRow(), 1);
     QCOMPARE(window.shownPupil(), 900201);
     QCOMPARE(ticked(window), (QStringList{"3", "5"}));
+    QTest::keyClick(window.grid(), Qt::Key_Up);
+    QCOMPARE(window.shownPupil(), 900202);
+    QCOMPARE(ticked(window), QStringList{"12"});
+    // A click on a column title re-sorts: the highlighted first row is the pupil shown.
+    window.sortByColumn(window.model()->fieldColumn(QStringLiteral("surname")));
+    QCOMPARE(window.shownPupil(), window.model()->fieldValue(window.currentRow(), QStringLiteral("id")).toInt());
+    window.selectPupil(1);
+    QCOMPARE(window.shownPupil(), window.model()->fieldValue(1, QStringLiteral("id")).toInt());
 
     // A new search never carries these ticks over to another pupil.
     window.olympiads()->item(0)->setCheckState(Qt::Checked);
@@ -232,7 +245,10 @@ void ParticipantWindowsTest::olympiadsFollowTheShownPupil()
     window.olympiads()->item(0)->setCheckState(Qt::Checked);
     window.olympiads()->item(2)->setCheckState(Qt::Checked);
     QTest::mouseClick(save, Qt::LeftButton);
-    QCOMPARE(m_testMode->messages.lastText(), QStringLiteral("Данные обновленв в БД."));
+    // The message names the pupil whose olympiads were written.
+    QCOMPARE(m_testMode->messages.lastText(),
+             QStringLiteral("Данные обновленв в БД.\n\rОбучающийся: ")
+                 + scalar(QStringLiteral("SELECT CONCAT_WS(' ', surname, name, patronymic) FROM tav_users WHERE id=900202")));
     QCOMPARE(scalar(QStringLiteral("SELECT group_concat(concat(educationListID,'/',classPart) ORDER BY educationListID) "
                                    "FROM tav_userseducation WHERE usersID=900202 AND periodsID=6")),
              QStringLiteral("1/10,3/10"));

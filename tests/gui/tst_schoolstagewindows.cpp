@@ -1,3 +1,4 @@
+#include "SheetCellKinds.h"
 #include "TestMode.h"
 #include "TestServer.h"
 #include "core/AppEnvironment.h"
@@ -15,19 +16,20 @@
 #include "ui/ListMover.h"
 #include "ui/LookupCombo.h"
 
+#include "SheetCellKinds.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -38,29 +40,6 @@ namespace {
 const char *const database = "olimp_schoolstagewin";
 constexpr int openOlympiad = 9811;
 constexpr int closedOlympiad = 9812;
-}
-
-// Answers the next modal dialog; a dialog the answer leaves open (a failed check inside it) is
-// rejected, so a failure never hangs the test. Waits long for the dialog on a busy machine.
-static void answerModal(std::function<void(QWidget *)> answer)
-{
-    auto *timer = new QTimer;
-    auto deadline = std::make_shared<QDeadlineTimer>(60000);
-    QObject::connect(timer, &QTimer::timeout, [timer, deadline, answer = std::move(answer)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialog->isVisible())
-                dialog->reject();
-        } else if (deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            qWarning("no modal dialog appeared");
-        }
-    });
-    timer->start(10);
 }
 
 // The school-stage windows offscreen over the real server, driven through their controls;
@@ -155,8 +134,7 @@ void SchoolStageWindowsTest::choose(LookupCombo *combo, int key)
 
 void SchoolStageWindowsTest::grab(QWidget *window, const QString &name)
 {
-    QDir().mkpath(QStringLiteral("/tmp/i8"));
-    window->grab().save(QStringLiteral("/tmp/i8/") + name + QStringLiteral(".png"));
+    window->grab().save(shotPath(name));
 }
 
 int SchoolStageWindowsTest::rowOf(const GridModel *model, const QString &field, const QVariant &value)
@@ -378,9 +356,9 @@ void SchoolStageWindowsTest::codeTableAndItsWorkbook()
     QCOMPARE(sheet.cell(3, 1), QStringLiteral("Тестовая олимпиада. Таблица кодирования работ"));
     const QList<QStringList> expected = {
         {QStringLiteral("№ п/п"), QStringLiteral("Фамилия, Имя, Отчество участника"), QStringLiteral("Класс"), QStringLiteral("Код работы")},
-        {QStringLiteral("1."), QStringLiteral("Кодов Первый Иванович"), QStringLiteral("9"), QStringLiteral("M9_57")},
-        {QStringLiteral("2."), QStringLiteral("Рейтингов Андрей Олегович"), QStringLiteral("9"), QStringLiteral("M9_981001")},
-        {QStringLiteral("3."), QStringLiteral("Кодов Второй Петрович"), QStringLiteral("10"), QStringLiteral("M9_981010")}};
+        {QStringLiteral("1"), QStringLiteral("Кодов Первый Иванович"), QStringLiteral("9"), QStringLiteral("M9_57")},
+        {QStringLiteral("2"), QStringLiteral("Рейтингов Андрей Олегович"), QStringLiteral("9"), QStringLiteral("M9_981001")},
+        {QStringLiteral("3"), QStringLiteral("Кодов Второй Петрович"), QStringLiteral("10"), QStringLiteral("M9_981010")}};
     for (int r = 0; r < expected.size(); ++r) {
         for (int c = 0; c < 4; ++c)
             QCOMPARE(sheet.cell(4 + r, c + 1), expected.at(r).at(c));
@@ -511,7 +489,7 @@ void SchoolStageWindowsTest::ratingEditedInDialog()
     QVERIFY(edit->isEnabled());
     window.selectRow(1);
     // A score with letters keeps the dialog open; then "7,5" and a winner status are written.
-    answerModal([this](QWidget *modal) {
+    answerNextModal([this](QWidget *modal) {
         QCOMPARE(modal->windowTitle(), QStringLiteral("Редактирование (изменение) результата и статуса"));
         QCOMPARE(modal->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("Рейтингов Андрей Олегович"));
         auto *result = modal->findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -582,18 +560,25 @@ void SchoolStageWindowsTest::ratingExportWorkbook()
          QStringLiteral("Класс"), QStringLiteral("Баллы"), QStringLiteral("Статус"), QStringLiteral("Тип наставника"),
          QStringLiteral("Фамилия"), QStringLiteral("Имя"), QStringLiteral("Отчество"), QStringLiteral("Место работы"),
          QStringLiteral("Должность")},
-        {QStringLiteral("1."), school, QStringLiteral("Кодов Первый Иванович"), QStringLiteral("9"), QStringLiteral("16.5"),
+        {QStringLiteral("1"), school, QStringLiteral("Кодов Первый Иванович"), QStringLiteral("9"), QStringLiteral("16.5"),
          QStringLiteral("Победитель школьного этапа"),
          scalar(QStringLiteral("SELECT namementor FROM tav_usersmentortype WHERE id=1")) + QLatin1Char('\n')
              + scalar(QStringLiteral("SELECT namementor FROM tav_usersmentortype WHERE id=1")),
          QStringLiteral("Наставников\nВторой"), QStringLiteral("Олег\nНаставник"), QStringLiteral("Олегович\n"),
          QStringLiteral("МБОУ СОШ № 1\nГимназия"), QStringLiteral("Учитель\nПедагог")},
-        {QStringLiteral("2."), school, QStringLiteral("Рейтингов Андрей Олегович"), QStringLiteral("9"), QStringLiteral("3"),
+        {QStringLiteral("2"), school, QStringLiteral("Рейтингов Андрей Олегович"), QStringLiteral("9"), QStringLiteral("3"),
          QStringLiteral("Участник школьного этапа"), {}, {}, {}, {}, {}, {}}};
     for (int r = 0; r < expected.size(); ++r) {
         for (int c = 0; c < 12; ++c)
             QCOMPARE(sheet.cell(5 + r, c + 1), expected.at(r).at(c));
     }
+    // The running number, the class and the score are number cells (the score keeps its
+    // decimals), so a spreadsheet with Russian settings sums and sorts them; "1." is their look.
+    const QHash<QString, SheetCellKinds::Cell> kinds = SheetCellKinds::read(window.lastExport());
+    for (const char *cell : {"A6", "D6", "E6", "A7", "D7", "E7"})
+        QVERIFY2(kinds.value(QLatin1String(cell)).kind == QLatin1String("n"), cell);
+    QCOMPARE(kinds.value(QStringLiteral("E6")).value.toDouble(), 16.5);
+    QCOMPARE(kinds.value(QStringLiteral("C6")).kind, QStringLiteral("s"));
     QCOMPARE(sheet.rowCount(), 7);
     // The mentor block is shaded light yellow, the pupil without mentor too.
     for (int r = 4; r <= 7; ++r) {
@@ -632,6 +617,27 @@ void SchoolStageWindowsTest::ratingImportThroughWindow()
     choose(window.olympiads(), openOlympiad);
     // Only class 9 shown: the girl of class 10 is not found.
     child<QCheckBox>(&window, "CheckBox10")->setChecked(false);
+    m_testMode->files.answers << path;
+    QTest::mouseClick(child<QPushButton>(&window, "BitBtn5"), Qt::LeftButton);
+    QCOMPARE(m_testMode->files.requests.size(), 1);
+    QCOMPARE(m_testMode->files.requests.constFirst().caption, QStringLiteral("Выберите файл MS Excel с результатами олимпиады"));
+    QCOMPARE(QDir(m_testMode->files.requests.constFirst().folder), QDir(m_testMode->baseDir.path()));
+    const QStringList info = m_testMode->messages.texts(Kind::Information);
+    QCOMPARE(info.size(), 2);
+    QVERIFY(info.at(0).startsWith(QStringLiteral("Для успешной загрузки файл Excel должен содержать минимум два столбца:")));
+    // One score cannot be read: nothing is written, the bad row and the name not found are listed.
+    QCOMPARE(info.at(1), QStringLiteral("Результаты не загружены: в файле есть баллы, которые не удалось прочитать. "
+                                        "Исправьте их и загрузите файл снова.\n\r"
+                                        "строка 4: Рейтингов Андрей Олегович (прочитано: \"много\")\n\r"
+                                        "Не найдены участник(и):\n\rстрока 3: Рейтингова Бэла Ивановна"));
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application WHERE "
+                                   "educationlListID=%1").arg(openOlympiad)),
+             QStringLiteral("-,-,-"));
+
+    // The corrected file loads in one go.
+    book.setCell(4, 2, QStringLiteral("9"));
+    QVERIFY(book.save(path));
+    m_testMode->messages.clear();
     answerModal([path](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
@@ -639,16 +645,11 @@ void SchoolStageWindowsTest::ratingImportThroughWindow()
         static_cast<QDialog *>(dialog)->accept();
     });
     QTest::mouseClick(child<QPushButton>(&window, "BitBtn5"), Qt::LeftButton);
-    const QStringList info = m_testMode->messages.texts(Kind::Information);
-    QCOMPARE(info.size(), 2);
-    QVERIFY(info.at(0).startsWith(QStringLiteral("Для успешной загрузки файл Excel должен содержать минимум два столбца:")));
-    QCOMPARE(info.at(1), QStringLiteral("Загружено результатов: 1.\n\rНе найдены участник(и):\n\r"
-                                        "строка 3: Рейтингова Бэла Ивановна\n\r"
-                                        "Балл не является числом, балл не записан:\n\r"
-                                        "строка 4: Рейтингов Андрей Олегович (балл: \"много\")"));
+    QCOMPARE(m_testMode->messages.texts(Kind::Information).value(1),
+             QStringLiteral("Загружено результатов: 2.\n\rНе найдены участник(и):\n\rстрока 3: Рейтингова Бэла Ивановна"));
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application WHERE "
                                    "educationlListID=%1").arg(openOlympiad)),
-             QStringLiteral("12.5,-,-"));
+             QStringLiteral("12.5,9,-"));
     QCOMPARE(window.model()->fieldValue(0, QStringLiteral("result")).toDouble(), 12.5);
 }
 
@@ -660,6 +661,10 @@ void SchoolStageWindowsTest::participantListsReport()
                        "(981004,%1,1,6,4,9,9,30,5)").arg(openOlympiad));
     sql(QStringLiteral("UPDATE tav_users4add SET birthday='2011-03-04', citizenship='РФ', snils='123-456-789 00' WHERE usersID=57"));
     sql(QStringLiteral("UPDATE tav_users SET email='kodov@p.ru', phone='+7 57' WHERE id=57"));
+    // Rating has no additional data: a list sent to the organisers must not claim he has no
+    // health limitations (or a sex); his cells stay empty.
+    sql(QStringLiteral("UPDATE tav_users4add SET usersID=-981001 WHERE usersID=981001"));
+    auto restore = qScopeGuard([this] { sql(QStringLiteral("UPDATE tav_users4add SET usersID=981001 WHERE usersID=-981001")); });
     TFormStatistic7M window(m_dataModule.get());
     m_testMode->messages.clear();
     QTest::mouseClick(child<QPushButton>(&window, "BitBtn4"), Qt::LeftButton);
@@ -685,7 +690,7 @@ void SchoolStageWindowsTest::participantListsReport()
     const QString address = scalar(QStringLiteral("SELECT adress FROM tav_schools WHERE id=12"));
     const QString area = scalar(QStringLiteral("SELECT name FROM tav_areas WHERE id=4"));
     const QStringList first = {QStringLiteral("1"), QStringLiteral("Рейтингов"), QStringLiteral("Андрей"), QStringLiteral("Олегович"),
-                               QStringLiteral("М"), {}, {}, QStringLiteral("Не имеются"), school, QStringLiteral("9"),
+                               {}, {}, {}, {}, school, QStringLiteral("9"),
                                QStringLiteral("Участник школьного этапа"), QStringLiteral("3"), area,
                                QStringLiteral("Тестовая олимпиада"), {}, address, QStringLiteral("9"), {}, {}, {}, {}, {}};
     const QStringList second = {QStringLiteral("2"), QStringLiteral("Кодов"), QStringLiteral("Первый"), QStringLiteral("Иванович"),
@@ -704,6 +709,10 @@ void SchoolStageWindowsTest::participantListsReport()
     QCOMPARE(sheet.cellStyle(6, 2).horizontal, QString());
     QCOMPARE(sheet.cellStyle(6, 2).vertical, QStringLiteral("top"));
     QVERIFY(sheet.cellStyle(6, 22).thinBorders);
+    const QHash<QString, SheetCellKinds::Cell> kinds = SheetCellKinds::read(window.lastExport());
+    for (const char *cell : {"A6", "J6", "L6", "Q6"})
+        QVERIFY2(kinds.value(QLatin1String(cell)).kind == QLatin1String("n"), cell);
+    QCOMPARE(kinds.value(QStringLiteral("L6")).value.toDouble(), 16.5);
 }
 
 QTEST_MAIN(SchoolStageWindowsTest)

@@ -79,7 +79,6 @@ void SchoolWindowsTest::initTestCase()
     QVERIFY(m_dataModule->changeNET(NetInternet));
     m_dataModule->userID = 101;
     m_dataModule->schoolID = 12;
-    QDir().mkpath(QStringLiteral("/tmp/i11"));
 }
 
 void SchoolWindowsTest::init()
@@ -128,8 +127,8 @@ void SchoolWindowsTest::menuOpensEveryWindowWithRows()
         auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QVERIFY2(grid && grid->model()->rowCount() > 0, qPrintable(item));
         sub->showMaximized();
-        QTest::qWait(20);
-        window->grab().save(QStringLiteral("/tmp/i11/%1.png").arg(item));
+        QCoreApplication::sendPostedEvents(); // the picture shows the laid-out window
+        window->grab().save(shotPath(item));
     }
     QCOMPARE(main->mdiArea()->subWindowList().size(), items.size());
 
@@ -137,7 +136,7 @@ void SchoolWindowsTest::menuOpensEveryWindowWithRows()
     QString shortName;
     answerNextModal([&shortName](QWidget *modal) {
         shortName = modal->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
-        modal->grab().save(QStringLiteral("/tmp/i11/N13.png"));
+        modal->grab().save(shotPath(QStringLiteral("N13")));
         static_cast<QDialog *>(modal)->reject();
     });
     main->findChild<QAction *>(QStringLiteral("N13"))->trigger();
@@ -189,9 +188,15 @@ void SchoolWindowsTest::countsEditedPromotedSavedAndClosed()
         QVERIFY(!model->setData(size3, bad));
     QCOMPARE(m_testMode->messages.texts(Kind::Error).size(), 4);
     QVERIFY(!window->isModified());
+    const QSize buttonSize = window->saveButton()->size();
+    const QSize buttonHint = window->saveButton()->sizeHint();
     QVERIFY(model->setData(size3, QStringLiteral("30")));
     QVERIFY(window->isModified());
-    QVERIFY(window->saveButton()->styleSheet().contains(QLatin1String("red")));
+    // The caption turns red and the button keeps its size.
+    QCOMPARE(window->saveButton()->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    QCOMPARE(window->saveButton()->sizeHint(), buttonHint);
+    QCoreApplication::processEvents();
+    QCOMPARE(window->saveButton()->size(), buttonSize);
     // The chart follows the edit at once.
     QCOMPARE(window->chartPanel()->series()->barSets().at(0)->at(2), 30.0);
     window->SpeedButton1Click();
@@ -204,7 +209,7 @@ void SchoolWindowsTest::countsEditedPromotedSavedAndClosed()
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_studentsize WHERE schoolID=15")), QStringLiteral("0"));
     QTest::mouseClick(window->saveButton(), Qt::LeftButton);
     QCOMPARE(m_testMode->messages.lastText(), QStringLiteral("Данные сохранены"));
-    QVERIFY(window->saveButton()->styleSheet().contains(QLatin1String("black")));
+    QVERIFY(window->saveButton()->palette().color(QPalette::ButtonText) != QColor(Qt::red));
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(class3,'/',class4) FROM tav_studentsize WHERE schoolID=15")),
              QStringLiteral("0/30"));
     m_testMode->messages.clear();
@@ -260,7 +265,7 @@ void SchoolWindowsTest::chartWindows()
     const QImage shown = panel->picture();
     QVERIFY(hasColour(shown, ChartPanel::palette().at(0)));
     QVERIFY(hasColour(shown, ChartPanel::palette().at(0).darker(135)));
-    shown.save(QStringLiteral("/tmp/i11/chart-%1.png").arg(window));
+    shown.save(shotPath(QStringLiteral("chart-%1").arg(window)));
     form->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(false);
     QVERIFY(!hasColour(panel->picture(), ChartPanel::palette().at(0).darker(135)));
     form->findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(false);
@@ -367,8 +372,19 @@ void SchoolWindowsTest::bestClassSortsByNumberAndExports()
     window.titleClick(window.model()->fieldColumn(QStringLiteral("avgResultF")));
     QCOMPARE(shown(), (QStringList{"10=8.00", "9=9.50"}));
     QCOMPARE(window.chartPanel()->titleLines(),
-             (QStringList{"МБОУ «СОШ № 1 г. Красноборска»", "Рейтинг классов по результатам ВСОШ", "Учебный год - 2022-2023",
-                          "Этап ВСОШ - Региональный", "Общеобразовательное мероприятие - Все общеоразовательные мероприятия"}));
+             (QStringList{"МБОУ «СОШ № 1 г. Красноборска»", "Рейтинг классов по результатам ВСОШ",
+                          "Учебный год - 2022-2023. Этап ВСОШ - Региональный. Общеобразовательное мероприятие - "
+                          "Все общеоразовательные мероприятия"}));
+    // The title is wrapped to the chart's width and centred; the plot keeps most of the height.
+    window.resize(1100, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QChart *chart = window.chartPanel()->chart();
+    QVERIFY(chart->title().startsWith(QStringLiteral("<div align=\"center\">")));
+    QVERIFY(chart->title().count(QStringLiteral("<br>")) <= 3);
+    QTRY_VERIFY2(chart->plotArea().height() >= 0.5 * chart->size().height(),
+                 qPrintable(QStringLiteral("plot %1 of %2").arg(chart->plotArea().height()).arg(chart->size().height())));
+    window.hide();
 
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::LeftButton);
     QVERIFY(!window.savedPath().isEmpty());
@@ -449,8 +465,10 @@ void SchoolWindowsTest::classChangeGroupAndTransfer()
     // The transfer asks with the numbers; "Отмена" changes nothing.
     m_testMode->messages.answers = {false};
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
-    QVERIFY2(m_testMode->messages.lastText().contains(QStringLiteral("Будет переведено в следующий класс: 3 чел., "
-                                                                   "из них выпускников 11 класса (будут заблокированы): 1 чел.")),
+    // The parts add up to the whole: 3 move up and 1 graduate is blocked, of 4.
+    QVERIFY2(m_testMode->messages.lastText().contains(QStringLiteral("Всего обучающихся: 4 чел., из них:\n\r"
+                                                                   "будет переведено в следующий класс: 3 чел.;\n\r"
+                                                                   "выпускников 11 класса (будут заблокированы): 1 чел.")),
              qPrintable(m_testMode->messages.lastText()));
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(classStudy ORDER BY usersID) FROM tav_users4add WHERE usersID BETWEEN 978101 AND 978111")),
              QStringLiteral("7,7,7,11"));
@@ -461,7 +479,7 @@ void SchoolWindowsTest::classChangeGroupAndTransfer()
                                    "JOIN tav_users4add b ON b.usersID=u.id WHERE u.schoolID=78")),
              QStringLiteral("8/1,8/1,8/1,11/0"));
     QCOMPARE(window.model()->rowCount(), 3);
-    window.grab().save(QStringLiteral("/tmp/i11/changeclass.png"));
+    window.grab().save(shotPath(QStringLiteral("changeclass")));
 }
 
 QTEST_MAIN(SchoolWindowsTest)

@@ -16,11 +16,12 @@
 #include "ui/RowColours.h"
 #include "ui/UnitEditClassStudy.h"
 #include "ui/UnitSchoolMO.h"
+#include "ui/Widgets.h"
+#include "ui/WrappingCheckBox.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QVBoxLayout>
-#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,10 +30,13 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -83,6 +87,9 @@ private Q_SLOTS:
     void rowColourRules();
     void gridAndWorkbookColourAlike();
     void sortMakesTheFirstRowCurrent();
+    void keyboardReachesEveryButton();
+    void columnsWidenOnlyWhileAllFit();
+    void longCheckBoxCaptionsWrap();
     void closeButtonClosesTheSubWindow();
     void lookupPresetAndChosen();
     void emptyLookupLeavesTheListEmptyWithANote();
@@ -233,6 +240,93 @@ void SharedPiecesTest::sortMakesTheFirstRowCurrent()
     QCOMPARE(list.currentRow(), 0);
     list.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
     QCOMPARE(list.actedOn, list.model()->fieldValue(0, QStringLiteral("id")).toInt());
+}
+
+// Tab leaves the grid for the buttons, Enter presses the focused button of a child window.
+void SharedPiecesTest::keyboardReachesEveryButton()
+{
+    PeriodList list(m_dm.get());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    QVERIFY(!list.grid()->tabKeyNavigation());
+    list.grid()->setFocus();
+    QTest::keyClick(list.grid(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != list.grid());
+    QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+    list.selectRow(1);
+    auto *action = list.findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+    action->setFocus();
+    QTest::keyClick(action, Qt::Key_Return);
+    QCOMPARE(list.actedOn, list.model()->fieldValue(1, QStringLiteral("id")).toInt());
+    list.actedOn = 0;
+    list.selectRow(2);
+    QTest::keyClick(action, Qt::Key_Enter);
+    QCOMPARE(list.actedOn, list.model()->fieldValue(2, QStringLiteral("id")).toInt());
+}
+
+// Columns whose texts are longer than their width widen toward them only while every column
+// still fits the grid; otherwise they keep their given widths.
+void SharedPiecesTest::columnsWidenOnlyWhileAllFit()
+{
+    m_dm->catalogue().setLines(QStringLiteral("TestLongTexts"),
+                               {QStringLiteral("SELECT 1 AS `id`, REPEAT('Ж', 30) AS `name`, REPEAT('Щ', 30) AS `note`, 1 AS `active`"),
+                                QStringLiteral("ORDER BY id")});
+    class LongList : public ListWindow
+    {
+    public:
+        explicit LongList(TDataSC *dataModule) : ListWindow(dataModule, QStringLiteral("TestLongTexts"))
+        {
+            setColumns({{QStringLiteral("name"), QStringLiteral("Имя"), 100},
+                        {QStringLiteral("note"), QStringLiteral("Примечание"), 100},
+                        {QStringLiteral("active"), QStringLiteral("Активн."), 60}});
+            readData();
+        }
+    };
+    LongList list(m_dm.get());
+    const QList<int> sections = {list.model()->fieldColumn(QStringLiteral("name")), list.model()->fieldColumn(QStringLiteral("note")),
+                                 list.model()->fieldColumn(QStringLiteral("active"))};
+    const auto widths = [&] {
+        int sum = 0;
+        for (const int section : sections)
+            sum += list.grid()->columnWidth(section);
+        return sum;
+    };
+    const int given = 2 * Widgets::scaled(list.grid(), 100) + Widgets::scaled(list.grid(), 60);
+    list.resize(2000, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    // Room enough: the long texts get their doubled widths, the short column its own.
+    QTRY_COMPARE(list.grid()->columnWidth(sections.at(0)), 2 * Widgets::scaled(list.grid(), 100));
+    QCOMPARE(list.grid()->columnWidth(sections.at(2)), Widgets::scaled(list.grid(), 60));
+    // Less room: widened only as far as all columns fit, the last one ("Активн.") stays in sight.
+    list.resize(given + Widgets::scaled(list.grid(), 60) + 60, 400);
+    QTRY_VERIFY(widths() <= list.grid()->viewport()->width());
+    QVERIFY(list.grid()->columnWidth(sections.at(0)) >= Widgets::scaled(list.grid(), 100));
+    QCOMPARE(list.grid()->horizontalScrollBar()->maximum(), 0);
+    // No room at all: the given widths.
+    list.resize(200, 400);
+    QTRY_COMPARE(widths(), given);
+}
+
+// A long check box caption wraps to the width it is given; a click on its second line ticks it.
+void SharedPiecesTest::longCheckBoxCaptionsWrap()
+{
+    QWidget holder;
+    auto *layout = new QVBoxLayout(&holder);
+    auto *box = new WrappingCheckBox(&holder);
+    box->setText(QStringLiteral("2026-2027 у/г. Региональный конкурс исследовательских работ и творческих проектов "
+                                "дошкольников и младших школьников «Я — исследователь»"));
+    layout->addWidget(box);
+    holder.resize(260, 300);
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    const int oneLine = box->fontMetrics().height();
+    QVERIFY(box->heightForWidth(box->width()) >= 3 * oneLine);
+    QTRY_VERIFY(box->height() >= 3 * oneLine);
+    QVERIFY(box->width() <= holder.width());
+    QVERIFY(!box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, oneLine + oneLine / 2));
+    QVERIFY(box->isChecked());
 }
 
 void SharedPiecesTest::closeButtonClosesTheSubWindow()

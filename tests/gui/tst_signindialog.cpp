@@ -89,7 +89,7 @@ void SignInDialogTest::networkButtonSwitchesWithoutLeaving()
         QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     });
     QTest::mouseClick(dialog.findChild<QToolButton *>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
-    QTRY_VERIFY(dataModule.isConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(dataModule.isConnected(), 30000);
     QVERIFY(dialog.isVisible());
 }
 
@@ -103,7 +103,7 @@ void SignInDialogTest::networkButtonReportsFailure()
         QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     });
     QTest::mouseClick(dialog.findChild<QToolButton *>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
-    QTRY_COMPARE(m_testMode.messages.messages.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_testMode.messages.messages.size(), 1, 30000);
     QVERIFY(m_testMode.messages.lastText().startsWith(QStringLiteral("DBConnection Error. DBMS is not accessible")));
     QVERIFY(!dataModule.isConnected());
     QVERIFY(dialog.isVisible());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Desktop.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
 #include <QDate>
@@ -36,6 +37,17 @@ public:
     QStringList programs;
 };
 
+// Answers file dialogs from a queue of paths (an empty path, or an empty queue, is "Отмена")
+// and keeps what each dialog asked.
+class RecordingFiles : public FileChooser
+{
+public:
+    QString openFile(QWidget *parent, const Request &request) override;
+
+    QList<Request> requests;
+    QStringList answers;
+};
+
 // The one test-mode switch: recording seams, a temporary base folder and a fixed today.
 class TestMode
 {
@@ -47,6 +59,7 @@ public:
 
     RecordingMessages messages;
     RecordingDesktop desktop;
+    RecordingFiles files;
     QTemporaryDir baseDir;
 };
 
@@ -54,6 +67,17 @@ public:
 
 class QWidget;
 
-// Answers the next modal window (a dialog the code under test opens with exec()) by calling
-// `answer` on it once it is shown.
+// Answers the next modal window that the code under test opens with exec(): `answer` runs
+// inside the modal's own event loop once the window is shown and active, so a test never
+// guesses how long the code takes to get there. Answers are used in the order they were
+// given; one given in an earlier test function is dropped, never applied to this test's
+// windows. A dialog that the answer leaves open (a failed check inside it) goes to the next
+// answer given in this test function, or is rejected, so a failure never hangs the test.
 void answerNextModal(std::function<void(QWidget *)> answer);
+
+// Where a test saves a picture of a window for a look: "shots/<test program>/<name>.png"
+// beside the test program (the folder is made).
+QString shotPath(const QString &name);
+
+// How many answers given in the current test function are still waiting for their window.
+int pendingModalAnswers();

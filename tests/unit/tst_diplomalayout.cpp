@@ -1,7 +1,9 @@
 #include "diplomas/DiplomaLayout.h"
 #include "diplomas/DiplomaRun.h"
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Kind = DiplomaLayout::Kind;
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void fallbackFacesExistAndDraw();
     void everyFieldDrawnInsideTheSurface_data();
     void everyFieldDrawnInsideTheSurface();
+    void noTextOverlapsAnother_data();
+    void noTextOverlapsAnother();
 };
 
 void DiplomaLayoutTest::templatePaths_data()
@@ -102,6 +106,15 @@ void DiplomaLayoutTest::safeFileNames_data()
     QTest::newRow("dots only") << ".." << "_";
     QTest::newRow("empty") << "" << "_";
     QTest::newRow("device name") << "con" << "_con";
+    // Cut at 200 bytes, never inside a letter: 100 Cyrillic letters fit, the 101st does not.
+    QTest::newRow("long Cyrillic cut by bytes") << QStringLiteral("Ж").repeated(150) << QStringLiteral("Ж").repeated(100);
+    QTest::newRow("odd byte left over") << QStringLiteral("a") + QStringLiteral("Ж").repeated(150)
+                                        << QStringLiteral("a") + QStringLiteral("Ж").repeated(99);
+    QTest::newRow("emoji kept whole") << QStringLiteral("ab") + QStringLiteral("🎓").repeated(60)
+                                      << QStringLiteral("ab") + QStringLiteral("🎓").repeated(49);
+    QTest::newRow("blank at the cut dropped") << QStringLiteral("Ж").repeated(99) + QStringLiteral(" ЖЖЖ")
+                                              << QStringLiteral("Ж").repeated(99);
+    QTest::newRow("200 Latin letters kept") << QStringLiteral("x").repeated(200) << QStringLiteral("x").repeated(200);
 }
 
 void DiplomaLayoutTest::safeFileNames()
@@ -109,6 +122,11 @@ void DiplomaLayoutTest::safeFileNames()
     QFETCH(QString, name);
     QFETCH(QString, safe);
     QCOMPARE(DiplomaRun::safeFileName(name), safe);
+    QVERIFY(safe.toUtf8().size() <= 200);
+    // The name with a namesake's id and the extension still makes a file.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(safe + QStringLiteral(" (1234567).jpg")));
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
 }
 
 void DiplomaLayoutTest::namesakesGetTheirIdsOnly()
@@ -177,6 +195,71 @@ void DiplomaLayoutTest::everyFieldDrawnInsideTheSurface()
             for (int x = item.rect.left(); x <= item.rect.right(); x += 2)
                 ink += surface.pixel(x, y) != blank.pixel(x, y) && qGray(surface.pixel(x, y)) < 200 ? 1 : 0;
         QVERIFY2(ink > 10, qPrintable(QStringLiteral("no ink for field %1").arg(int(item.field))));
+    }
+}
+
+void DiplomaLayoutTest::noTextOverlapsAnother_data()
+{
+    everyFieldDrawnInsideTheSurface_data();
+}
+
+// The longest school name of the demo data wraps onto several lines; on no template may it run
+// into the document number (as it did on the template of event 35) or any other text.
+void DiplomaLayoutTest::noTextOverlapsAnother()
+{
+    QFETCH(int, kind);
+    QFETCH(QSize, size);
+    QImage surface(size, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    DiplomaTexts texts;
+    texts.titleDoc = QStringLiteral("СЕРТИФИКАТ");
+    texts.who = QStringLiteral("УЧАСТНИКА");
+    texts.eventName = QStringLiteral("Искусство (мировая художественная культура)");
+    texts.classLine = QStringLiteral("(11 класс)");
+    texts.surname = QStringLiteral("Константинопольская");
+    texts.namePatronymic = QStringLiteral("Александра Владиславовна");
+    texts.school = QStringLiteral("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1 г. Красноборска»");
+    texts.number = QStringLiteral("12-1213-2027");
+    texts.lastLine = QStringLiteral("Зарьянск, 2027 г.");
+    // Each text drawn alone shows the pixels it inks; no two texts may share a pixel's box.
+    const auto inkOf = [&surface, kind](const DiplomaTexts &only, QRect *ink) {
+        surface.fill(Qt::white);
+        const auto drawn = DiplomaPainter::draw(surface, Kind(kind), only);
+        *ink = QRect();
+        for (const auto &item : drawn) {
+            const QRect area = item.touched.intersected(surface.rect());
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const QRgb *line = reinterpret_cast<const QRgb *>(surface.constScanLine(y));
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (qGray(line[x]) < 220)
+                        *ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+    };
+    const QList<QString DiplomaTexts::*> fields = {&DiplomaTexts::titleDoc, &DiplomaTexts::who, &DiplomaTexts::eventName,
+                                                   &DiplomaTexts::classLine, &DiplomaTexts::surname,
+                                                   &DiplomaTexts::namePatronymic, &DiplomaTexts::school,
+                                                   &DiplomaTexts::number, &DiplomaTexts::lastLine};
+    for (const QString &school : {texts.school, texts.school + QStringLiteral(" имени Героя Советского Союза Ивана Петровича Кожевникова")}) {
+        texts.school = school;
+        QList<QRect> inks;
+        for (const auto field : fields) {
+            DiplomaTexts only;
+            only.*field = texts.*field;
+            QRect ink;
+            inkOf(only, &ink);
+            inks << ink;
+        }
+        for (int i = 0; i < inks.size(); ++i) {
+            for (int j = i + 1; j < inks.size(); ++j) {
+                const QRect a = inks.at(i);
+                const QRect b = inks.at(j);
+                QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("text %1 (%2,%3 %4x%5) overlaps text %6 (%7,%8 %9x%10)")
+                    .arg(i).arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                    .arg(j).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())));
+            }
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../support/SheetCellKinds.h"
+
 // Records what an export reports, in order.
 class RecordingProgress : public ExportProgress
 {
@@ -62,6 +64,7 @@ SheetLayout SheetExporterTest::registeredLayout()
                            QStringLiteral("Активн. в АИС")}};
     layout.columnWidths = {6, 40, 10, 10, 12, 12, 8};
     layout.centredColumns = {3, 4, 5, 6, 7};
+    layout.numberColumns = {3};
     return layout;
 }
 
@@ -104,6 +107,13 @@ void SheetExporterTest::registeredByClassSheet()
     }
     QCOMPARE(sheet.rowCount(), 7);
     QCOMPARE(sheet.columnCount(), 7);
+    // The running number and the class are number cells; the dates and texts stay text.
+    const QHash<QString, SheetCellKinds::Cell> kinds = SheetCellKinds::read(path);
+    for (int row = 5; row <= 7; ++row) {
+        QCOMPARE(kinds.value(QStringLiteral("A%1").arg(row)).kind, QStringLiteral("n"));
+        QCOMPARE(kinds.value(QStringLiteral("C%1").arg(row)).kind, QStringLiteral("n"));
+        QCOMPARE(kinds.value(QStringLiteral("E%1").arg(row)).kind, QStringLiteral("s"));
+    }
 
     for (int row = 1; row <= 7; ++row) {
         for (int column = 1; column <= 7; ++column) {

@@ -2,8 +2,11 @@
 #include "export/Workbook.h"
 #include "export/XlsxReader.h"
 
+#include "../support/SheetCellKinds.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,7 +23,10 @@ private Q_SLOTS:
     void bgrIsSwappedToRgb();
     void everyLookSurvivesTheFile();
     void mergedTitleKeepsTextAndEachCellItsLook();
-    void textsStayTextAndKeepControlCharacters();
+    void textsStayTextAndLineBreaksAreLineFeeds();
+    void numbersAreNumberCells();
+    void readNumber_data();
+    void readNumber();
     void cyrillicFileAndSheetNames();
     void emptyWorkbookSaves();
     void failedSaveLeavesNothingUnderTheName_data();
@@ -178,24 +184,109 @@ void WorkbookTest::mergedTitleKeepsTextAndEachCellItsLook()
     }
 }
 
-void WorkbookTest::textsStayTextAndKeepControlCharacters()
+void WorkbookTest::textsStayTextAndLineBreaksAreLineFeeds()
 {
     Workbook book;
-    const QStringList texts = {
-        QStringLiteral("007"), QStringLiteral("1.50"), QStringLiteral("05.10.2026"),
-        QStringLiteral("Образовательный центр \"Кевран\"\n\rОО: <школа> & \"сад\""),
-        QStringLiteral("  пробелы  "), QStringLiteral("_x0041_ буквально"), QStringLiteral("=1+1"),
+    // Text and what the file must hold; a carriage return shows as a stray character in a cell.
+    const QList<QPair<QString, QString>> texts = {
+        {QStringLiteral("007"), QStringLiteral("007")},
+        {QStringLiteral("1.50"), QStringLiteral("1.50")},
+        {QStringLiteral("05.10.2026"), QStringLiteral("05.10.2026")},
+        {QStringLiteral("Образовательный центр \"Кевран\"\n\rОО: <школа> & \"сад\""),
+         QStringLiteral("Образовательный центр \"Кевран\"\nОО: <школа> & \"сад\"")},
+        {QStringLiteral("первая\r\nвторая\rтретья"), QStringLiteral("первая\nвторая\nтретья")},
+        {QStringLiteral("  пробелы  "), QStringLiteral("  пробелы  ")},
+        {QStringLiteral("_x0041_ буквально"), QStringLiteral("_x0041_ буквально")},
+        {QStringLiteral("=1+1"), QStringLiteral("=1+1")},
     };
     for (int i = 0; i < texts.size(); ++i)
-        book.setCell(i + 1, 1, texts.at(i));
+        book.setCell(i + 1, 1, texts.at(i).first);
+    // A merged title keeps line feeds only too.
+    book.setCell(20, 1, QStringLiteral("Кевран\n\rМуниципальное образование"));
+    book.merge(SheetRange(20, 1, 20, 3));
     const QString path = m_dir.filePath(QStringLiteral("texts.xlsx"));
     QVERIFY(book.save(path));
     XlsxReader reader;
     QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    for (int i = 0; i < texts.size(); ++i) {
+        QCOMPARE(reader.cell(i + 1, 1), texts.at(i).second);
+        QVERIFY(!reader.cell(i + 1, 1).contains(QLatin1Char('\r')));
+    }
+    QCOMPARE(reader.cell(20, 1), QStringLiteral("Кевран\nМуниципальное образование"));
+    const QHash<QString, SheetCellKinds::Cell> kinds = SheetCellKinds::read(path);
     for (int i = 0; i < texts.size(); ++i)
-        QCOMPARE(reader.cell(i + 1, 1), texts.at(i));
-    QCOMPARE(reader.rowCount(), int(texts.size()));
-    QCOMPARE(reader.columnCount(), 1);
+        QCOMPARE(kinds.value(QStringLiteral("A%1").arg(i + 1)).kind, QStringLiteral("s"));
+}
+
+void WorkbookTest::numbersAreNumberCells()
+{
+    Workbook book;
+    book.setNumber(1, 1, 12.5);
+    book.setNumberOrText(1, 2, QStringLiteral("74,99"));
+    book.setNumberOrText(1, 3, QStringLiteral("11"));
+    book.setNumberOrText(1, 4, QStringLiteral("9А"));
+    book.setNumberOrText(1, 5, QStringLiteral("007"));
+    book.setNumberOrText(1, 6, QString());
+    book.setNumber(2, 1, 3);
+    book.setNumberFormat(SheetRange(2, 1, 2, 1), QStringLiteral("0\".\""));
+    book.setCell(1, 3, QStringLiteral("текст поверх числа"));
+    book.setNumberOrText(1, 3, QStringLiteral("11"));
+    QVERIFY(book.isNumber(1, 1));
+    QCOMPARE(book.cell(1, 1), QStringLiteral("12.5"));
+    QCOMPARE(book.number(1, 2), 74.99);
+    QVERIFY(!book.isNumber(1, 4));
+    const QString path = m_dir.filePath(QStringLiteral("numbers.xlsx"));
+    QString error;
+    QVERIFY2(book.save(path, &error), qPrintable(error));
+
+    const QHash<QString, SheetCellKinds::Cell> kinds = SheetCellKinds::read(path);
+    QCOMPARE(kinds.value(QStringLiteral("A1")).kind, QStringLiteral("n"));
+    QCOMPARE(kinds.value(QStringLiteral("A1")).value.toDouble(), 12.5);
+    QCOMPARE(kinds.value(QStringLiteral("B1")).kind, QStringLiteral("n"));
+    QCOMPARE(kinds.value(QStringLiteral("B1")).value.toDouble(), 74.99);
+    QCOMPARE(kinds.value(QStringLiteral("C1")).kind, QStringLiteral("n"));
+    QCOMPARE(kinds.value(QStringLiteral("D1")).kind, QStringLiteral("s"));
+    QCOMPARE(kinds.value(QStringLiteral("E1")).kind, QStringLiteral("s"));
+    QVERIFY(!kinds.contains(QStringLiteral("F1")));
+    QCOMPARE(kinds.value(QStringLiteral("A2")).kind, QStringLiteral("n"));
+    XlsxReader reader;
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    QCOMPARE(reader.cell(1, 4), QStringLiteral("9А"));
+    QCOMPARE(reader.cell(1, 5), QStringLiteral("007"));
+}
+
+void WorkbookTest::readNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("whole") << "11" << true << 11.0;
+    QTest::newRow("point") << "12.5" << true << 12.5;
+    QTest::newRow("comma") << "74,99" << true << 74.99;
+    QTest::newRow("negative") << "-3" << true << -3.0;
+    QTest::newRow("zero with decimals") << "0,5" << true << 0.5;
+    QTest::newRow("blanks around") << " 7 " << true << 7.0;
+    QTest::newRow("leading zero is a code") << "007" << false << 0.0;
+    QTest::newRow("class with a letter") << "9А" << false << 0.0;
+    QTest::newRow("date") << "05.10.2026" << false << 0.0;
+    QTest::newRow("two separators") << "1,2.3" << false << 0.0;
+    QTest::newRow("trailing separator") << "1." << false << 0.0;
+    QTest::newRow("exponent") << "1e5" << false << 0.0;
+    QTest::newRow("long identifier") << "1234567890123456" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+}
+
+void WorkbookTest::readNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isNumber);
+    QFETCH(double, value);
+    const std::optional<double> read = Workbook::readNumber(text);
+    QCOMPARE(read.has_value(), isNumber);
+    if (isNumber)
+        QCOMPARE(*read, value);
 }
 
 void WorkbookTest::cyrillicFileAndSheetNames()
@@ -246,7 +337,10 @@ void WorkbookTest::failedSaveLeavesNothingUnderTheName()
     const QString path = dir.filePath(name);
     QString error;
     QVERIFY(!book.save(path, &error));
-    QVERIFY(!error.isEmpty());
+    // Russian, with the path, and none of the library's English ("Zip generic error ...").
+    QVERIFY2(error.contains(path), qPrintable(error));
+    static const QRegularExpression latinWord(QStringLiteral("\\b[A-Za-z]{3,}\\b"));
+    QVERIFY2(!QString(error).remove(path).contains(latinWord), qPrintable(error));
     QVERIFY(!QFileInfo(path).isFile());
     // Nothing is left behind but what the case made.
     QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

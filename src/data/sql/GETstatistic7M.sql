@@ -1,6 +1,6 @@
 SELECT B.`nameEdu`, C.`surname`, C.`name`, C.`patronymic`, A.`classStudy`, A.`classPart`, D.`name` as areaName, A.`result`,
-case when E.`gender` = 0 then 'Ж' when E.`gender` = 1 then 'М' else 'Не опр.' end as gender,
-case when E.`ovz` = 1 then 'Имеются' else 'Не имеются' end as ovz,
+case when E.`usersID` is null then '' when E.`gender` = 0 then 'Ж' when E.`gender` = 1 then 'М' else 'Не опр.' end as gender,
+case when E.`usersID` is null then '' when E.`ovz` = 1 then 'Имеются' when E.`ovz` = 0 then 'Не имеются' else 'Не опр.' end as ovz,
 F.`nameStatus`, E.`birthday`, E.`citizenship`, G.`fullname`, E.`snils`, G.`adress`, C.`email`, C.`phone`, C.`id`, B.`id` as idEdu,
 I.fioMentor, I.mailMentor, I.phoneMentor
 FROM `tav_application` A

@@ -1,1 +1,3 @@
-INSERT IGNORE INTO `tav_studentsize` (`schoolID`) VALUES (:schoolID)
+INSERT INTO `tav_studentsize` (`schoolID`)
+SELECT CAST(:schoolID AS SIGNED) FROM DUAL
+WHERE NOT EXISTS (SELECT 1 FROM `tav_studentsize` S WHERE S.`schoolID`=:schoolID)

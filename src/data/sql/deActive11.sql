@@ -1,1 +1,0 @@
-UPDATE `tav_users` SET `isActive`=0 where `id`=:userID

@@ -1,2 +1,0 @@
-UPDATE `tav_users4add` SET `classStudy`=:newClassStudy
-where `usersID` =:userID
