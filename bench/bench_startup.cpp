@@ -36,22 +36,28 @@
 
 namespace {
 
-// With KEVRAN_BENCH_PHASES set, a child prints where its time went (ms since the process began).
+// With KEVRAN_BENCH_PHASES set, a child prints where its time went: ms since main() began
+// (the first line: since the process began, as the system counts it, in 10 ms steps).
 void phase(const char *what)
 {
     static const bool on = qEnvironmentVariableIsSet("KEVRAN_BENCH_PHASES");
     if (!on)
         return;
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    double sinceStart = 0;
-    if (stat.open(QIODevice::ReadOnly)) {
-        // Field 22: the start time in clock ticks after boot; /proc/uptime: now in seconds.
-        const QList<QByteArray> fields = stat.readAll().split(' ');
+    static QElapsedTimer sinceMain;
+    if (!sinceMain.isValid()) {
+        sinceMain.start();
+        QFile stat(QStringLiteral("/proc/self/stat"));
         QFile uptime(QStringLiteral("/proc/uptime"));
-        if (fields.size() > 21 && uptime.open(QIODevice::ReadOnly))
-            sinceStart = (uptime.readAll().split(' ').first().toDouble() - fields.at(21).toDouble() / 100.0) * 1000.0;
+        if (stat.open(QIODevice::ReadOnly) && uptime.open(QIODevice::ReadOnly)) {
+            // Field 22 of stat: the start in clock ticks after boot; uptime: now in seconds.
+            const QList<QByteArray> fields = stat.readAll().split(' ');
+            if (fields.size() > 21)
+                std::fprintf(stderr, "  %-40s %6.0f ms after the process began\n", what,
+                             (uptime.readAll().split(' ').first().toDouble() - fields.at(21).toDouble() / 100.0) * 1000.0);
+        }
+        return;
     }
-    std::fprintf(stderr, "  %-40s %6.0f ms\n", what, sinceStart);
+    std::fprintf(stderr, "  %-40s %6.1f ms\n", what, sinceMain.nsecsElapsed() / 1e6);
 }
 
 QString s_self;
