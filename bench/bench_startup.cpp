@@ -9,16 +9,21 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "app/Application.h"
+#include "app/Pictures.h"
+#include "app/Translations.h"
 #include "app/UnitMainSC.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "data/SignIn.h"
 #include "ui/Desktop.h"
+#include "ui/FileDialogs.h"
 #include "ui/ListWindow.h"
 #include "ui/Messages.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
@@ -129,12 +134,23 @@ int runParts(int argc, char **argv)
     phase("parts: main() entered");
     KevranApplication app(argc, argv);
     phase("parts: KevranApplication made");
+    // Pieces of the steps below, each once more on its own.
+    Translations::install();
+    phase("parts: (translations once more)");
+    benchmark::DoNotOptimize(Pictures::logo());
+    phase("parts: (the logo drawn once more)");
     TFormMainSC window;
     phase("parts: main window built");
     TDataSC dataModule(benchProfiles(QString::fromLocal8Bit(argv[2])));
     dataModule.setTls(verifiedTls(QString::fromLocal8Bit(argv[3])));
     window.setDataModule(&dataModule);
     phase("parts: data module made");
+    // The look at the server's TLS that the data module takes before its login, once on its
+    // own: the first one in a process also starts Qt's TLS backend.
+    TlsProbe probe(QStringLiteral("127.0.0.1"), QString::fromLocal8Bit(argv[2]).toInt(),
+                   verifiedTls(QString::fromLocal8Bit(argv[3])), TDataSC::connectTimeoutSeconds * 1000);
+    probe.run();
+    phase("parts: (a TLS probe on its own)");
     dataModule.DataModuleCreate();
     phase("parts: connected");
     window.showMaximized();
@@ -145,13 +161,14 @@ int runParts(int argc, char **argv)
     return code;
 }
 
-// Answers every message with "yes" and opens nothing on the desktop.
-class QuietSeams : public MessageSink, public DesktopHandler
+// Answers every message with "yes", opens nothing on the desktop and picks no file.
+class QuietSeams : public MessageSink, public DesktopHandler, public FileChooser
 {
 public:
     bool show(Kind, const QString &) override { return true; }
     bool openUrl(const QUrl &) override { return true; }
     bool startProgram(const QString &, const QStringList &) override { return true; }
+    QString openFile(QWidget *, const Request &) override { return {}; }
 };
 
 // Ten list windows over the demo data, then one export of each that has one; prints the peak.
@@ -161,6 +178,7 @@ int runMemory(int argc, char **argv)
     QuietSeams seams;
     Messages::setSink(&seams);
     Desktop::setHandler(&seams);
+    FileDialogs::setChooser(&seams);
     QTemporaryDir baseDir;
     AppEnvironment::setBaseDir(baseDir.path());
     ProgramSession session(benchProfiles(QString::fromLocal8Bit(argv[2])), verifiedTls(QString::fromLocal8Bit(argv[3])));
@@ -206,10 +224,15 @@ int runMemory(int argc, char **argv)
             }
         }
     }
-    std::printf("memory child: %d list windows, %d exports, peak %.1f MB\n", lists, exports, Bench::peakMb());
+    int files = 0;
+    for (QDirIterator it(baseDir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++files;
+    std::printf("memory child: %d list windows, %d exports, %d files saved, peak %.1f MB\n", lists, exports, files,
+                Bench::peakMb());
     std::fflush(stdout);
     Messages::setSink(nullptr);
     Desktop::setHandler(nullptr);
+    FileDialogs::setChooser(nullptr);
     return lists == 10 ? 0 : 3;
 }
 
