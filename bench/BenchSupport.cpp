@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <cstring>
 #include <fstream>
+#include <exception>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,6 +17,7 @@ bool s_quick = false;
 bool s_filtered = false; // --benchmark_filter: a figure of benchmarks left out is no failure
 bool s_failed = false;
 std::map<std::string, double> s_ms;
+std::set<std::string> s_cpuTimed; // benchmarks whose figure is the process's CPU time
 
 // Prints as usual and keeps each benchmark's time per iteration; an error fails the program.
 class Reporter : public benchmark::ConsoleReporter
@@ -30,10 +34,12 @@ public:
                 continue;
             }
             // One repetition: its time. Several: the best of them (the "min" aggregate).
+            const std::string &name = run.run_name.function_name;
+            const double time = s_cpuTimed.count(name) ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                s_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+                s_ms[name] = time;
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                s_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+                s_ms[name] = time;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -82,10 +88,27 @@ void repeat(benchmark::internal::Benchmark *b)
 
 } // namespace
 
+namespace {
+
+// An error the program raises in a benchmark (a statement that failed) stops that benchmark with
+// its text instead of ending the program.
+benchmark::internal::Benchmark *registerGuarded(const char *name, void (*function)(benchmark::State &))
+{
+    return benchmark::RegisterBenchmark(name, [function](benchmark::State &state) {
+        try {
+            function(state);
+        } catch (const std::exception &error) {
+            state.SkipWithError(error.what());
+        }
+    });
+}
+
+} // namespace
+
 benchmark::internal::Benchmark *Bench::add(const char *name, void (*function)(benchmark::State &), double minSeconds,
                                            int iterations)
 {
-    benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(name, function);
+    benchmark::internal::Benchmark *b = registerGuarded(name, function);
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     if (s_quick)
         b->Iterations(1);
@@ -97,9 +120,15 @@ benchmark::internal::Benchmark *Bench::add(const char *name, void (*function)(be
     return b;
 }
 
+benchmark::internal::Benchmark *Bench::addCpu(const char *name, void (*function)(benchmark::State &), double minSeconds)
+{
+    s_cpuTimed.insert(name);
+    return add(name, function, minSeconds);
+}
+
 benchmark::internal::Benchmark *Bench::addManual(const char *name, void (*function)(benchmark::State &), int iterations)
 {
-    benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(name, function);
+    benchmark::internal::Benchmark *b = registerGuarded(name, function);
     b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(s_quick ? 1 : iterations);
     repeat(b);
     return b;
@@ -107,8 +136,16 @@ benchmark::internal::Benchmark *Bench::addManual(const char *name, void (*functi
 
 void Bench::run(int &argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // The repetitions of ours and of the baseline are interleaved in random order, so a burst of
+    // load on the shared machine falls on both alike rather than on one of them.
+    std::vector<char *> arguments(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!s_quick)
+        arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
         s_failed = true;
         return;
     }

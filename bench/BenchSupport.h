@@ -30,6 +30,10 @@ constexpr int repetitions = 3;
 // once; otherwise for at least minSeconds, or exactly `iterations` times when that is given.
 benchmark::internal::Benchmark *add(const char *name, void (*function)(benchmark::State &), double minSeconds = 1.0,
                                     int iterations = 0);
+// The same, with the process's CPU time as its figure: for work done wholly in this process on
+// one thread (hashing, writing a workbook), where the wall clock of a shared machine measures
+// mostly the others.
+benchmark::internal::Benchmark *addCpu(const char *name, void (*function)(benchmark::State &), double minSeconds = 1.0);
 // The same for a benchmark that times its iterations itself (SetIterationTime).
 benchmark::internal::Benchmark *addManual(const char *name, void (*function)(benchmark::State &), int iterations);
 

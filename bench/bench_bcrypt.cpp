@@ -46,11 +46,11 @@ void BM_CryptR(benchmark::State &state)
 int main(int argc, char **argv)
 {
     Bench::init(argc, argv);
-    Bench::add("BM_TBCryptHashPassword", BM_TBCryptHashPassword);
-    Bench::add("BM_TBCryptCheckPassword", BM_TBCryptCheckPassword);
-    Bench::add("BM_CryptR", BM_CryptR);
+    Bench::addCpu("BM_TBCryptHashPassword", BM_TBCryptHashPassword);
+    Bench::addCpu("BM_TBCryptCheckPassword", BM_TBCryptCheckPassword);
+    Bench::addCpu("BM_CryptR", BM_CryptR);
     Bench::run(argc, argv);
-    Bench::figure("bcrypt hash at cost 10 against the system's crypt_r", Bench::ms("BM_TBCryptHashPassword"),
+    Bench::figure("bcrypt hash at cost 10 against the system's crypt_r (CPU time)", Bench::ms("BM_TBCryptHashPassword"),
                   Bench::ms("BM_CryptR"), 1.05);
     return Bench::exitCode();
 }

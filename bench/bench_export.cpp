@@ -127,10 +127,10 @@ int main(int argc, char **argv)
 {
     Bench::init(argc, argv);
     rowCount = Bench::size(10000, 100);
-    Bench::add("BM_SheetExporter", BM_SheetExporter);
-    Bench::add("BM_LibraryDirect", BM_LibraryDirect);
+    Bench::addCpu("BM_SheetExporter", BM_SheetExporter);
+    Bench::addCpu("BM_LibraryDirect", BM_LibraryDirect);
     Bench::run(argc, argv);
-    Bench::figure("10,000-row list export against libxlsxwriter writing the same cells", Bench::ms("BM_SheetExporter"),
+    Bench::figure("10,000-row list export against libxlsxwriter writing the same cells (CPU time)", Bench::ms("BM_SheetExporter"),
                   Bench::ms("BM_LibraryDirect"), 1.3);
     return Bench::exitCode();
 }
