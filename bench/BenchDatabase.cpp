@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
@@ -13,6 +14,12 @@
 QString BenchDatabase::runScript(const QStringList &arguments)
 {
     QProcess script;
+    // The server's temporary tables go into a folder of the benchmark's own, which nothing else
+    // on the machine cleans up under it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QDir(m_work.path()).mkpath(QStringLiteral("tmp"));
+    environment.insert(QStringLiteral("TMPDIR"), m_work.filePath(QStringLiteral("tmp")));
+    script.setProcessEnvironment(environment);
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     script.start(QStringLiteral(KEVRAN_SOURCE_DIR "/scripts/db-server.sh"), arguments);
     script.waitForFinished(120000);
@@ -23,7 +30,9 @@ BenchDatabase::BenchDatabase()
 {
     m_env = m_work.filePath(QStringLiteral("db.env"));
     const QString json = QStringLiteral(KEVRAN_BINARY_DIR "/db-connection.json");
-    runScript({QStringLiteral("test-start"), m_env, json});
+    // Servers started side by side may pick the same free port; a second try takes another.
+    for (int attempt = 0; attempt < 2 && !QFile::exists(m_env); ++attempt)
+        runScript({QStringLiteral("test-start"), m_env, json});
     QFile file(m_env);
     if (!file.open(QIODevice::ReadOnly))
         return;

@@ -42,7 +42,7 @@ public:
     bool connect(TDataSC &dataModule);
 
 private:
-    static QString runScript(const QStringList &arguments);
+    QString runScript(const QStringList &arguments);
 
     QTemporaryDir m_work;
     QString m_env;
