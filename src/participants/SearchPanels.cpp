@@ -53,7 +53,10 @@ SurnameSearchWindow::SurnameSearchWindow(TDataSC *dataModule, const QString &sta
             m_find->click();
     });
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Поиск участника по фамилии:"), this));
+    // The label names the field for a screen reader, as its buddy.
+    auto *searchLabel = new QLabel(QStringLiteral("Поиск участника по фамилии:"), this);
+    searchLabel->setBuddy(m_search);
+    top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
     top->addWidget(clear);
     top->addWidget(m_find);
@@ -106,6 +109,8 @@ QVBoxLayout *SurnameSearchWindow::splitGrid(Qt::Orientation orientation, const Q
     leftLayout->addWidget(gridTitle);
     delete layout()->replaceWidget(grid(), splitter);
     leftLayout->addWidget(grid(), 1);
+    gridTitle->setBuddy(grid());
+    grid()->setAccessibleName(gridHeading);
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +122,15 @@ QVBoxLayout *SurnameSearchWindow::splitGrid(Qt::Orientation orientation, const Q
     const int panel = Widgets::scaled(this, panelSize);
     const int whole = orientation == Qt::Horizontal ? width() : height();
     splitter->setSizes({qMax(100, whole - panel), panel});
-    splitter->setStretchFactor(0, 1);
+    if (orientation == Qt::Horizontal) {
+        // In a window narrower than it was made for, the panel (its captions wrap) gives way
+        // first, down to a readable width, so that the list keeps its columns in sight.
+        right->setMinimumWidth(Widgets::scaled(this, 250));
+        splitter->setStretchFactor(0, 0);
+        splitter->setStretchFactor(1, 1);
+    } else {
+        splitter->setStretchFactor(0, 1);
+    }
     return rightLayout;
 }
 
@@ -141,7 +154,9 @@ CountedSearchWindow::CountedSearchWindow(TDataSC *dataModule, const QString &sta
             m_searchButton->click();
     });
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Строка для поиска:"), this));
+    auto *searchLabel = new QLabel(QStringLiteral("Строка для поиска:"), this);
+    searchLabel->setBuddy(m_search);
+    top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
     top->addWidget(m_searchButton);
     filterArea()->addLayout(top);

@@ -249,6 +249,10 @@ void SharedPiecesTest::keyboardReachesEveryButton()
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QVERIFY(!list.grid()->tabKeyNavigation());
+    list.setWindowTitle(QStringLiteral("Учебные годы"));
+    list.readData();
+    QCOMPARE(list.grid()->accessibleName(), QStringLiteral("Учебные годы")); // more than "table"
+
     list.grid()->setFocus();
     QTest::keyClick(list.grid(), Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != list.grid());
@@ -303,9 +307,13 @@ void SharedPiecesTest::columnsWidenOnlyWhileAllFit()
     QTRY_VERIFY(widths() <= list.grid()->viewport()->width());
     QVERIFY(list.grid()->columnWidth(sections.at(0)) >= Widgets::scaled(list.grid(), 100));
     QCOMPARE(list.grid()->horizontalScrollBar()->maximum(), 0);
-    // No room at all: the given widths.
+    // No room at all: the widths as stated (pixels of the small original font).
     list.resize(200, 400);
-    QTRY_COMPARE(widths(), given);
+    QTRY_COMPARE(widths(), 260);
+    // Between: every column still fits.
+    list.resize(given - 20, 400);
+    QTRY_VERIFY(widths() <= list.grid()->viewport()->width());
+    QVERIFY(widths() > 260);
 }
 
 // A long check box caption wraps to the width it is given; a click on its second line ticks it.
