@@ -1,3 +1,3 @@
 # Municipal-stage applications: the detailed workbook and the HTML page of 3,000 applications.
 add_executable(bench_applications bench_applications.cpp)
-target_link_libraries(bench_applications PRIVATE kevran_core kevran_benchdb benchmark::benchmark)
+target_link_libraries(bench_applications PRIVATE kevran_core kevran_benchdb)

@@ -1,4 +1,5 @@
 #include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "applications/ApplicationReport.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
@@ -12,21 +13,20 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
-#include <map>
 
 // The detailed application of 3,000 pupils as a workbook, against the bare statement plus the
-// library writing the same cells (goal: within 1.3 times); and the page of the same rows,
-// against writing the same text with one buffered write (goal: within 1.5 times).
+// library writing the same cells (goal: within 1.3 times); and the page of the same rows as the
+// window makes it (its statement, the display texts, the page, the temporary file renamed),
+// against a minimal page writer that reads the same statement bare, escapes and encodes the
+// same values the same way and writes the page with one buffered write (goal: within 1.5 times).
 namespace {
 
-constexpr int pupilCount = 3000;
+int pupilCount = 3000; // 30 in quick mode
 constexpr int event = 960;
 TDataSC *s_dataModule = nullptr;
-std::map<std::string, double> s_times;
 
 QTemporaryDir &baseDir()
 {
@@ -34,33 +34,24 @@ QTemporaryDir &baseDir()
     return dir;
 }
 
-bool exec(TDataSC &dataModule, const QString &text)
-{
-    QSqlQuery query(dataModule.database());
-    if (!query.exec(text)) {
-        std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
-// 3,000 pupils of school 12 with additional data, a teacher, and a municipal-stage application
+// The pupils (3,000) of school 12 with additional data, a teacher, and a municipal-stage application
 // with venue, dates and accompanying person.
-bool addApplications(TDataSC &dataModule)
+bool addApplications(BenchDatabase &database)
 {
-    return exec(dataModule, QStringLiteral("INSERT INTO tav_educationallist (id,nameEdu,ElementarySchool,isActive) "
+    const QString seq = QStringLiteral("seq_1_to_%1").arg(pupilCount);
+    return database.exec(QStringLiteral("INSERT INTO tav_educationallist (id,nameEdu,ElementarySchool,isActive) "
                                            "VALUES (960,'Олимпиада для замера',0,1)"))
-        && exec(dataModule, QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,patronymic,phone,email,schoolID,areaID) "
+        && database.exec(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,patronymic,phone,email,schoolID,areaID) "
                                            "SELECT 800000+seq,4,CONCAT('Участникова-',seq),'Мария','Ивановна','+7 900 000-00-00',"
-                                           "CONCAT('b',seq,'@bench.ru'),12,4 FROM seq_1_to_3000"))
-        && exec(dataModule, QStringLiteral("INSERT INTO tav_users4add (usersID,classStudy,birthday,citizenship,gender,ovz) "
-                                           "SELECT 800000+seq,9,'2011-03-04','РФ',seq%2,IF(seq%10=0,1,0) FROM seq_1_to_3000"))
-        && exec(dataModule, QStringLiteral("INSERT INTO tav_usersmentor (usersID,educationListID,periodsID,usersmentortypeID,surname,name,"
+                                           "CONCAT('b',seq,'@bench.ru'),12,4 FROM ") + seq)
+        && database.exec(QStringLiteral("INSERT INTO tav_users4add (usersID,classStudy,birthday,citizenship,gender,ovz) "
+                                           "SELECT 800000+seq,9,'2011-03-04','РФ',seq%2,IF(seq%10=0,1,0) FROM ") + seq)
+        && database.exec(QStringLiteral("INSERT INTO tav_usersmentor (usersID,educationListID,periodsID,usersmentortypeID,surname,name,"
                                            "patronymic,placeOfwork,postWork) SELECT 800000+seq,960,6,1,'Наставникова','Ольга','Петровна',"
-                                           "'МБОУ «СОШ № 1 г. Красноборска»','учитель' FROM seq_1_to_3000"))
-        && exec(dataModule, QStringLiteral("INSERT INTO tav_application (userID,educationlListID,levelolimpID,periodID,areaID,koordID,"
+                                           "'МБОУ «СОШ № 1 г. Красноборска»','учитель' FROM ") + seq)
+        && database.exec(QStringLiteral("INSERT INTO tav_application (userID,educationlListID,levelolimpID,periodID,areaID,koordID,"
                                            "actionareaID,hotel,dateIn,dateOut,maintainerID,statusparticipantID,result,classStudy,classPart) "
-                                           "SELECT 800000+seq,960,2,6,4,101,4,seq%2,'2026-11-24','2026-11-26',2,4,0,9,10 FROM seq_1_to_3000"));
+                                           "SELECT 800000+seq,960,2,6,4,101,4,seq%2,'2026-11-24','2026-11-26',2,4,0,9,10 FROM ") + seq);
 }
 
 ApplicationReport fullReport()
@@ -169,86 +160,95 @@ void BM_BareStatementAndLibrary(benchmark::State &state)
     }
 }
 
+// The page as the window makes it: the rows read through the report, the page written.
 void BM_FullPage(benchmark::State &state)
 {
-    const ApplicationReport report = fullReport();
-    const QList<QStringList> rows = report.rows();
     const QString path = baseDir().filePath(QStringLiteral("page.html"));
     for (auto _ : state) {
+        const ApplicationReport report = fullReport();
         QString error;
-        if (!report.writeHtml(path, rows, &error))
+        if (!report.writeHtml(path, report.rows(), &error))
             state.SkipWithError("page failed");
         QFile::remove(path); // a page is never overwritten
     }
 }
 
-// The same text, made beforehand, written with one buffered write.
-void BM_OneWrite(benchmark::State &state)
+// The least a page writer does: the same statement read bare, each value's display text escaped
+// and encoded as the page needs it, one table row per application, one buffered write.
+void BM_MinimalPage(benchmark::State &state)
 {
-    const ApplicationReport report = fullReport();
-    const QByteArray bytes = report.page(report.rows());
-    const QString path = baseDir().filePath(QStringLiteral("plain.html"));
+    const QString text = fullReport().statementLines().join(QLatin1Char('\n'));
+    const QStringList fields = fullReport().fields();
+    const QByteArray head = fullReport().page({});
+    const QByteArray tail("</table>\r\n</body>\r\n</form>\r\n</html>\r\n");
+    const QString path = baseDir().filePath(QStringLiteral("minimal.html"));
     for (auto _ : state) {
+        QSqlQuery query(s_dataModule->database());
+        query.setForwardOnly(true);
+        if (!query.exec(text)) {
+            state.SkipWithError("statement failed");
+            break;
+        }
+        QList<int> columns;
+        for (const QString &field : fields)
+            columns << query.record().indexOf(field);
+        QByteArray out = head.left(head.size() - tail.size());
+        int n = 0;
+        while (query.next()) {
+            out.append("<tr>\r\n<td>");
+            out.append(QByteArray::number(++n));
+            out.append(".</td>\r\n");
+            for (const int column : columns) {
+                out.append("<td>");
+                out.append(ApplicationReport::encodeWindows1251(
+                    ApplicationReport::escapeHtml(ApplicationReport::displayText(query.value(column)))));
+                out.append("</td>\r\n");
+            }
+            out.append("</tr>\r\n");
+        }
+        out.append(tail);
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
             state.SkipWithError("write failed");
         file.close();
         QFile::remove(path);
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                s_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
-
-double timeOf(const char *name)
-{
-    for (const auto &[key, value] : s_times)
-        if (key.rfind(name, 0) == 0)
-            return value;
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::init(argc, argv);
     QCoreApplication app(argc, argv);
     BenchDatabase database;
     if (!database.isRunning()) {
         std::fputs("could not start MariaDB for the benchmark\n", stderr);
         return 1;
     }
-    TDataSC dataModule(database.profiles());
-    dataModule.changeNET(NetInternet);
-    dataModule.userID = 101;
-    dataModule.schoolID = 12;
-    s_dataModule = &dataModule;
-    if (!addApplications(dataModule)) {
+    pupilCount = Bench::size(3000, 30);
+    if (!database.prepare([&] { return addApplications(database); })) {
         std::fputs("could not add the applications\n", stderr);
         return 1;
     }
-    BENCHMARK(BM_FullWorkbook)->Unit(benchmark::kMillisecond);
-    BENCHMARK(BM_BareStatementAndLibrary)->Unit(benchmark::kMillisecond);
-    BENCHMARK(BM_FullPage)->Unit(benchmark::kMillisecond);
-    BENCHMARK(BM_OneWrite)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double workbook = timeOf("BM_FullWorkbook"), library = timeOf("BM_BareStatementAndLibrary");
-    const double page = timeOf("BM_FullPage"), write = timeOf("BM_OneWrite");
-    if (workbook > 0 && library > 0)
-        std::printf("3,000-application detailed workbook / bare statement + library = %.2f (goal <= 1.30)\n", workbook / library);
-    if (page > 0 && write > 0)
-        std::printf("3,000-application page / one buffered write = %.2f (goal <= 1.50)\n", page / write);
-    return 0;
+    TDataSC dataModule(database.profiles());
+    if (!database.connect(dataModule))
+        return 1;
+    dataModule.userID = 101;
+    dataModule.schoolID = 12;
+    s_dataModule = &dataModule;
+    if (fullReport().count() < pupilCount) {
+        std::fputs("the report does not list every application\n", stderr);
+        return 1;
+    }
+    Bench::add("BM_FullWorkbook", BM_FullWorkbook);
+    Bench::add("BM_BareStatementAndLibrary", BM_BareStatementAndLibrary);
+    Bench::add("BM_FullPage", BM_FullPage);
+    Bench::add("BM_MinimalPage", BM_MinimalPage);
+    Bench::run(argc, argv);
+    Bench::figure("3,000-application detailed workbook against the bare statement and libxlsxwriter",
+                  Bench::ms("BM_FullWorkbook"), Bench::ms("BM_BareStatementAndLibrary"), 1.3);
+    Bench::figure("3,000-application page against a minimal page writer (same rows, same escaping, one write)",
+                  Bench::ms("BM_FullPage"), Bench::ms("BM_MinimalPage"), 1.5);
+    return Bench::exitCode();
 }

@@ -2,15 +2,11 @@
 // same machine in the same run. Sign-in waits for one such hash on the window's thread.
 #include "crypto/Bcrypt.h"
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
+
 #include <crypt.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -45,50 +41,16 @@ void BM_CryptR(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_TBCryptHashPassword)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TBCryptCheckPassword)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CryptR)->Unit(benchmark::kMillisecond);
-
-// Prints as usual and keeps each benchmark's real time per iteration, in milliseconds.
-class TRecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    // Colour only on a terminal, so a redirected report stays plain text.
-    TRecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_realMs[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double realMs(const std::string &name) const
-    {
-        const auto found = m_realMs.find(name);
-        return found == m_realMs.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> m_realMs;
-};
-
 }
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TRecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const double ours = reporter.realMs("BM_TBCryptHashPassword");
-    const double library = reporter.realMs("BM_CryptR");
-    if (ours > 0.0 && library > 0.0)
-        std::printf("bcrypt cost 10: ours %.1f ms, crypt_r %.1f ms, ratio %.2f\n", ours, library, ours / library);
-    return 0;
+    Bench::init(argc, argv);
+    Bench::addCpu("BM_TBCryptHashPassword", BM_TBCryptHashPassword);
+    Bench::addCpu("BM_TBCryptCheckPassword", BM_TBCryptCheckPassword);
+    Bench::addCpu("BM_CryptR", BM_CryptR);
+    Bench::run(argc, argv);
+    Bench::figure("bcrypt hash at cost 10 against the system's crypt_r (CPU time)", Bench::ms("BM_TBCryptHashPassword"),
+                  Bench::ms("BM_CryptR"), 1.05);
+    return Bench::exitCode();
 }

@@ -3,6 +3,7 @@
 // in the same run. Memory: a whole run (database, file server, pictures and the PDF) for 100
 // pupils against one for 1 pupil, by peak resident memory. Prints both ratios.
 #include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
@@ -17,17 +18,14 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
 
-constexpr int documents = 100;
+int documents = 100; // 3 in quick mode
 constexpr int schoolID = 777;
 QImage s_template;
 QTemporaryDir *s_out = nullptr;
-double s_seconds[2] = {0, 0};
-double s_cpu[2] = {0, 0};
 
 void saveJpeg(const QImage &image, int n)
 {
@@ -87,37 +85,6 @@ void BM_DrawOnly(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_SaveTemplateOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_DrawAndSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.benchmark_name().find("DrawOnly") != std::string::npos)
-                continue;
-            const int slot = run.benchmark_name().find("DrawAndSave") != std::string::npos ? 1 : 0;
-            s_seconds[slot] = run.GetAdjustedRealTime();
-            s_cpu[slot] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-// Peak resident memory so far, in MB.
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 QString script(const QStringList &arguments)
 {
     QProcess process;
@@ -127,9 +94,9 @@ QString script(const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-bool addPupils(TDataSC &dataModule)
+bool addPupils(BenchDatabase &database)
 {
-    QSqlQuery query(dataModule.database());
+    QSqlQuery query(database.admin());
     for (int n = 1; n <= documents; ++n) {
         const int id = 600000 + n;
         if (!query.exec(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,patronymic,email,schoolID) VALUES "
@@ -169,6 +136,8 @@ QList<DiplomaPupil> pupils(TDataSC &dataModule, int count)
 
 int main(int argc, char **argv)
 {
+    Bench::init(argc, argv);
+    documents = Bench::size(100, 3);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -205,39 +174,38 @@ int main(int argc, char **argv)
             return 1;
         }
         TDataSC dataModule(database.profiles());
-        dataModule.changeNET(NetInternet);
-        if (addPupils(dataModule)) {
+        if (!database.prepare([&] { return addPupils(database); })) {
+            Bench::fail("could not add the pupils");
+        } else if (!database.connect(dataModule)) {
+            Bench::fail("could not connect as the program");
+        } else {
             AppEnvironment::setBaseDir(out.path());
             TemplateFetcher fetcher;
             DiplomaRun run(dataModule, fetcher, QStringLiteral("http://127.0.0.1:") + port);
             const DiplomaEvent event{12, QStringLiteral("Математика"), false};
             run.run(event, pupils(dataModule, 1));
-            peakOne = peakMb();
+            peakOne = Bench::peakMb();
             QElapsedTimer clock;
             clock.start();
             const DiplomaRun::Result result = run.run(event, pupils(dataModule, documents));
             secondsHundred = clock.elapsed() / 1000.0;
-            peakHundred = peakMb();
-            if (result.files.size() != documents)
+            peakHundred = Bench::peakMb();
+            if (result.files.size() != documents) {
                 std::fprintf(stderr, "the run drew %d documents\n", int(result.files.size()));
-        } else {
-            std::fputs("could not add the pupils\n", stderr);
+                Bench::fail("a diploma run did not draw every document");
+            }
         }
     }
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    Bench::add("BM_SaveTemplateOnly", BM_SaveTemplateOnly, 0, 2);
+    Bench::add("BM_DrawAndSave", BM_DrawAndSave, 0, 2);
+    Bench::add("BM_DrawOnly", BM_DrawOnly, 0, 2);
+    Bench::run(argc, argv);
     script({QStringLiteral("test-stop"), env});
 
-    if (s_seconds[0] > 0 && s_seconds[1] > 0)
-        std::printf("%d documents on the default template: drawn and saved %.0f ms, template saved only %.0f ms, ratio %.2f "
-                    "(CPU time %.2f; goal <= 1.30)\n",
-                    documents, s_seconds[1], s_seconds[0], s_seconds[1] / s_seconds[0], s_cpu[1] / s_cpu[0]);
-    if (peakOne > 0)
-        std::printf("a whole run with its PDF: peak memory after 1 document %.0f MB, after %d documents %.0f MB, ratio %.2f (goal <= 1.10); "
-                    "%d documents in %.1f s\n",
-                    peakOne, documents, peakHundred, peakHundred / peakOne, documents, secondsHundred);
-    return 0;
+    Bench::figure("100 diplomas drawn and saved against saving the template 100 times", Bench::ms("BM_DrawAndSave"),
+                  Bench::ms("BM_SaveTemplateOnly"), 1.3);
+    Bench::figure("peak memory of a whole run with its PDF: 100 documents against 1", peakHundred, peakOne, 1.1, "MB");
+    std::printf("%d documents in one run: %.1f s\n", documents, secondsHundred);
+    return Bench::exitCode();
 }

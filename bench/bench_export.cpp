@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
+
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -13,7 +14,7 @@
 // the same cells with the same looks directly. Goal: the exporter within 1.3 times the library.
 namespace {
 
-constexpr int rowCount = 10000;
+int rowCount = 10000; // 100 in quick mode
 
 QList<SheetRow> makeRows()
 {
@@ -120,45 +121,16 @@ void BM_LibraryDirect(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
-// Prints exporter / library from the two results of this run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            const double perIteration = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("BM_SheetExporter") == 0)
-                m_exporter = perIteration;
-            else if (run.benchmark_name().find("BM_LibraryDirect") == 0)
-                m_library = perIteration;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (m_exporter > 0 && m_library > 0)
-            std::printf("exporter / library = %.2f (goal <= 1.30)\n", m_exporter / m_library);
-    }
-
-private:
-    double m_exporter = 0;
-    double m_library = 0;
-};
-
 }
-
-BENCHMARK(BM_SheetExporter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryDirect)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    Bench::init(argc, argv);
+    rowCount = Bench::size(10000, 100);
+    Bench::addCpu("BM_SheetExporter", BM_SheetExporter);
+    Bench::addCpu("BM_LibraryDirect", BM_LibraryDirect);
+    Bench::run(argc, argv);
+    Bench::figure("10,000-row list export against libxlsxwriter writing the same cells (CPU time)", Bench::ms("BM_SheetExporter"),
+                  Bench::ms("BM_LibraryDirect"), 1.3);
+    return Bench::exitCode();
 }

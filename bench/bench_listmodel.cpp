@@ -2,6 +2,7 @@
 // binding, the grid model fetching every row and every cell's display text) against a bare QSqlQuery that executes the
 // same statement and reads every field, in the same run; prints the ratio.
 #include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
 #include "ui/GridModel.h"
@@ -9,20 +10,19 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <benchmark/benchmark.h>
+
 #include <cstdio>
 
 namespace {
 
 TDataSC *s_dataModule = nullptr;
-double s_seconds[2] = {0, 0};
-int s_runs[2] = {0, 0};
+int s_pupils = 5000; // 50 in quick mode
 constexpr int schoolID = 777;
 constexpr int classStudy = 9;
 
-bool addPupils(TDataSC &dataModule, int count)
+bool addPupils(BenchDatabase &database, int count)
 {
-    QSqlQuery query(dataModule.database());
+    QSqlQuery query(database.admin());
     query.prepare(QStringLiteral(
         "INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`email`,`schoolID`,`isActive`,`dateCreate`) "
         "VALUES (?, 4, ?, 'Имя', 'Отчество', ?, ?, ?, NOW() - INTERVAL ? MINUTE)"));
@@ -54,8 +54,8 @@ void BM_GridModel(benchmark::State &state)
         statement.open();
         GridModel model;
         model.setRows(statement.takeQuery());
-        if (model.rowCount() != 5000)
-            state.SkipWithError("the list does not hold the 5,000 pupils");
+        if (model.rowCount() != s_pupils)
+            state.SkipWithError("the list does not hold every pupil");
         // Every cell as the grid would show it, so both sides read every value.
         for (int row = 0; row < model.rowCount(); ++row)
             for (int column = 0; column < model.columnCount(); ++column)
@@ -83,49 +83,31 @@ void BM_BareQuery(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_GridModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-
-// Keeps the real time per iteration of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            const int slot = run.benchmark_name().find("GridModel") != std::string::npos ? 1 : 0;
-            s_seconds[slot] = run.GetAdjustedRealTime();
-            s_runs[slot] = 1;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::init(argc, argv);
     QCoreApplication app(argc, argv);
     BenchDatabase database;
     if (!database.isRunning()) {
         std::fputs("could not start MariaDB for the benchmark\n", stderr);
         return 1;
     }
-    TDataSC dataModule(database.profiles());
-    dataModule.changeNET(NetInternet);
-    s_dataModule = &dataModule;
-    if (!addPupils(dataModule, 5000)) {
+    s_pupils = Bench::size(5000, 50);
+    if (!database.prepare([&] { return addPupils(database, s_pupils); })) {
         std::fputs("could not add the pupils\n", stderr);
         return 1;
     }
+    TDataSC dataModule(database.profiles());
+    if (!database.connect(dataModule))
+        return 1;
+    s_dataModule = &dataModule;
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (s_runs[0] && s_runs[1]) {
-        std::printf("5,000-pupil list: grid model %.2f ms, bare QSqlQuery %.2f ms, ratio %.2f\n", s_seconds[1],
-                    s_seconds[0], s_seconds[1] / s_seconds[0]);
-    }
-    return 0;
+    Bench::add("BM_BareQuery", BM_BareQuery);
+    Bench::add("BM_GridModel", BM_GridModel);
+    Bench::run(argc, argv);
+    Bench::figure("5,000-pupil list through the grid model against a bare QSqlQuery", Bench::ms("BM_GridModel"),
+                  Bench::ms("BM_BareQuery"), 1.5);
+    return Bench::exitCode();
 }

@@ -6,6 +6,7 @@
 //    beforehand (the cost of finding the mentors: one statement, no query per row);
 //  - loading a 2,000-row workbook against reading the same workbook alone.
 #include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
 #include "export/SheetExporter.h"
@@ -20,23 +21,20 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 namespace {
 
 TDataSC *s_dataModule = nullptr;
 QString s_workbook;
 QTemporaryDir *s_out = nullptr;
-std::map<std::string, double> s_times;
 constexpr int schoolID = 777;
 constexpr int eduID = 12;
-constexpr int pupils = 2000;
+int pupils = 2000; // 20 in quick mode
 
-bool prepare(TDataSC &dataModule)
+bool prepare(BenchDatabase &database)
 {
-    QSqlQuery query(dataModule.database());
+    QSqlQuery query(database.admin());
     if (!query.exec(QStringLiteral("INSERT INTO `tav_schools` (`id`,`area_id`,`name`,`fullname`) VALUES "
                                    "(%1,4,'Школа','Полное имя школы')").arg(schoolID)))
         return false;
@@ -80,7 +78,7 @@ void BM_RatingWindow(benchmark::State &state)
         GridModel model;
         model.setRows(list.takeQuery());
         if (model.rowCount() != pupils)
-            state.SkipWithError("the list does not hold the 2,000 applications");
+            state.SkipWithError("the list does not hold every application");
         benchmark::DoNotOptimize(rating.apply(filter(), RatingRule::Thresholds{50, 74.99, 75}));
     }
 }
@@ -178,60 +176,28 @@ void BM_ImportWorkbook(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_RatingBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_RatingWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ExportWithoutMentors)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ExportWithMentors)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ReadWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ImportWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            s_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printRatio(const char *what, const char *measured, const char *baseline, double goal)
-{
-    // Names carry their options ("BM_X/min_time:1.000/real_time").
-    const auto time = [](const char *name) {
-        for (const auto &[key, value] : s_times) {
-            if (key == name || key.rfind(std::string(name) + "/", 0) == 0)
-                return value;
-        }
-        return 0.0;
-    };
-    const double m = time(measured);
-    const double b = time(baseline);
-    if (m <= 0 || b <= 0)
-        return;
-    std::printf("%s: %.2f ms against %.2f ms, ratio %.2f (goal <= %.1f)\n", what, m, b, m / b, goal);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::init(argc, argv);
     QCoreApplication app(argc, argv);
     BenchDatabase database;
     if (!database.isRunning()) {
         std::fputs("could not start MariaDB for the benchmark\n", stderr);
         return 1;
     }
-    TDataSC dataModule(database.profiles());
-    dataModule.changeNET(NetInternet);
-    dataModule.userID = 101;
-    dataModule.schoolID = schoolID;
-    s_dataModule = &dataModule;
-    if (!prepare(dataModule)) {
+    pupils = Bench::size(2000, 20);
+    if (!database.prepare([&] { return prepare(database); })) {
         std::fputs("could not add the applications\n", stderr);
         return 1;
     }
+    TDataSC dataModule(database.profiles());
+    if (!database.connect(dataModule))
+        return 1;
+    dataModule.userID = 101;
+    dataModule.schoolID = schoolID;
+    s_dataModule = &dataModule;
     QTemporaryDir out;
     s_out = &out;
     Workbook book;
@@ -247,12 +213,18 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    printRatio("Rating of 2,000 applications (open + apply) vs bare statements", "BM_RatingWindow", "BM_RatingBare", 1.5);
-    printRatio("Rating export of 2,000 rows with the mentor lookup vs the same sheet without it", "BM_ExportWithMentors", "BM_ExportWithoutMentors", 1.3);
-    printRatio("Import of a 2,000-row workbook vs reading it", "BM_ImportWorkbook", "BM_ReadWorkbook", 2.0);
-    return 0;
+    Bench::add("BM_RatingBare", BM_RatingBare);
+    Bench::add("BM_RatingWindow", BM_RatingWindow);
+    Bench::add("BM_ExportWithoutMentors", BM_ExportWithoutMentors);
+    Bench::add("BM_ExportWithMentors", BM_ExportWithMentors);
+    Bench::add("BM_ReadWorkbook", BM_ReadWorkbook);
+    Bench::add("BM_ImportWorkbook", BM_ImportWorkbook);
+    Bench::run(argc, argv);
+    Bench::figure("rating of 2,000 applications (open + apply) against bare statements", Bench::ms("BM_RatingWindow"),
+                  Bench::ms("BM_RatingBare"), 1.5);
+    Bench::figure("rating export of 2,000 rows with the mentor lookup against the same sheet without it",
+                  Bench::ms("BM_ExportWithMentors"), Bench::ms("BM_ExportWithoutMentors"), 1.3);
+    Bench::figure("import of a 2,000-row workbook against reading it", Bench::ms("BM_ImportWorkbook"),
+                  Bench::ms("BM_ReadWorkbook"), 2.0);
+    return Bench::exitCode();
 }

@@ -2,36 +2,30 @@
 // statement hook, one transaction) against the same selects and updates as bare prepared
 // QSqlQuery statements in one transaction, in the same run; prints the ratio.
 #include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "data/AUnitDataSC.h"
 #include "school/ClassTransfer.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
 
 TDataSC *s_dataModule = nullptr;
-double s_seconds[2] = {0, 0};
-int s_runs[2] = {0, 0};
+BenchDatabase *s_database = nullptr;
 constexpr int schoolID = 778;
-constexpr int pupils = 5000;
+int pupils = 5000; // 55 in quick mode
 
 bool exec(const QString &text)
 {
-    QSqlQuery query(s_dataModule->database());
-    if (!query.exec(text)) {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        return false;
-    }
-    return true;
+    return s_database->exec(text);
 }
 
 bool addPupils()
 {
-    QSqlQuery query(s_dataModule->database());
+    QSqlQuery query(s_database->admin());
     query.prepare(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`email`,`schoolID`) "
                                  "VALUES (?, 4, ?, 'Имя', ?, ?)"));
     QVariantList ids, surnames, emails, schools;
@@ -108,47 +102,31 @@ void BM_BareStatements(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
-BENCHMARK(BM_ClassTransfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            const int slot = run.benchmark_name().find("ClassTransfer") != std::string::npos ? 1 : 0;
-            s_seconds[slot] = run.GetAdjustedRealTime();
-            s_runs[slot] = 1;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::init(argc, argv);
     QCoreApplication app(argc, argv);
     BenchDatabase database;
     if (!database.isRunning()) {
         std::fputs("could not start MariaDB for the benchmark\n", stderr);
         return 1;
     }
-    TDataSC dataModule(database.profiles());
-    dataModule.changeNET(NetInternet);
-    s_dataModule = &dataModule;
-    if (!addPupils()) {
+    s_database = &database;
+    pupils = Bench::size(5000, 55);
+    if (!database.prepare(addPupils)) {
         std::fputs("could not add the pupils\n", stderr);
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (s_runs[0] && s_runs[1]) {
-        std::printf("5,000-pupil transfer: ClassTransfer %.1f ms, bare statements %.1f ms, ratio %.2f (goal <= 1.3)\n",
-                    s_seconds[1], s_seconds[0], s_seconds[1] / s_seconds[0]);
-    }
-    return 0;
+    TDataSC dataModule(database.profiles());
+    if (!database.connect(dataModule))
+        return 1;
+    s_dataModule = &dataModule;
+    Bench::add("BM_BareStatements", BM_BareStatements, 0, 4);
+    Bench::add("BM_ClassTransfer", BM_ClassTransfer, 0, 4);
+    Bench::run(argc, argv);
+    Bench::figure("yearly class transfer of a 5,000-pupil school against bare prepared statements",
+                  Bench::ms("BM_ClassTransfer"), Bench::ms("BM_BareStatements"), 1.3);
+    return Bench::exitCode();
 }

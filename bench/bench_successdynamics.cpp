@@ -4,6 +4,7 @@
 // libxlsxwriter writing the same cells, in the same run; prints the ratio and the number of
 // statements the report sent.
 #include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "export/SheetExporter.h"
@@ -18,7 +19,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -29,14 +29,13 @@ TDataSC *s_dataModule = nullptr;
 QList<int> s_olympiads;
 Workbook s_cells; // the report's cells, written again by the library
 QString s_dir;
-double s_seconds[2] = {0, 0};
 constexpr int schoolID = 777;
-constexpr int pupils = 1000;
+int pupils = 1000; // 10 in quick mode
 constexpr int years = 10;
 
-bool addWinners(TDataSC &dataModule)
+bool addWinners(BenchDatabase &database)
 {
-    QSqlQuery query(dataModule.database());
+    QSqlQuery query(database.admin());
     if (!query.exec(QStringLiteral("INSERT INTO `tav_schools` (`id`,`area_id`,`name`,`fullname`,`isActive`) "
                                    "VALUES (777, 4, 'Школа замера', 'Школа для замера отчета', 1)"))
         || !query.exec(QStringLiteral("INSERT INTO `tav_periods` (`id`,`name`,`active`) VALUES "
@@ -56,7 +55,7 @@ bool addWinners(TDataSC &dataModule)
         return false;
     // Three applications a year for every pupil, one per stage, in three olympiads; a winner
     // status in the first year for everyone.
-    QSqlQuery insert(dataModule.database());
+    QSqlQuery insert(database.admin());
     insert.prepare(QStringLiteral("INSERT INTO `tav_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,"
                                   "`areaID`,`statusparticipantID`) VALUES (?, ?, ?, ?, 4, ?)"));
     QVariantList users, olympiads, stages, periods, statuses;
@@ -166,26 +165,11 @@ void BM_BareQueryAndLibrary(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_BareQueryAndLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            const int slot = run.benchmark_name().find("BM_Report") == 0 ? 1 : 0;
-            s_seconds[slot] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Bench::init(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     s_dir = dir.path();
@@ -196,14 +180,16 @@ int main(int argc, char **argv)
         std::fputs("could not start MariaDB for the benchmark\n", stderr);
         return 1;
     }
-    TDataSC dataModule(database.profiles());
-    dataModule.changeNET(NetInternet);
-    dataModule.schoolID = schoolID;
-    s_dataModule = &dataModule;
-    if (!addWinners(dataModule)) {
+    pupils = Bench::size(1000, 10);
+    if (!database.prepare([&] { return addWinners(database); })) {
         std::fputs("could not add the winners\n", stderr);
         return 1;
     }
+    TDataSC dataModule(database.profiles());
+    if (!database.connect(dataModule))
+        return 1;
+    dataModule.schoolID = schoolID;
+    s_dataModule = &dataModule;
     for (int id = 1; id <= 24; ++id)
         s_olympiads << id;
 
@@ -239,12 +225,10 @@ int main(int argc, char **argv)
                 int(report.lastColumn()), statements,
                 3 + qlonglong(report.pupils().size()) * report.periods().size() * report.olympiads().size() * 3);
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (s_seconds[0] > 0 && s_seconds[1] > 0)
-        std::printf("success report %.0f ms, bare statement + libxlsxwriter %.0f ms, ratio %.2f (goal <= 1.5)\n",
-                    s_seconds[1], s_seconds[0], s_seconds[1] / s_seconds[0]);
-    return 0;
+    Bench::add("BM_BareQueryAndLibrary", BM_BareQueryAndLibrary, 2.0);
+    Bench::add("BM_Report", BM_Report, 2.0);
+    Bench::run(argc, argv);
+    Bench::figure("success report of 1,000 winners x 10 years x 24 olympiads against one fetch and libxlsxwriter",
+                  Bench::ms("BM_Report"), Bench::ms("BM_BareQueryAndLibrary"), 1.5);
+    return Bench::exitCode();
 }

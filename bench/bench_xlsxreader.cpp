@@ -11,6 +11,7 @@
 // and whether the file was refused. Goal: the hostile files refused within 2 s and under
 // 100 MB; the real one read as before.
 
+#include "BenchSupport.h"
 #include "HostileWorkbooks.h"
 #include "export/Workbook.h"
 #include "export/XlsxReader.h"
@@ -114,22 +115,21 @@ void BM_Results2000Whole(benchmark::State &state) { readFile(state, "results-200
 
 } // namespace
 
-BENCHMARK(BM_TinyCells)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_SharedStrings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_MillionRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_TinyCellsUnderSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_StringsUnderSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_RowsUnderSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Results2000Import)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_Results2000Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-
 int main(int argc, char **argv)
 {
+    Bench::init(argc, argv);
     QTemporaryDir dir;
     s_dir = &dir;
     makeFiles(); // the files are made before anything is measured, and their buffers let go
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    Bench::add("BM_TinyCells", BM_TinyCells, 1.0, 3);
+    Bench::add("BM_SharedStrings", BM_SharedStrings, 1.0, 3);
+    Bench::add("BM_MillionRows", BM_MillionRows, 1.0, 3);
+    Bench::add("BM_TinyCellsUnderSizeLimit", BM_TinyCellsUnderSizeLimit, 1.0, 3);
+    Bench::add("BM_StringsUnderSizeLimit", BM_StringsUnderSizeLimit, 1.0, 3);
+    Bench::add("BM_RowsUnderSizeLimit", BM_RowsUnderSizeLimit, 1.0, 3);
+    Bench::add("BM_Results2000Import", BM_Results2000Import);
+    Bench::add("BM_Results2000Whole", BM_Results2000Whole);
+    Bench::run(argc, argv);
+    Bench::bound("peak resident memory over every hostile workbook and the real results file", Bench::peakMb(), 100.0, "MB");
+    return Bench::exitCode();
 }

@@ -1,6 +1,6 @@
 # Diplomas: drawing and saving against saving the template alone, and memory over a whole run.
 add_executable(bench_diplomas bench_diplomas.cpp)
-target_link_libraries(bench_diplomas PRIVATE kevran_core kevran_benchdb benchmark::benchmark)
+target_link_libraries(bench_diplomas PRIVATE kevran_core kevran_benchdb)
 target_compile_definitions(bench_diplomas PRIVATE
     KEVRAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KEVRAN_CONTENT_TOOL="$<TARGET_FILE:kevran-fileserver-content>")

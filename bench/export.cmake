@@ -1,5 +1,5 @@
 add_executable(bench_export bench_export.cpp)
-target_link_libraries(bench_export PRIVATE kevran_core benchmark::benchmark)
+target_link_libraries(bench_export PRIVATE kevran_core kevran_bench)
 add_executable(bench_xlsxreader bench_xlsxreader.cpp)
-target_link_libraries(bench_xlsxreader PRIVATE kevran_core benchmark::benchmark)
+target_link_libraries(bench_xlsxreader PRIVATE kevran_core kevran_bench)
 target_include_directories(bench_xlsxreader PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -1,2 +1,2 @@
 add_executable(bench_successdynamics bench_successdynamics.cpp)
-target_link_libraries(bench_successdynamics PRIVATE kevran_core kevran_benchdb benchmark::benchmark)
+target_link_libraries(bench_successdynamics PRIVATE kevran_core kevran_benchdb)

@@ -1,2 +1,2 @@
 add_executable(bench_schooltransfer bench_schooltransfer.cpp)
-target_link_libraries(bench_schooltransfer PRIVATE kevran_core kevran_benchdb benchmark::benchmark)
+target_link_libraries(bench_schooltransfer PRIVATE kevran_core kevran_benchdb)

@@ -1,3 +1,5 @@
 # The pieces every window shares, and the program when its server goes away.
 kevran_test(tst_sharedpieces DB GUI SOURCES gui/tst_sharedpieces.cpp)
 kevran_test(tst_lostserver DB GUI SOURCES gui/tst_lostserver.cpp)
+# The grid model: display texts and field look-ups.
+kevran_test(tst_gridmodel GUI SOURCES gui/tst_gridmodel.cpp)

@@ -12,13 +12,14 @@
 #include "ui/Messages.h"
 
 #include <QIcon>
+#include <QLabel>
 
 KevranApplication::KevranApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("kevran-arm"));
     setApplicationVersion(QString::fromLatin1(BuildVersion::text));
-    setWindowIcon(QIcon(Pictures::logo()));
+    // The window icon is set by ProgramSession from the logo its main window draws anyway.
     Translations::install();
 }
 
@@ -29,12 +30,19 @@ bool KevranApplication::notify(QObject *receiver, QEvent *event)
     return result;
 }
 
-ProgramSession::ProgramSession(const ProfileTable &profiles, WindowMemory *memory)
+ProgramSession::ProgramSession(const ProfileTable &profiles, WindowMemory *memory, const std::optional<TlsSettings> &tls)
 {
     m_mainWindow = std::make_unique<TFormMainSC>();
     FormMainSC = m_mainWindow.get();
+    // The logo the main window shows is the windows' icon too: drawn once at start-up, not twice.
+    if (const auto *logo = m_mainWindow->findChild<QLabel *>(QStringLiteral("Image2")))
+        QApplication::setWindowIcon(QIcon(logo->pixmap()));
+    else
+        QApplication::setWindowIcon(QIcon(Pictures::logo()));
     m_dataModule = std::make_unique<TDataSC>(profiles);
     DataSC = m_dataModule.get();
+    if (tls)
+        m_dataModule->setTls(*tls);
     m_mainWindow->setDataModule(m_dataModule.get());
     registerFeatureWindows(*m_mainWindow, *m_dataModule);
     const int net = memory ? memory->lastNet() : int(NetInternet);

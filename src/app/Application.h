@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/ConnectionProfile.h"
+#include "data/TlsProbe.h"
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 class TDataSC;
 class TFormMainSC;
@@ -25,7 +27,11 @@ public:
 class ProgramSession
 {
 public:
-    explicit ProgramSession(const ProfileTable &profiles = builtInProfiles(), WindowMemory *memory = nullptr);
+    // `memory` remembers windows and the network between sessions (none in tests); `tls`
+    // replaces the built-in TLS settings (the benchmarks point the program at a server of
+    // their own, with an authority of its own).
+    explicit ProgramSession(const ProfileTable &profiles = builtInProfiles(), WindowMemory *memory = nullptr,
+                            const std::optional<TlsSettings> &tls = std::nullopt);
     ~ProgramSession();
 
     TFormMainSC *mainWindow() const { return m_mainWindow.get(); }

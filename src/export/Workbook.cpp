@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -214,18 +215,26 @@ void Workbook::restyle(const SheetRange &range, Change change)
 {
     if (!range.isValid())
         return;
-    // Cells of one look get one new look: a small map instead of a hash look-up per cell.
+    // Cells of one look get one new look, found once: the last pair is kept at hand (a band of
+    // one look is the usual case), the others in a small map.
     QHash<int, int> changed;
+    int lastFrom = -1;
+    int lastTo = -1;
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
-        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-            Cell *target = cellAt(row, column);
-            auto found = changed.constFind(target->style);
-            if (found == changed.constEnd()) {
-                CellStyle style = m_styles.at(target->style);
-                change(style);
-                found = changed.insert(target->style, styleIndex(style));
+        Cell *cells = cellAt(row, range.lastColumn) - (range.lastColumn - range.firstColumn);
+        for (int column = 0; column <= range.lastColumn - range.firstColumn; ++column) {
+            Cell &target = cells[column];
+            if (target.style != lastFrom) {
+                auto found = changed.constFind(target.style);
+                if (found == changed.constEnd()) {
+                    CellStyle style = m_styles.at(target.style);
+                    change(style);
+                    found = changed.insert(target.style, styleIndex(style));
+                }
+                lastFrom = target.style;
+                lastTo = found.value();
             }
-            target->style = found.value();
+            target.style = lastTo;
         }
     }
 }
@@ -368,6 +377,9 @@ bool Workbook::save(const QString &path, QString *error) const
     }
 
     QByteArray text;
+    // A text many cells share (one status repeated across a report) is converted once: cells
+    // that hold the same string share its data, and it stays put while the workbook is saved.
+    QHash<std::pair<const QChar *, qsizetype>, QByteArray> sharedTexts;
     for (int r = 0; r < m_rows.size(); ++r) {
         const QList<Cell> &cells = m_rows.at(r);
         for (int c = 0; c < cells.size(); ++c) {
@@ -376,8 +388,17 @@ bool Workbook::save(const QString &path, QString *error) const
             if (current.isNumber) {
                 worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), current.number, format);
             } else if (!current.text.isEmpty()) {
-                text = cellText(current.text);
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), format);
+                const QByteArray *bytes = &text;
+                if (current.text.isDetached()) {
+                    text = cellText(current.text);
+                } else {
+                    const std::pair<const QChar *, qsizetype> key(current.text.constData(), current.text.size());
+                    auto found = sharedTexts.constFind(key);
+                    if (found == sharedTexts.constEnd())
+                        found = sharedTexts.insert(key, cellText(current.text));
+                    bytes = &found.value();
+                }
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), bytes->constData(), format);
             } else if (format) {
                 worksheet_write_blank(sheet, lxw_row_t(r), lxw_col_t(c), format);
             }

@@ -50,6 +50,7 @@ void SuccessDynamics::readFrame(const QList<int> &olympiadIds)
     m_olympiads.clear();
     m_pupils.clear();
     m_statuses.clear();
+    m_resultsOfPupil.clear();
 
     Statement years(m_dataModule, QStringLiteral("DYNperiods"));
     years.open();
@@ -71,6 +72,7 @@ void SuccessDynamics::readPupils()
 {
     m_pupils.clear();
     m_statuses.clear();
+    m_resultsOfPupil.clear();
     if (m_olympiadIds.isEmpty())
         return;
     const QString school = QString::number(m_dataModule.schoolID);
@@ -107,9 +109,12 @@ void SuccessDynamics::readPupils()
     });
     results.open();
     const QSqlQuery &query = results.query();
-    for (; !results.eof(); results.next())
-        m_statuses.insert(key(query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(), query.value(3).toInt()),
-                          query.value(4).toInt());
+    for (; !results.eof(); results.next()) {
+        const Result result{query.value(1).toInt(), query.value(2).toInt(), query.value(3).toInt(), query.value(4).toInt()};
+        const int user = query.value(0).toInt();
+        m_statuses.insert(key(user, result.olympiad, result.stage, result.period), result.status);
+        m_resultsOfPupil[user].append(result);
+    }
 }
 
 QString SuccessDynamics::statusText(int status)
@@ -183,17 +188,54 @@ SheetLayout SuccessDynamics::layout() const
 
 SheetExporter::RowSource SuccessDynamics::rows()
 {
-    return [this, next = qsizetype(0)](SheetRow &row) mutable {
+    if (m_lookup != Lookup::Memory) {
+        return [this, next = qsizetype(0)](SheetRow &row) mutable {
+            if (next >= m_pupils.size())
+                return false;
+            const Pupil &pupil = m_pupils.at(next++);
+            QStringList values;
+            values.reserve(int(lastColumn()) - 1);
+            values << pupil.surname << pupil.name << pupil.patronymic << pupil.areaName << pupil.fullname;
+            for (const Period &period : std::as_const(m_periods)) {
+                for (const Olympiad &olympiad : std::as_const(m_olympiads)) {
+                    for (int stage = 1; stage <= 3; ++stage)
+                        values << result(pupil, period, olympiad, stage);
+                }
+            }
+            row.values = std::move(values);
+            return true;
+        };
+    }
+    // In memory each row starts as "not among the leaders" everywhere and gets the pupil's own
+    // results put in their columns: the same texts as result() gives, a later result of the
+    // same cell replacing an earlier one, without a look-up per cell.
+    QHash<int, int> periodIndex, olympiadIndex;
+    for (int i = 0; i < m_periods.size(); ++i)
+        periodIndex.insert(m_periods.at(i).id, i);
+    for (int i = 0; i < m_olympiads.size(); ++i)
+        olympiadIndex.insert(m_olympiads.at(i).id, i);
+    const int fixed = firstResultColumn - 2; // the value columns before the results
+    const int width = fixed + 3 * int(m_olympiads.size()) * int(m_periods.size());
+    return [this, periodIndex, olympiadIndex, fixed, width, next = qsizetype(0)](SheetRow &row) mutable {
         if (next >= m_pupils.size())
             return false;
         const Pupil &pupil = m_pupils.at(next++);
-        QStringList values;
-        values.reserve(int(lastColumn()) - 1);
-        values << pupil.surname << pupil.name << pupil.patronymic << pupil.areaName << pupil.fullname;
-        for (const Period &period : std::as_const(m_periods)) {
-            for (const Olympiad &olympiad : std::as_const(m_olympiads)) {
-                for (int stage = 1; stage <= 3; ++stage)
-                    values << result(pupil, period, olympiad, stage);
+        QStringList values(width, otherText);
+        values[0] = pupil.surname;
+        values[1] = pupil.name;
+        values[2] = pupil.patronymic;
+        values[3] = pupil.areaName;
+        values[4] = pupil.fullname;
+        const auto found = m_resultsOfPupil.constFind(pupil.userId);
+        if (found != m_resultsOfPupil.constEnd()) {
+            for (const Result &result : *found) {
+                const auto period = periodIndex.constFind(result.period);
+                const auto olympiad = olympiadIndex.constFind(result.olympiad);
+                if (period == periodIndex.constEnd() || olympiad == olympiadIndex.constEnd() || result.stage < 1
+                    || result.stage > 3)
+                    continue;
+                values[fixed + (*period * int(m_olympiads.size()) + *olympiad) * 3 + result.stage - 1] =
+                    statusText(result.status);
             }
         }
         row.values = std::move(values);

@@ -64,4 +64,7 @@ private:
     QList<Olympiad> m_olympiads;
     QList<Pupil> m_pupils;
     QHash<quint64, int> m_statuses;
+    // Each pupil's results (Memory), in the order the statement gave them, for the rows.
+    struct Result { int olympiad, stage, period, status; };
+    QHash<int, QList<Result>> m_resultsOfPupil;
 };

@@ -15,11 +15,14 @@ void GridModel::prepareFields(const QStringList &fields)
 {
     m_fields = fields;
     m_columnOfField.clear();
+    m_columnOfSpelling.clear();
     m_columnAlignments.clear();
     for (int column = 0; column < m_fields.size(); ++column) {
         const QString key = m_fields.at(column).toLower();
         if (!m_columnOfField.contains(key))
             m_columnOfField.insert(key, column);
+        if (m_columnOfField.value(key) == column)
+            m_columnOfSpelling.insert(m_fields.at(column), column);
         m_columnAlignments << m_alignments.value(key, Qt::AlignLeft);
     }
     m_activeColumn = fieldColumn(QStringLiteral("isActive"));
@@ -47,19 +50,20 @@ void GridModel::setRows(QSqlQuery &&query)
     prepareFields(fields);
     m_rows.clear();
     if (result.isActive() && result.isSelect()) {
+        const int size = result.size();
+        if (size > 0)
+            m_rows.reserve(size);
         // The statement may have been left on its first row: read from the start.
         const int columns = int(fields.size());
         for (bool more = result.first(); more; more = result.next()) {
-            Row row;
+            Row &row = m_rows.emplace_back();
             row.values.reserve(columns);
             for (int column = 0; column < columns; ++column)
                 row.values << result.value(column);
-            m_rows << std::move(row);
+            finishRow(int(m_rows.size()) - 1);
         }
     }
     result.finish();
-    for (int row = 0; row < m_rows.size(); ++row)
-        finishRow(row);
     endResetModel();
 }
 
@@ -87,6 +91,11 @@ void GridModel::clearRows()
 
 int GridModel::fieldColumn(const QString &field) const
 {
+    // The colour rules ask for a field once per row, mostly spelled as the statement spells it:
+    // that costs no lower-casing. The first column of any spelling wins either way.
+    const auto spelled = m_columnOfSpelling.constFind(field);
+    if (spelled != m_columnOfSpelling.constEnd())
+        return spelled.value();
     return m_columnOfField.value(field.toLower(), -1);
 }
 
@@ -137,18 +146,60 @@ void GridModel::recolour()
         Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
+namespace {
+
+void putDigits(QChar *&out, int value, int digits)
+{
+    for (int d = digits - 1; d >= 0; --d) {
+        out[d] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+    out += digits;
+}
+
+// dd.MM.yyyy, with " hh:mm:ss" when there is a time: written digit by digit, as a list of
+// thousands of dates is shown (a format string is parsed again on every call).
+QString dateText(const QDate &date, const QTime *time)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
+        return time ? QDateTime(date, *time).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
+                    : date.toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    QString text(time ? 19 : 10, Qt::Uninitialized);
+    QChar *out = text.data();
+    putDigits(out, date.day(), 2);
+    *out++ = u'.';
+    putDigits(out, date.month(), 2);
+    *out++ = u'.';
+    putDigits(out, date.year(), 4);
+    if (time) {
+        *out++ = u' ';
+        putDigits(out, time->hour(), 2);
+        *out++ = u':';
+        putDigits(out, time->minute(), 2);
+        *out++ = u':';
+        putDigits(out, time->second(), 2);
+    }
+    return text;
+}
+
+}
+
 QString GridModel::displayText(const QVariant &value)
 {
     if (value.isNull())
         return {};
     switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(value.constData());
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return dateText(value.toDate(), nullptr);
     case QMetaType::QDateTime: {
         const QDateTime dateTime = value.toDateTime();
-        if (dateTime.time() == QTime(0, 0))
-            return dateTime.date().toString(QStringLiteral("dd.MM.yyyy"));
-        return dateTime.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        const QTime time = dateTime.time();
+        if (time == QTime(0, 0))
+            return dateText(dateTime.date(), nullptr);
+        return dateText(dateTime.date(), &time);
     }
     default:
         return value.toString();

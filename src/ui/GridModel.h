@@ -84,6 +84,7 @@ private:
 
     QStringList m_fields;
     QHash<QString, int> m_columnOfField; // lower-case field -> column
+    QHash<QString, int> m_columnOfSpelling; // field as the statement spells it -> column
     QList<Row> m_rows;
     QHash<QString, Qt::Alignment> m_alignments;
     QList<Qt::Alignment> m_columnAlignments;
