@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QDateTime>
 #include <QFont>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -192,6 +193,14 @@ QString GridModel::displayText(const QVariant &value)
     switch (value.metaType().id()) {
     case QMetaType::QString:
         return *static_cast<const QString *>(value.constData());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Decimals as the program's locale writes them (a comma in Russian), as every field
+        // that takes a score shows it; no group separators inside a score.
+        QLocale locale;
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        return locale.toString(value.toDouble(), 'g', 15);
+    }
     case QMetaType::QDate:
         return dateText(value.toDate(), nullptr);
     case QMetaType::QDateTime: {

@@ -1,6 +1,7 @@
 #include "ui/GridModel.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QTest>
 
 // The grid model's display texts and field look-ups, which every list and its export use:
@@ -19,6 +20,7 @@ private Q_SLOTS:
 
 void GridModelTest::displayTexts_data()
 {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); // as the program sets it
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("text");
 
@@ -38,7 +40,11 @@ void GridModelTest::displayTexts_data()
     QTest::newRow("null text") << QVariant(QMetaType::fromType<QString>()) << QString();
     QTest::newRow("text") << QVariant(QStringLiteral("Иванов <Иван>")) << QStringLiteral("Иванов <Иван>");
     QTest::newRow("number") << QVariant(42) << QStringLiteral("42");
-    QTest::newRow("decimal") << QVariant(74.99) << QStringLiteral("74.99");
+    // Decimals as the program writes them everywhere: with the Russian locale's comma.
+    QTest::newRow("decimal") << QVariant(74.99) << QStringLiteral("74,99");
+    QTest::newRow("half a point") << QVariant(12.5) << QStringLiteral("12,5");
+    QTest::newRow("whole score from a decimal column") << QVariant(12.0) << QStringLiteral("12");
+    QTest::newRow("no group separator") << QVariant(1234.25) << QStringLiteral("1234,25");
 }
 
 void GridModelTest::displayTexts()
