@@ -96,48 +96,52 @@ std::optional<SchoolRating::Group> SchoolRating::group(int groupId)
 int SchoolRating::apply(const RatingFilter &filter, const RatingRule::Thresholds &thresholds)
 {
     const int area = areaId();
-    Transaction transaction(m_dataModule);
-
-    // The pupils the list shows (the list's own filters), read inside the change so that the
-    // statuses follow the scores as they are now.
-    Statement list(m_dataModule, QStringLiteral("GETratingScores"));
-    list.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
-    filter.bind(list);
-    list.open();
-    QList<RatingRule::Row> rows;
-    for (; !list.eof(); list.next())
-        rows << RatingRule::Row{list.intValue(QStringLiteral("id")), list.value(QStringLiteral("result"))};
-    list.close();
-    if (rows.isEmpty())
-        return 0;
-
-    // Update, then insert only where no row exists: right whether or not the server has a
-    // unique key on area and olympiad; the transaction keeps the pair whole.
-    for (const QString &name : {QStringLiteral("UPDWinner"), QStringLiteral("INSWinner")}) {
-        Statement winner(m_dataModule, name);
-        winner.bind(QStringLiteral("AREAID"), area);
-        winner.bind(QStringLiteral("EDUID"), filter.eduId);
-        winner.bind(QStringLiteral("PRIZEWINNERMIN"), thresholds.prizeMin);
-        winner.bind(QStringLiteral("PRIZEWINNERMAX"), thresholds.prizeMax);
-        winner.bind(QStringLiteral("WINNER"), thresholds.winner);
-        winner.exec();
-    }
-
-    const RatingRule::Plan plan = RatingRule(thresholds).plan(rows);
-    // Only ids and status numbers go into the text.
-    const auto setStatus = [this](int status, const QList<int> &ids) {
-        if (ids.isEmpty())
+    int applied = 0;
+    // One change: a score entered meanwhile by another coordinator waits for it (the scores are
+    // read locked), and a change refused for a conflict runs once more, reading afresh.
+    Transaction::run(m_dataModule, [&] {
+        // The pupils the list shows (the list's own filters), read inside the change so that the
+        // statuses follow the scores as they are now.
+        Statement list(m_dataModule, QStringLiteral("GETratingScores"));
+        list.setLines(QStringList(list.lines()) << QStringLiteral("FOR UPDATE"));
+        list.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+        filter.bind(list);
+        list.open();
+        QList<RatingRule::Row> rows;
+        for (; !list.eof(); list.next())
+            rows << RatingRule::Row{list.intValue(QStringLiteral("id")), list.value(QStringLiteral("result"))};
+        list.close();
+        applied = int(rows.size());
+        if (rows.isEmpty())
             return;
-        Statement update(m_dataModule);
-        update.setLines({QStringLiteral("UPDATE `tav_application` SET `statusparticipantID`=%1").arg(status),
-                         QStringLiteral("WHERE `levelolimpID`=1 and `id` in (%1)").arg(idList(ids))});
-        update.exec();
-    };
-    setStatus(RatingRule::Participant, plan.all);
-    setStatus(RatingRule::Winner, plan.winners);
-    setStatus(RatingRule::PrizeWinner, plan.prizeWinners);
-    transaction.commit();
-    return int(rows.size());
+
+        // Update, then insert only where no row exists: right whether or not the server has a
+        // unique key on area and olympiad; the transaction keeps the pair whole.
+        for (const QString &name : {QStringLiteral("UPDWinner"), QStringLiteral("INSWinner")}) {
+            Statement winner(m_dataModule, name);
+            winner.bind(QStringLiteral("AREAID"), area);
+            winner.bind(QStringLiteral("EDUID"), filter.eduId);
+            winner.bind(QStringLiteral("PRIZEWINNERMIN"), thresholds.prizeMin);
+            winner.bind(QStringLiteral("PRIZEWINNERMAX"), thresholds.prizeMax);
+            winner.bind(QStringLiteral("WINNER"), thresholds.winner);
+            winner.exec();
+        }
+
+        const RatingRule::Plan plan = RatingRule(thresholds).plan(rows);
+        // Only ids and status numbers go into the text.
+        const auto setStatus = [this](int status, const QList<int> &ids) {
+            if (ids.isEmpty())
+                return;
+            Statement update(m_dataModule);
+            update.setLines({QStringLiteral("UPDATE `tav_application` SET `statusparticipantID`=%1").arg(status),
+                             QStringLiteral("WHERE `levelolimpID`=1 and `id` in (%1)").arg(idList(ids))});
+            update.exec();
+        };
+        setStatus(RatingRule::Participant, plan.all);
+        setStatus(RatingRule::Winner, plan.winners);
+        setStatus(RatingRule::PrizeWinner, plan.prizeWinners);
+    });
+    return applied;
 }
 
 void SchoolRating::setStatus(int applicationId, int statusId)
