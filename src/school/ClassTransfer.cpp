@@ -53,16 +53,18 @@ int ClassTransfer::transferSchool(int schoolID, const Progress &progress)
     static const QString steps[] = {QStringLiteral("transferBlockGraduates"), QStringLiteral("transferApplications"),
                                     QStringLiteral("transferClasses")};
     constexpr int stepCount = int(std::size(steps));
-    Transaction transaction(m_dataModule);
-    const Pupils pupils = countPupils(schoolID);
-    report(0, stepCount);
-    for (int i = 0; i < stepCount; ++i) {
-        PreparedStatement statement(m_dataModule, steps[i]);
-        statement.bind(QStringLiteral("SCHOOLID"), schoolID);
-        statement.exec();
-        report(i + 1, stepCount);
-    }
-    transaction.commit();
+    // A conflict with another coordinator's change runs the whole transfer once more.
+    Pupils pupils;
+    Transaction::run(m_dataModule, [&] {
+        pupils = countPupils(schoolID);
+        report(0, stepCount);
+        for (int i = 0; i < stepCount; ++i) {
+            PreparedStatement statement(m_dataModule, steps[i]);
+            statement.bind(QStringLiteral("SCHOOLID"), schoolID);
+            statement.exec();
+            report(i + 1, stepCount);
+        }
+    });
     report(0, stepCount);
     return pupils.total;
 }

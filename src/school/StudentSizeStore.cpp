@@ -42,10 +42,10 @@ void StudentSizeStore::save(int schoolID, const StudentSizes &sizes)
     }
     // The row is made only where none exists, then updated: right whether or not the server
     // has a unique key on the school.
-    Transaction transaction(m_dataModule);
-    row.exec();
-    update.exec();
-    transaction.commit();
+    Transaction::run(m_dataModule, [&] {
+        row.exec();
+        update.exec();
+    });
 }
 
 std::optional<int> StudentSizeStore::parseCount(const QString &text, QString *error)
