@@ -1,3 +1,5 @@
 # The pieces every window shares, and the program when its server goes away.
 kevran_test(tst_sharedpieces DB GUI SOURCES gui/tst_sharedpieces.cpp)
 kevran_test(tst_lostserver DB GUI SOURCES gui/tst_lostserver.cpp)
+# Every control of every menu window has a name a screen reader says.
+kevran_test(tst_accessiblenames DB GUI SOURCES gui/tst_accessiblenames.cpp)
