@@ -40,6 +40,7 @@ SurnameSearchWindow::SurnameSearchWindow(TDataSC *dataModule, const QString &sta
     auto *clear = Widgets::makeButton(this, QStringLiteral("BitBtn1X"), QStringLiteral("X"),
                                       QStringLiteral("Очистить поле ввода для поиска"));
     clear->setMaximumWidth(Widgets::scaled(clear, 32));
+    clear->setAccessibleName(QStringLiteral("Очистить поле поиска"));
     m_find = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Найти"),
                                  QStringLiteral("Найти всех участников удовлетворяющих условию поиска"));
     m_find->setEnabled(findAlwaysEnabled);
@@ -53,7 +54,10 @@ SurnameSearchWindow::SurnameSearchWindow(TDataSC *dataModule, const QString &sta
             m_find->click();
     });
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Поиск участника по фамилии:"), this));
+    auto *searchLabel = new QLabel(QStringLiteral("Поиск участника по фамилии:"), this);
+    searchLabel->setBuddy(m_search);
+    m_search->setAccessibleName(QStringLiteral("Поиск участника по фамилии"));
+    top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
     top->addWidget(clear);
     top->addWidget(m_find);
@@ -103,6 +107,8 @@ QVBoxLayout *SurnameSearchWindow::splitGrid(Qt::Orientation orientation, const Q
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto *gridTitle = new QLabel(gridHeading, left);
     gridTitle->setWordWrap(true);
+    gridTitle->setBuddy(grid());
+    setListName(QString(gridHeading).remove(QLatin1Char(':')).trimmed());
     leftLayout->addWidget(gridTitle);
     delete layout()->replaceWidget(grid(), splitter);
     leftLayout->addWidget(grid(), 1);
@@ -141,7 +147,10 @@ CountedSearchWindow::CountedSearchWindow(TDataSC *dataModule, const QString &sta
             m_searchButton->click();
     });
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Строка для поиска:"), this));
+    auto *searchLabel = new QLabel(QStringLiteral("Строка для поиска:"), this);
+    searchLabel->setBuddy(m_search);
+    m_search->setAccessibleName(QStringLiteral("Строка для поиска"));
+    top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
     top->addWidget(m_searchButton);
     filterArea()->addLayout(top);

@@ -80,7 +80,21 @@ bool isOperable(const QWidget *widget)
 QString accessibleName(QWidget *widget)
 {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name).trimmed() : QString();
+    if (!face)
+        return QString();
+    // On Linux a combo box gives its current text as its name and its label through a
+    // relation: what it is comes from its own name or the label, never from the chosen row.
+    if (qobject_cast<QComboBox *>(widget)) {
+        if (!widget->accessibleName().trimmed().isEmpty())
+            return widget->accessibleName().trimmed();
+        for (const auto &relation : face->relations(QAccessible::Label)) {
+            const QString label = relation.first->text(QAccessible::Name).trimmed();
+            if (!label.isEmpty())
+                return label;
+        }
+        return QString();
+    }
+    return face->text(QAccessible::Name).trimmed();
 }
 
 // "window title / objectName / class" of every operable control of `window` without a name.
@@ -162,11 +176,20 @@ void AccessibleNamesTest::namesOfTheCheckItself()
     auto *combo = new QComboBox(&window);
     combo->setEditable(true);
     combo->setAccessibleName(QStringLiteral("Класс"));
+    auto *yearLabel = new QLabel(QStringLiteral("Учебный год:"), &window);
+    auto *year = new QComboBox(&window);
+    year->addItem(QStringLiteral("2026/2027"));
+    yearLabel->setBuddy(year);
+    auto *unlabelled = new QComboBox(&window);
+    unlabelled->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    unlabelled->addItem(QStringLiteral("Математика"));
 
     QCOMPARE(accessibleName(surname), QStringLiteral("Фамилия"));
     QCOMPARE(unnamedControls(&window, QStringLiteral("Окно")),
              (QStringList{QStringLiteral("Окно / Edit2 / QLineEdit"), QStringLiteral("Окно / DBGrid1 / QTableView"),
-                          QStringLiteral("Окно / SpeedButton1 / QPushButton")}));
+                          QStringLiteral("Окно / SpeedButton1 / QPushButton"),
+                          QStringLiteral("Окно / DBLookupComboBox1 / QComboBox")}));
+    QCOMPARE(accessibleName(year), QStringLiteral("Учебный год:"));
     Q_UNUSED(lonely);
     Q_UNUSED(grid);
     Q_UNUSED(icon);
