@@ -5,6 +5,7 @@
 #include "data/Helpers.h"
 #include "data/Statement.h"
 #include "export/Workbook.h"
+#include "export/WriteErrors.h"
 #include "text/CodePages.h"
 
 #include <QDateTime>
@@ -532,9 +533,9 @@ bool ApplicationReport::writeHtml(const QString &path, const QList<QStringList> 
     if (QFileInfo::exists(path))
         return fail(QStringLiteral("файл уже существует"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(file.errorString());
+        return fail(WriteErrors::reason(file.error()));
     if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail(file.errorString());
+        return fail(WriteErrors::reason(file.error()));
     file.close();
     if (!QFile::rename(partial, path))
         return fail(QStringLiteral("не удалось переименовать временный файл"));

@@ -182,7 +182,7 @@ bool TFormAppExport::page(ApplicationReport::Form form)
     m_progressBar->setValue(0);
     QString error;
     if (!report.writeHtml(path, rows, &error)) {
-        Messages::error(QStringLiteral("Не удалось записать файл\n\r%1\n\rПричина: %2").arg(QDir::toNativeSeparators(path), error));
+        Messages::error(WriteErrors::fileNotWritten(path, error));
         return false;
     }
     m_savedPath = path;

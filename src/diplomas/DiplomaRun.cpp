@@ -5,6 +5,7 @@
 #include "data/Helpers.h"
 #include "data/Statement.h"
 #include "export/ExportProgress.h"
+#include "export/WriteErrors.h"
 
 #include <QDir>
 #include <QPageSize>
@@ -174,7 +175,7 @@ bool DiplomaRun::addPage(const QImage &surface, Result &result)
         result.pdf = result.folder + QLatin1Char('/') + QString::fromUtf8(pdfName);
         m_pdfFile = new QSaveFile(result.pdf);
         if (!m_pdfFile->open(QIODevice::WriteOnly)) {
-            result.error = QStringLiteral("не удалось записать файл \"%1\": %2").arg(result.pdf, m_pdfFile->errorString());
+            result.error = WriteErrors::fileNotWritten(result.pdf, WriteErrors::reason(m_pdfFile->error()));
             return false;
         }
         m_pdf = new QPdfWriter(m_pdfFile);
@@ -280,7 +281,7 @@ DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<Diplom
                 QSaveFile file(path);
                 if (!file.open(QIODevice::WriteOnly) || !surface.save(&file, "JPG", 92) || !file.commit()) {
                     result.outcome = Outcome::SaveFailed;
-                    result.error = QStringLiteral("не удалось записать файл \"%1\": %2").arg(path, file.errorString());
+                    result.error = WriteErrors::fileNotWritten(path, WriteErrors::reason(file.error()));
                     return result;
                 }
                 result.files << path;

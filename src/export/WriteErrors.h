@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 // The one wording of a failed write, shown the same way by every window: what failed and where,
@@ -10,5 +11,7 @@ namespace WriteErrors {
 QString folderNotMade(const QString &folder);
 // "Не удалось записать файл \"<full path>\"" and the reason when there is one.
 QString fileNotWritten(const QString &path, const QString &reason = QString());
+// What a file error means for the user, in Russian (the system's own texts are English).
+QString reason(QFileDevice::FileError error);
 
 }

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -413,7 +414,7 @@ void ApplicationsTest::fullWorkbookReadBack()
     const QHash<QString, SheetCellKinds::Cell> kinds = SheetCellKinds::read(path);
     for (const char *cell : {"A7", "J7", "L7", "P7"})
         QVERIFY2(kinds.value(QLatin1String(cell)).kind == QLatin1String("n"), cell);
-    QCOMPARE(kinds.value(QStringLiteral("L7")).value.toDouble(), 50.0);
+    QCOMPARE(kinds.value(QStringLiteral("J7")).value.toDouble(), 9.0);
     QCOMPARE(sheet.cell(8, 2), QStringLiteral("Гамма"));
     QCOMPARE(sheet.cell(8, 8), QStringLiteral("Не имеются"));
     QCOMPARE(sheet.cell(8, 29), QStringLiteral("Громов"));
@@ -520,6 +521,8 @@ void ApplicationsTest::pageNamesNumberedAndEncoded()
     // A page that cannot be written leaves nothing behind.
     QVERIFY(!report.writeHtml(folder.filePath(QStringLiteral("нет/папки.html")), {}, &error));
     QVERIFY(!error.isEmpty());
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QVERIFY2(!error.contains(latin), qPrintable(error)); // said in Russian
     QCOMPARE(ApplicationReport::encodeWindows1251(QStringLiteral("Ёж №1 — ok 😀")),
              QByteArray("\xA8\xE6 \xB9" "1 \x97 ok &#128512;"));
 }

@@ -638,12 +638,7 @@ void SchoolStageWindowsTest::ratingImportThroughWindow()
     book.setCell(4, 2, QStringLiteral("9"));
     QVERIFY(book.save(path));
     m_testMode->messages.clear();
-    answerModal([path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
-    });
+    m_testMode->files.answers << path;
     QTest::mouseClick(child<QPushButton>(&window, "BitBtn5"), Qt::LeftButton);
     QCOMPARE(m_testMode->messages.texts(Kind::Information).value(1),
              QStringLiteral("Загружено результатов: 2.\n\rНе найдены участник(и):\n\rстрока 3: Рейтингова Бэла Ивановна"));

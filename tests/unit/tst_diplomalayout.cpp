@@ -251,6 +251,13 @@ void DiplomaLayoutTest::noTextOverlapsAnother()
             inkOf(only, &ink);
             inks << ink;
         }
+        // KEVRAN_SHOTS=<folder> keeps the whole document on a plain page for a look by eye.
+        if (const QString shots = qEnvironmentVariable("KEVRAN_SHOTS"); !shots.isEmpty()) {
+            surface.fill(Qt::white);
+            DiplomaPainter::draw(surface, Kind(kind), texts);
+            surface.scaledToWidth(900, Qt::SmoothTransformation)
+                .save(shots + QStringLiteral("/diploma-%1-%2.png").arg(kind).arg(school.size()));
+        }
         for (int i = 0; i < inks.size(); ++i) {
             for (int j = i + 1; j < inks.size(); ++j) {
                 const QRect a = inks.at(i);
