@@ -108,7 +108,8 @@ QVBoxLayout *SurnameSearchWindow::splitGrid(Qt::Orientation orientation, const Q
     auto *gridTitle = new QLabel(gridHeading, left);
     gridTitle->setWordWrap(true);
     gridTitle->setBuddy(grid());
-    setListName(QString(gridHeading).remove(QLatin1Char(':')).trimmed());
+    // The grid is named by its heading, without the advice in brackets.
+    setListName(gridHeading.section(QStringLiteral(" ("), 0, 0).remove(QLatin1Char(':')).trimmed());
     leftLayout->addWidget(gridTitle);
     delete layout()->replaceWidget(grid(), splitter);
     leftLayout->addWidget(grid(), 1);

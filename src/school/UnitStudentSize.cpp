@@ -65,6 +65,7 @@ TFormStudentSize::TFormStudentSize(TDataSC *dataModule, QWidget *parent)
 
     m_model = new GridModel(this);
     m_grid = GridView::make(this, m_model, QStringLiteral("DBGrid1"));
+    m_grid->setAccessibleName(QStringLiteral("Численность обучающихся по классам"));
     m_grid->setItemDelegate(new CountDelegate(m_grid));
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);

@@ -153,6 +153,10 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
     m_winnerMin = edit(QStringLiteral("EditWinnerMin"));
     m_winnerMax = edit(QStringLiteral("EditWinnerMax"));
     m_winner = edit(QStringLiteral("EditWinner"));
+    // The labels around the fields ("от", "до") say little alone: each field has its whole meaning.
+    m_winnerMin->setAccessibleName(QStringLiteral("Призёр: от (баллов)"));
+    m_winnerMax->setAccessibleName(QStringLiteral("Призёр: до (баллов)"));
+    m_winner->setAccessibleName(QStringLiteral("Победитель: от (баллов)"));
     panel->addWidget(new QLabel(QStringLiteral("Призер: от"), m_thresholdPanel));
     panel->addWidget(m_winnerMin);
     panel->addWidget(new QLabel(QStringLiteral("до"), m_thresholdPanel));
