@@ -143,6 +143,10 @@ void TFormBestClass::BitBtn4Click()
     layout.headingRows = {{QStringLiteral("Класс"), QStringLiteral("Ср.Балл")}};
     layout.columnWidths = {30, 20};
     layout.numberColumns = {1, 2};
+    layout.extraFormatting = [](Workbook &book, int firstDataRow, int lastRow) {
+        if (lastRow >= firstDataRow)
+            book.setNumberFormat(SheetRange(firstDataRow, 2, lastRow, 2), QStringLiteral("0.00"));
+    };
     layout.rowHeights = {{1, 20}, {2, 20}, {3, 20}, {4, 50}};
     layout.runningNumber = false;
     layout.selectRow = 5;

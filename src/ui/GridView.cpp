@@ -50,8 +50,9 @@ public:
     struct Column
     {
         int section;
-        int given;
-        int wanted;
+        int least;  // the width as the layout states it, in pixels of the small original font
+        int given;  // that width scaled to the font in use
+        int wanted; // what the first rows' texts ask for, up to twice the given width
     };
 
     explicit ColumnFitter(QTableView *grid) : QObject(grid), m_grid(grid)
@@ -77,23 +78,36 @@ public:
 
     void fit()
     {
-        int total = 0;
+        int others = 0;
+        int least = 0;
+        int given = 0;
         int need = 0;
         QList<bool> fitted(m_grid->model() ? m_grid->model()->columnCount() : 0, false);
         for (const Column &column : std::as_const(m_columns)) {
-            total += column.given;
+            least += column.least;
+            given += column.given;
             need += column.wanted - column.given;
             if (column.section < fitted.size())
                 fitted[column.section] = true;
         }
         for (int section = 0; section < fitted.size(); ++section) {
             if (!fitted.at(section) && !m_grid->isColumnHidden(section))
-                total += m_grid->columnWidth(section);
+                others += m_grid->columnWidth(section);
         }
-        const int extra = std::max(0, m_grid->viewport()->width() - total);
+        const int room = m_grid->viewport()->width() - others;
+        // Said for checks: only a list whose stated widths do not fit may scroll sideways.
+        m_grid->setProperty("columnsAtStatedWidths", room <= least);
         for (const Column &column : std::as_const(m_columns)) {
-            const int more = column.wanted - column.given;
-            const int width = column.given + (need <= extra ? more : int(qint64(more) * extra / std::max(1, need)));
+            int width = column.least;
+            if (room >= given) {
+                // Room to spare: the widths for the font, widened toward the texts as far as it goes.
+                const int more = column.wanted - column.given;
+                const int extra = room - given;
+                width = column.given + (need <= extra ? more : int(qint64(more) * extra / std::max(1, need)));
+            } else if (room > least) {
+                // Not even the widths for the font fit: between them and the stated widths.
+                width = column.least + int(qint64(column.given - column.least) * (room - least) / std::max(1, given - least));
+            }
             if (m_grid->columnWidth(column.section) != width)
                 m_grid->setColumnWidth(column.section, width);
         }
@@ -127,7 +141,8 @@ void GridView::applyColumns(QTableView *grid, GridModel *model, const QList<Grid
             continue;
         grid->setColumnHidden(section, !column.visible);
         if (column.width > 0 && column.visible)
-            sized.append({section, Widgets::scaled(grid, column.width), columnWidth(grid, model, section, column.width)});
+            sized.append({section, column.width, Widgets::scaled(grid, column.width),
+                          columnWidth(grid, model, section, column.width)});
     }
     ColumnFitter::of(grid)->setColumns(sized);
 }

@@ -27,9 +27,10 @@ namespace GridView {
 QTableView *make(QWidget *parent, GridModel *model, const QString &objectName);
 // Titles and alignments go to the model once; call after every read.
 void setColumns(GridModel *model, const QList<GridColumn> &columns);
-// Columns get their given widths; a column whose first rows' texts need more (dates with the time
-// of day) is widened toward that, up to twice its width, but only as far as every column still
-// fits the grid: key columns are never pushed off the screen. Kept so when the grid is resized.
+// Columns get their given widths scaled to the font; a column whose first rows' texts need more
+// (dates with the time of day) is widened toward that, up to twice its width, but only as far as
+// every column still fits the grid, so key columns are not pushed off the screen. Where even the
+// scaled widths do not fit, they give way down to the widths as stated. Kept on every resize.
 void applyColumns(QTableView *grid, GridModel *model, const QList<GridColumn> &columns);
 // The width the first rows' texts ask for: the given width scaled to the font, up to twice that.
 int columnWidth(const QTableView *grid, const GridModel *model, int section, int givenWidth);

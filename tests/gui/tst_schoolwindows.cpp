@@ -300,7 +300,10 @@ void SchoolWindowsTest::imageFolderThatCannotBeMade()
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
     QVERIFY(!window.chartPanel()->saveImage());
-    QCOMPARE(m_testMode->messages.texts(Kind::Error), QStringList{"Не удалось создать папку \"Статистика\""});
+    // Said with the full path, as every window says a failed write.
+    QCOMPARE(m_testMode->messages.texts(Kind::Error),
+             QStringList{QStringLiteral("Не удалось создать папку \"%1\"")
+                             .arg(QDir::toNativeSeparators(QDir::cleanPath(AppEnvironment::baseDir() + QStringLiteral("Статистика"))))});
 }
 
 void SchoolWindowsTest::colourDialogCancelKeepsColour()
@@ -400,9 +403,10 @@ void SchoolWindowsTest::bestClassSortsByNumberAndExports()
     QCOMPARE(sheet.cell(5, 1), QStringLiteral("Класс"));
     QCOMPARE(sheet.cell(5, 2), QStringLiteral("Ср.Балл"));
     QCOMPARE(sheet.cell(6, 1), QStringLiteral("10"));
-    QCOMPARE(sheet.cell(6, 2), QStringLiteral("8.00"));
+    // Numbers in number cells, shown with two decimals by the cell's format.
+    QCOMPARE(sheet.cell(6, 2), QStringLiteral("8"));
     QCOMPARE(sheet.cell(7, 1), QStringLiteral("9"));
-    QCOMPARE(sheet.cell(7, 2), QStringLiteral("9.50"));
+    QCOMPARE(sheet.cell(7, 2), QStringLiteral("9.5"));
     QCOMPARE(sheet.rowCount(), 7);
     for (int row = 1; row <= 4; ++row)
         QVERIFY(sheet.merges().contains(SheetRange(row, 1, row, 2)));

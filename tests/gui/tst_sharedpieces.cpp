@@ -303,9 +303,13 @@ void SharedPiecesTest::columnsWidenOnlyWhileAllFit()
     QTRY_VERIFY(widths() <= list.grid()->viewport()->width());
     QVERIFY(list.grid()->columnWidth(sections.at(0)) >= Widgets::scaled(list.grid(), 100));
     QCOMPARE(list.grid()->horizontalScrollBar()->maximum(), 0);
-    // No room at all: the given widths.
+    // No room at all: the widths as stated (pixels of the small original font).
     list.resize(200, 400);
-    QTRY_COMPARE(widths(), given);
+    QTRY_COMPARE(widths(), 260);
+    // Between: every column still fits.
+    list.resize(given - 20, 400);
+    QTRY_VERIFY(widths() <= list.grid()->viewport()->width());
+    QVERIFY(widths() > 260);
 }
 
 // A long check box caption wraps to the width it is given; a click on its second line ticks it.
