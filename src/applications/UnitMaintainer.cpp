@@ -202,6 +202,7 @@ TFormMaintainer::TFormMaintainer(TDataSC *dataModule, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormMaintainer"));
     setWindowTitle(QStringLiteral("Формирование списка сопровождающих"));
+    setListName(QStringLiteral("Сопровождающие"));
     resize(1200, 560);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
 

@@ -4,6 +4,14 @@
 #include "app/MainMenuTable.h"
 #include "app/UnitMainSC.h"
 #include "data/AUnitDataSC.h"
+#include "data/SignIn.h"
+#include "participants/UnitMentorEdit.h"
+#include "participants/UnitPasswordEdit.h"
+#include "participants/UnitPinEdit.h"
+#include "participants/UnitSetNewRole.h"
+#include "schoolstage/UnitCreateRatingFinalEdit.h"
+#include "ui/UnitEditClassStudy.h"
+#include "ui/UnitSchoolMO.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -43,6 +51,7 @@ private Q_SLOTS:
 
     void namesOfTheCheckItself();
     void everyMenuWindowNamesEveryControl();
+    void dialogsOfTheWindowsNameEveryControl();
 
 private:
     // Handles every modal window that appears while `run` runs: `onModal` gets it, and a modal
@@ -252,6 +261,32 @@ void AccessibleNamesTest::everyMenuWindowNamesEveryControl()
     QVERIFY2(unnamed.isEmpty(),
              qPrintable(QStringLiteral("%1 controls without an accessible name:\n").arg(unnamed.size())
                         + unnamed.join(u'\n')));
+}
+
+void AccessibleNamesTest::dialogsOfTheWindowsNameEveryControl()
+{
+    // The dialogs the menu windows open over a row: built as their windows build them.
+    TDataSC &data = *m_program->dataModule();
+    QVERIFY(SignIn::attempt(data, QStringLiteral("koordinator@school1.demo"), QStringLiteral("Demo2026!"))
+            == SignIn::Result::Success);
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new TFormMentorEdit(data));
+    dialogs.emplace_back(new TFormPasswordEdit(TFormPasswordEdit::Mode::Check, QStringLiteral("Иванов")));
+    dialogs.emplace_back(new TFormPasswordEdit(TFormPasswordEdit::Mode::Set, QStringLiteral("Иванов")));
+    dialogs.emplace_back(new TFormPinEdit(QStringLiteral("Иванов"), QStringLiteral("1234")));
+    dialogs.emplace_back(new TFormSetNewRole(data, 1, QStringLiteral("Иванов Иван")));
+    dialogs.emplace_back(new TFormCreateRatingFinalEdit(data, QStringLiteral("Участник"), QStringLiteral("Иванов Иван"), 1, 10));
+    dialogs.emplace_back(new TFormEditClassStudy);
+    dialogs.emplace_back(new TFormSchoolMO);
+    QStringList unnamed;
+    for (const auto &dialog : dialogs) {
+        dialog->show(); // polished as when it opens
+        unnamed << unnamedControls(dialog.get(), dialog->windowTitle());
+        dialog->hide();
+    }
+    for (const QString &control : std::as_const(unnamed))
+        qWarning("without a name: %s", qPrintable(control));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 controls without an accessible name").arg(unnamed.size())));
 }
 
 QTEST_MAIN(AccessibleNamesTest)
