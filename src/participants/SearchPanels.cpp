@@ -54,6 +54,7 @@ SurnameSearchWindow::SurnameSearchWindow(TDataSC *dataModule, const QString &sta
             m_find->click();
     });
     auto *top = new QHBoxLayout;
+    // The label names the field for a screen reader, as its buddy.
     auto *searchLabel = new QLabel(QStringLiteral("Поиск участника по фамилии:"), this);
     searchLabel->setBuddy(m_search);
     m_search->setAccessibleName(QStringLiteral("Поиск участника по фамилии"));
@@ -107,12 +108,12 @@ QVBoxLayout *SurnameSearchWindow::splitGrid(Qt::Orientation orientation, const Q
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto *gridTitle = new QLabel(gridHeading, left);
     gridTitle->setWordWrap(true);
-    gridTitle->setBuddy(grid());
-    // The grid is named by its heading, without the advice in brackets.
-    setListName(gridHeading.section(QStringLiteral(" ("), 0, 0).remove(QLatin1Char(':')).trimmed());
     leftLayout->addWidget(gridTitle);
     delete layout()->replaceWidget(grid(), splitter);
     leftLayout->addWidget(grid(), 1);
+    gridTitle->setBuddy(grid());
+    // The grid is named by its heading, without the advice in brackets.
+    setListName(gridHeading.section(QStringLiteral(" ("), 0, 0).remove(QLatin1Char(':')).trimmed());
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);

@@ -155,6 +155,10 @@ void ListWindow::readData()
 
 void ListWindow::read()
 {
+    // A grid no window named yet is named after the window, so a screen reader says more
+    // than "table".
+    if (m_grid->accessibleName().isEmpty() && !windowTitle().isEmpty())
+        m_grid->setAccessibleName(windowTitle());
     m_statement.close();
     QString note;
     if (!canRead(&note)) {

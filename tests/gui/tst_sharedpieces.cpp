@@ -249,6 +249,10 @@ void SharedPiecesTest::keyboardReachesEveryButton()
     list.show();
     QVERIFY(QTest::qWaitForWindowActive(&list));
     QVERIFY(!list.grid()->tabKeyNavigation());
+    list.setWindowTitle(QStringLiteral("Учебные годы"));
+    list.readData();
+    QCOMPARE(list.grid()->accessibleName(), QStringLiteral("Учебные годы")); // more than "table"
+
     list.grid()->setFocus();
     QTest::keyClick(list.grid(), Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != list.grid());
