@@ -79,6 +79,7 @@ TFormStudentSize::TFormStudentSize(TDataSC *dataModule, QWidget *parent)
     promote->setText(QStringLiteral("▲"));
     promote->setFixedWidth(Widgets::scaled(promote, 28));
     Widgets::setHint(promote, QStringLiteral("Осуществить перевод, например 1 класс во 2, 2 в 3 и т.д."));
+    promote->setAccessibleName(QStringLiteral("Перевести в следующий класс"));
     connect(promote, &QToolButton::clicked, this, [this] { ActionGuard::run([this] { SpeedButton1Click(); }); });
 
     auto *left = new QWidget(this);

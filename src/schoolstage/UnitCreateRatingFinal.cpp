@@ -132,6 +132,8 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
     m_gender = radioGroup(this, filters, QStringLiteral("RadioGroup1"), QStringLiteral("Гендерный признак:"),
                           {QStringLiteral("ВСЕ"), QStringLiteral("Ж"), QStringLiteral("М")}, 0, &m_genderBox);
     Widgets::setHint(m_genderBox, QStringLiteral("Назначение гендерного признака"));
+    m_gender->button(1)->setAccessibleName(QStringLiteral("Женский"));
+    m_gender->button(2)->setAccessibleName(QStringLiteral("Мужской"));
     m_ovz = radioGroup(this, filters, QStringLiteral("RadioGroup2"), QStringLiteral("Наличие ограниченных возможностей здоровья:"),
                        {QStringLiteral("ВСЕ"), QStringLiteral("Нет ОВЗ"), QStringLiteral("Есть ОВЗ")}, 0, &m_ovzBox);
     connect(m_gender, &QButtonGroup::idToggled, this, [this](int, bool on) { if (on) filterChanged(); });

@@ -4,6 +4,7 @@
 #include "app/MainMenuTable.h"
 #include "app/UnitMainSC.h"
 #include "data/AUnitDataSC.h"
+#include "applications/UnitMaintainer.h"
 #include "data/SignIn.h"
 #include "participants/UnitMentorEdit.h"
 #include "participants/UnitPasswordEdit.h"
@@ -36,6 +37,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 // Every control a user operates in every window the menu opens says what it is to a screen
@@ -106,12 +108,22 @@ QString accessibleName(QWidget *widget)
     return face->text(QAccessible::Name).trimmed();
 }
 
-// "window title / objectName / class" of every operable control of `window` without a name.
+// A name says something: "...", "X", "▲" or ">" on a button says nothing to a screen reader
+// (a class number "5" among the classes does).
+bool saysSomething(const QString &name)
+{
+    if (name.size() == 1)
+        return name[0].isDigit();
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// "window title / objectName / class" of every operable control of `window` without a name
+// that says something.
 QStringList unnamedControls(QWidget *window, const QString &title)
 {
     QStringList unnamed;
     for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if (!isOperable(widget) || !accessibleName(widget).isEmpty())
+        if (!isOperable(widget) || saysSomething(accessibleName(widget)))
             continue;
         unnamed << title + QStringLiteral(" / ") + widget->objectName() + QStringLiteral(" / ")
                 + QString::fromLatin1(widget->metaObject()->className());
@@ -182,6 +194,8 @@ void AccessibleNamesTest::namesOfTheCheckItself()
     auto *named = new QPushButton(&window);
     named->setAccessibleName(QStringLiteral("Показать пароль"));
     new QPushButton(QStringLiteral("Закрыть"), &window);
+    auto *ellipsis = new QPushButton(QStringLiteral("..."), &window);
+    ellipsis->setObjectName(QStringLiteral("SpeedButton2"));
     auto *combo = new QComboBox(&window);
     combo->setEditable(true);
     combo->setAccessibleName(QStringLiteral("Класс"));
@@ -196,7 +210,7 @@ void AccessibleNamesTest::namesOfTheCheckItself()
     QCOMPARE(accessibleName(surname), QStringLiteral("Фамилия"));
     QCOMPARE(unnamedControls(&window, QStringLiteral("Окно")),
              (QStringList{QStringLiteral("Окно / Edit2 / QLineEdit"), QStringLiteral("Окно / DBGrid1 / QTableView"),
-                          QStringLiteral("Окно / SpeedButton1 / QPushButton"),
+                          QStringLiteral("Окно / SpeedButton1 / QPushButton"), QStringLiteral("Окно / SpeedButton2 / QPushButton"),
                           QStringLiteral("Окно / DBLookupComboBox1 / QComboBox")}));
     QCOMPARE(accessibleName(year), QStringLiteral("Учебный год:"));
     Q_UNUSED(lonely);
@@ -269,7 +283,9 @@ void AccessibleNamesTest::dialogsOfTheWindowsNameEveryControl()
     TDataSC &data = *m_program->dataModule();
     QVERIFY(SignIn::attempt(data, QStringLiteral("koordinator@school1.demo"), QStringLiteral("Demo2026!"))
             == SignIn::Result::Success);
+    MunicipalApplications applications(data);
     std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new TFormMaintainerEdit(applications, QStringLiteral("Новый сопровождающий")));
     dialogs.emplace_back(new TFormMentorEdit(data));
     dialogs.emplace_back(new TFormPasswordEdit(TFormPasswordEdit::Mode::Check, QStringLiteral("Иванов")));
     dialogs.emplace_back(new TFormPasswordEdit(TFormPasswordEdit::Mode::Set, QStringLiteral("Иванов")));
