@@ -13,6 +13,7 @@
 #include "schoolstage/UnitCreateRatingFinalEdit.h"
 #include "ui/UnitEditClassStudy.h"
 #include "ui/UnitSchoolMO.h"
+#include "ui/Widgets.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +55,7 @@ private Q_SLOTS:
     void cleanup();
 
     void namesOfTheCheckItself();
+    void labelBesideAFieldNamesIt();
     void everyMenuWindowNamesEveryControl();
     void dialogsOfTheWindowsNameEveryControl();
 
@@ -216,6 +220,43 @@ void AccessibleNamesTest::namesOfTheCheckItself()
     Q_UNUSED(lonely);
     Q_UNUSED(grid);
     Q_UNUSED(icon);
+}
+
+void AccessibleNamesTest::labelBesideAFieldNamesIt()
+{
+    // The label just before the field in its layout (nested rows too) becomes its buddy; a label
+    // that already names another field, one of another parent, or none at all names nothing.
+    QWidget window;
+    auto *rows = new QVBoxLayout(&window);
+    auto *row = new QHBoxLayout;
+    rows->addLayout(row);
+    auto *yearLabel = new QLabel(QStringLiteral("Учебный год:"), &window);
+    auto *year = new QComboBox(&window);
+    row->addWidget(yearLabel);
+    row->addWidget(year);
+    auto *stageLabel = new QLabel(QStringLiteral("Этап:"), &window);
+    auto *stage = new QLineEdit(&window);
+    auto *other = new QLineEdit(&window);
+    stageLabel->setBuddy(other);
+    rows->addWidget(stageLabel);
+    rows->addWidget(stage);
+    auto *first = new QLineEdit(&window);
+    rows->addWidget(first);
+    auto *form = new QFormLayout;
+    rows->addLayout(form);
+    auto *score = new QLineEdit(&window);
+    form->addRow(QStringLiteral("Проходной балл:"), score);
+
+    QCOMPARE(Widgets::labelOf(year), yearLabel);
+    QCOMPARE(yearLabel->buddy(), year);
+    QCOMPARE(accessibleName(year), QStringLiteral("Учебный год:"));
+    QCOMPARE(Widgets::labelOf(stage), nullptr);
+    QCOMPARE(stageLabel->buddy(), other);
+    QCOMPARE(Widgets::labelOf(first), nullptr);
+    QVERIFY(Widgets::labelOf(score));
+    QCOMPARE(accessibleName(score), QStringLiteral("Проходной балл:"));
+    QLineEdit alone;
+    QCOMPARE(Widgets::labelOf(&alone), nullptr); // no parent, no label
 }
 
 void AccessibleNamesTest::everyMenuWindowNamesEveryControl()
