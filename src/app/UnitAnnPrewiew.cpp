@@ -20,6 +20,7 @@ TFormAnnPrewiew::TFormAnnPrewiew(TDataSC *dataModule, QWidget *parent)
 
     m_richEdit = new QTextEdit(this);
     m_richEdit->setObjectName(QStringLiteral("RichEdit1"));
+    m_richEdit->setAccessibleName(QStringLiteral("Текст объявления"));
     m_richEdit->setReadOnly(true);
     m_richEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont tahoma(QStringLiteral("Tahoma"));

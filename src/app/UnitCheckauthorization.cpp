@@ -46,6 +46,7 @@ TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *p
     network->setObjectName(QStringLiteral("SpeedButton1"));
     network->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     Widgets::setHint(network, QStringLiteral("Выбор сети"));
+    network->setAccessibleName(QStringLiteral("Выбор сети"));
     connect(network, &QToolButton::clicked, this, [this] { ActionGuard::run([this] { SpeedButton1Click(); }); });
 
     QPushButton *ok = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Вход в кабинет"));

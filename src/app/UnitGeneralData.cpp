@@ -44,6 +44,7 @@ TFormGeneralData::TFormGeneralData(QWidget *parent)
     m_fields->addWidget(new QLabel(QStringLiteral("№ сотового телефона (На выбор:\r\nличный, любой другой контактный):"), this), 4, 0);
     m_phone = new QLineEdit(this);
     m_phone->setObjectName(QStringLiteral("EditPhone"));
+    m_phone->setAccessibleName(QStringLiteral("№ сотового телефона"));
     // "(+7)" is part of the value; "_" marks a place still empty.
     m_phone->setInputMask(QStringLiteral("(+7)0000000000;_"));
     m_phone->setPlaceholderText(QStringLiteral("10 последних цифр номера телефона"));

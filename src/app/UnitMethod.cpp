@@ -13,6 +13,7 @@ TFormMethod::TFormMethod(TDataSC *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormMethod"));
     setWindowTitle(QStringLiteral("Просмотр и скачивание методических, контрольно-измерительных материалов"));
+    setListName(QStringLiteral("Методические материалы"));
     resize(Widgets::scaled(this, 1047), Widgets::scaled(this, 299));
     Widgets::setHint(closeButton(), QStringLiteral("Завершить режим просмотра и загрузки методических материалов"));
     m_viewButton = addButton(QStringLiteral("BitBtn4"), QStringLiteral("Просмотр"),

@@ -166,6 +166,7 @@ TFormAppCreateEditReg::TFormAppCreateEditReg(TDataSC *dataModule, QWidget *paren
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormAppCreateEditReg"));
     setWindowTitle(QStringLiteral("Заявка на участие (проживание) в региональном этапе"));
+    setListName(QStringLiteral("Участники заявки"));
     resize(1250, 600);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно детализации"));
 

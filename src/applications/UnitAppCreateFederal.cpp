@@ -56,6 +56,7 @@ TFormAppCreateFederal::TFormAppCreateFederal(TDataSC *dataModule, QWidget *paren
     m_scoreLabel = new QLabel(QStringLiteral("Проходной балл:"), strip);
     m_score = new QLineEdit(strip);
     m_score->setObjectName(QStringLiteral("EditPassingScore"));
+    m_scoreLabel->setBuddy(m_score);
     m_score->setMaximumWidth(Widgets::scaled(m_score, 80));
     m_apply = Widgets::makeButton(strip, QStringLiteral("BitBtn2"), QStringLiteral("Применить к формированию списка"),
                                   QStringLiteral("Добавить в заявку всех, удовлетворяющих условию проходного балла"));

@@ -63,6 +63,7 @@ TFormAppExport::TFormAppExport(TDataSC *dataModule, QWidget *parent) : QWidget(p
     m_events->setObjectName(QStringLiteral("ComboBoxEdu"));
     Widgets::setHint(m_events, QStringLiteral("Выбор общеобразовательного мероприятия"));
     layout->addWidget(m_events);
+    Widgets::labelOf(m_events);
     m_form = makeChoice(this, layout, QStringLiteral("Форма заявки (отчета):"), "RadioGroupForm",
                         {QStringLiteral("Краткая"), QStringLiteral("Полная")}, 0,
                         QStringLiteral("Назначение формы отчета (заявки)"));

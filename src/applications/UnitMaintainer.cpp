@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,8 @@ TFormMaintainerEdit::TFormMaintainerEdit(MunicipalApplications &applications, co
     work->addWidget(m_placeOfWork, 1);
     auto *pick = Widgets::makeButton(this, QStringLiteral("BitBtnOO"), QStringLiteral("..."), QString());
     pick->setMaximumWidth(Widgets::scaled(this, 28));
+    Widgets::setHint(pick, QStringLiteral("Выбрать место работы из списка школ"));
+    pick->setAccessibleName(QStringLiteral("Выбрать место работы из списка школ"));
     connect(pick, &QPushButton::clicked, this, &TFormMaintainerEdit::choosePlaceOfWork);
     work->addWidget(pick);
 
@@ -97,6 +100,8 @@ TFormMaintainerEdit::TFormMaintainerEdit(MunicipalApplications &applications, co
     form->addRow(QStringLiteral("Имя:"), m_name);
     form->addRow(QStringLiteral("Отчество:"), m_patronymic);
     form->addRow(QStringLiteral("Место работы:"), work);
+    if (auto *caption = qobject_cast<QLabel *>(form->labelForField(work)))
+        caption->setBuddy(m_placeOfWork); // the row holds the button too: its caption names the field
     form->addRow(QStringLiteral("Должность:"), m_post);
     form->addRow(QStringLiteral("E-Mail:"), m_email);
     form->addRow(QStringLiteral("№ телефона:"), m_phone);
@@ -202,6 +207,7 @@ TFormMaintainer::TFormMaintainer(TDataSC *dataModule, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormMaintainer"));
     setWindowTitle(QStringLiteral("Формирование списка сопровождающих"));
+    setListName(QStringLiteral("Сопровождающие"));
     resize(1200, 560);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
 

@@ -67,6 +67,7 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
     m_model = new DiplomaListModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setAccessibleName(QStringLiteral("Участники регионального этапа"));
     m_grid->setModel(m_model);
     m_grid->setItemDelegateForColumn(DiplomaListModel::CheckOUT, new ChoiceDelegate(m_grid));
     // A double click toggles the choice, so editing starts from the keyboard or a second click.
@@ -121,6 +122,7 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Общеобразовательное мероприятие:"), this));
     layout->addWidget(m_events);
+    Widgets::labelOf(m_events);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
 

@@ -40,6 +40,7 @@ SurnameSearchWindow::SurnameSearchWindow(TDataSC *dataModule, const QString &sta
     auto *clear = Widgets::makeButton(this, QStringLiteral("BitBtn1X"), QStringLiteral("X"),
                                       QStringLiteral("Очистить поле ввода для поиска"));
     clear->setMaximumWidth(Widgets::scaled(clear, 32));
+    clear->setAccessibleName(QStringLiteral("Очистить поле поиска"));
     m_find = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Найти"),
                                  QStringLiteral("Найти всех участников удовлетворяющих условию поиска"));
     m_find->setEnabled(findAlwaysEnabled);
@@ -56,6 +57,7 @@ SurnameSearchWindow::SurnameSearchWindow(TDataSC *dataModule, const QString &sta
     // The label names the field for a screen reader, as its buddy.
     auto *searchLabel = new QLabel(QStringLiteral("Поиск участника по фамилии:"), this);
     searchLabel->setBuddy(m_search);
+    m_search->setAccessibleName(QStringLiteral("Поиск участника по фамилии"));
     top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
     top->addWidget(clear);
@@ -110,7 +112,8 @@ QVBoxLayout *SurnameSearchWindow::splitGrid(Qt::Orientation orientation, const Q
     delete layout()->replaceWidget(grid(), splitter);
     leftLayout->addWidget(grid(), 1);
     gridTitle->setBuddy(grid());
-    grid()->setAccessibleName(gridHeading);
+    // The grid is named by its heading, without the advice in brackets.
+    setListName(gridHeading.section(QStringLiteral(" ("), 0, 0).remove(QLatin1Char(':')).trimmed());
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -156,6 +159,7 @@ CountedSearchWindow::CountedSearchWindow(TDataSC *dataModule, const QString &sta
     auto *top = new QHBoxLayout;
     auto *searchLabel = new QLabel(QStringLiteral("Строка для поиска:"), this);
     searchLabel->setBuddy(m_search);
+    m_search->setAccessibleName(QStringLiteral("Строка для поиска"));
     top->addWidget(searchLabel);
     top->addWidget(m_search, 1);
     top->addWidget(m_searchButton);

@@ -18,6 +18,7 @@ TFormChangeClassPart::TFormChangeClassPart(TDataSC *dataModule, QWidget *parent)
     FormChangeClassPart = this;
     setObjectName(QStringLiteral("FormChangeClassPart"));
     setWindowTitle(QStringLiteral("Изменение класса участия (за какой класс будет выступать)"));
+    setListName(QStringLiteral("Заявки участников"));
     resize(Widgets::scaled(this, 1110), Widgets::scaled(this, 533));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирование класса участия"));
     setColumns({{QStringLiteral("id"), {}, 0, false},

@@ -23,6 +23,7 @@ TFormDeleteUser::TFormDeleteUser(TDataSC *dataModule, QWidget *parent)
     FormDeleteUser = this;
     setObjectName(QStringLiteral("FormDeleteUser"));
     setWindowTitle(QStringLiteral("Удаление пользователей из БД"));
+    setListName(QStringLiteral("Пользователи"));
     resize(Widgets::scaled(this, 1326), Widgets::scaled(this, 589));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
@@ -78,6 +79,7 @@ TFormBlockPart::TFormBlockPart(TDataSC *dataModule, QWidget *parent)
     FormBlockPart = this;
     setObjectName(QStringLiteral("FormBlockPart"));
     setWindowTitle(QStringLiteral("Блокировка участников"));
+    setListName(QStringLiteral("Участники"));
     resize(Widgets::scaled(this, 1100), Widgets::scaled(this, 548));
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
     setColumns({{QStringLiteral("id"), {}, 0, false},

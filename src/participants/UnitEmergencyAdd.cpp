@@ -100,6 +100,11 @@ TFormEmergencyAdd::TFormEmergencyAdd(TDataSC *dataModule, QWidget *parent)
         star->setMinimumWidth(Widgets::scaled(right, 10));
         row->addWidget(star);
         form->addRow(label, row);
+        // The field is named by its caption (the caption's buddy), a mandatory one says so.
+        if (auto *caption = qobject_cast<QLabel *>(form->itemAt(form->rowCount() - 1, QFormLayout::LabelRole)->widget()))
+            caption->setBuddy(control);
+        if (mandatory)
+            control->setAccessibleName(QString(label).remove(QLatin1Char(':')) + QStringLiteral(" (обязательное поле)"));
     };
     m_citizenship = textField(right, "Editcitizenship", 32, QStringLiteral("Ввод гражданства"), QStringLiteral("Ввод гражданства"));
     m_citizenship->setText(QStringLiteral("РФ"));

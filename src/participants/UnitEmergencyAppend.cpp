@@ -63,6 +63,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(TDataSC *dataModule, QWidget *parent)
     auto *generate = Widgets::makeButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("..."),
                                 QStringLiteral("Сгенерировать случайный пароль"));
     generate->setMaximumWidth(32);
+    generate->setAccessibleName(QStringLiteral("Сгенерировать случайный пароль"));
     fields->addWidget(generate, 4, 3);
     connect(generate, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { SpeedButton1Click(); }); });
 

@@ -23,6 +23,7 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
     FormListPartRegion = this;
     setObjectName(QStringLiteral("FormListPartRegion"));
     setWindowTitle(QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашей ОО по классам обучения"));
+    setListName(QStringLiteral("Список участников"));
     resize(Widgets::scaled(this, 932), Widgets::scaled(this, 649));
 
     auto *group = new QGroupBox(QStringLiteral("Класс обучения:"), this);

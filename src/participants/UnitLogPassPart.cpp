@@ -15,6 +15,7 @@ TFormLogPassPart::TFormLogPassPart(TDataSC *dataModule, QWidget *parent)
                            QStringLiteral("Логин Вы можете изменить непосредственно в таблице"), parent)
 {
     setWindowTitle(QStringLiteral("Логины и пароли участников"));
+    setListName(QStringLiteral("Логины участников"));
     addRowButton(addButton(QStringLiteral("BitBtn3"), QStringLiteral("Проверить"),
                            QStringLiteral("Проверить правильность пароля"), [this] { BitBtn3Click(); }));
     addRowButton(addButton(QStringLiteral("BitBtn4"), QStringLiteral("Назначить"),

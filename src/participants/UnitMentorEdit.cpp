@@ -87,7 +87,13 @@ TFormMentorEdit::TFormMentorEdit(TDataSC &dataModule, QWidget *parent) : QDialog
                                         QStringLiteral("Список ОО (школ) Вашего муниципального образования для выбора места работы"));
     connect(schools, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { chooseSchool(); }); });
     workRow->addWidget(schools);
+    schools->setAccessibleName(QStringLiteral("Выбрать место работы из списка школ"));
     form->addRow(QStringLiteral("Место работы:"), workRow);
+    // Rows that hold more than the field: their captions name the fields all the same.
+    if (auto *caption = qobject_cast<QLabel *>(form->labelForField(typeRow)))
+        caption->setBuddy(m_type);
+    if (auto *caption = qobject_cast<QLabel *>(form->labelForField(workRow)))
+        caption->setBuddy(m_placeOfwork);
     form->addRow(QStringLiteral("Должность:"), m_postWork);
     form->addRow(QStringLiteral("Телефон:"), m_phone);
     form->addRow(QStringLiteral("E_Mail:"), m_email);

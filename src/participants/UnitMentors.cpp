@@ -42,6 +42,7 @@ TFormMentors::TFormMentors(TDataSC *dataModule, QWidget *parent)
     QWidget *lower = panel->parentWidget();
     m_mentors = new GridModel(this);
     m_mentorGrid = GridView::make(lower, m_mentors, QStringLiteral("DBGrid2"));
+    m_mentorGrid->setAccessibleName(QStringLiteral("Наставники участника"));
     panel->addWidget(m_mentorGrid, 1);
     m_mentorColumns = {{QStringLiteral("id"), {}, 0, false},
                        {QStringLiteral("nameEdu"), QStringLiteral("Олимпиада"), 300},

@@ -13,6 +13,7 @@ TFormPIN::TFormPIN(TDataSC *dataModule, QWidget *parent)
                            QStringLiteral("PIN Вы можете изменить непосредственно в таблице"), parent)
 {
     setWindowTitle(QStringLiteral("PIN коды участников"));
+    setListName(QStringLiteral("PIN-коды участников"));
     addRowButton(addButton(QStringLiteral("BitBtn4"), QStringLiteral("Назначить"),
                            QStringLiteral("Назначить новый PIN"), [this] { BitBtn4Click(); }));
     placeNote();

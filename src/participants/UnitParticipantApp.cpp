@@ -116,6 +116,7 @@ TFormParticipantApp::TFormParticipantApp(TDataSC *dataModule, QWidget *parent)
     FormParticipantApp = this;
     setObjectName(QStringLiteral("FormParticipantApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД  подавшие заявки для участия в общеобразовательных мероприятиях"));
+    setListName(QStringLiteral("Кандидаты, подавшие заявки"));
     resize(Widgets::scaled(this, 917), Widgets::scaled(this, 519));
 }
 
@@ -125,5 +126,6 @@ TFormParticipantNoApp::TFormParticipantNoApp(TDataSC *dataModule, QWidget *paren
     FormParticipantNoApp = this;
     setObjectName(QStringLiteral("FormParticipantNoApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в общеобразовательных мероприятиях"));
+    setListName(QStringLiteral("Кандидаты, не подавшие заявки"));
     resize(Widgets::scaled(this, 776), Widgets::scaled(this, 574));
 }

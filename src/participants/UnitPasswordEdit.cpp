@@ -23,6 +23,7 @@ TFormPasswordEdit::TFormPasswordEdit(Mode mode, const QString &surname, QWidget 
     field()->setEchoMode(QLineEdit::Password);
     field()->setMaxLength(25);
     Widgets::setHint(field(), QStringLiteral("Поле для ввода пароля"));
+    field()->setAccessibleName(mode == Mode::Check ? QStringLiteral("Пароль для проверки") : QStringLiteral("Новый пароль"));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

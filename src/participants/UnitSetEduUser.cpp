@@ -27,10 +27,12 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("EditSurName"));
+    m_search->setAccessibleName(QStringLiteral("Поиск участника по фамилии"));
     Widgets::setHint(m_search, QStringLiteral("Веедите символы, входящие в фамилию и нажмите кнопку \"Найти\""));
     auto *clear = Widgets::makeButton(this, QStringLiteral("BitBtn1X"), QStringLiteral("X"),
                              QStringLiteral("Очистить поле ввода для поиска"));
     clear->setMaximumWidth(32);
+    clear->setAccessibleName(QStringLiteral("Очистить поле поиска"));
     m_find = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Найти"),
                         QStringLiteral("Найти всех участников удовлетворяющих условию поиска"));
     m_find->setEnabled(false);
@@ -62,12 +64,14 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
     leftLayout->addWidget(new QLabel(QStringLiteral("Список участников"), left));
     delete layout()->replaceWidget(grid(), splitter);
     leftLayout->addWidget(grid());
+    setListName(QStringLiteral("Список участников"));
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(new QLabel(QStringLiteral("Олимпиады"), right));
     m_olympiads = new QListWidget(right);
     m_olympiads->setObjectName(QStringLiteral("CheckListBox1"));
+    m_olympiads->setAccessibleName(QStringLiteral("Олимпиады"));
     Widgets::setHint(m_olympiads, QStringLiteral("Список доступных олимпиад"));
     rightLayout->addWidget(m_olympiads, 1);
     m_save = Widgets::makeButton(right, QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"),

@@ -21,6 +21,8 @@ UserSearchListWindow::UserSearchListWindow(TDataSC *dataModule, const QString &s
     auto *caption = new QLabel(QStringLiteral("Строка для поиска:"), this);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("Edit1"));
+    caption->setBuddy(m_search);
+    m_search->setAccessibleName(QStringLiteral("Строка для поиска"));
     m_search->setMaxLength(64);
     Widgets::setHint(m_search, QStringLiteral("Введите фамилию или часть символов фамилии"));
     m_searchButton = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Начать поиск"), QStringLiteral("Начать поиск в БД по введенным символам"));

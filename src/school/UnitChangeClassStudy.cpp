@@ -29,6 +29,7 @@ TFormChangeClassStudy::TFormChangeClassStudy(TDataSC *dataModule, QWidget *paren
 {
     setObjectName(QStringLiteral("FormChangeClassStudy"));
     setWindowTitle(QStringLiteral("Изменение класса обучения участника"));
+    setListName(QStringLiteral("Обучающиеся по классам"));
     // Wide enough for the scaled name column beside the class.
     resize(std::max(681, Widgets::scaled(this, 500) + Widgets::scaled(this, 90) + 60), 693);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно изменения класса обучения"));

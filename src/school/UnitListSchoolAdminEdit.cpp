@@ -92,6 +92,9 @@ TFormListSchoolAdminEdit::TFormListSchoolAdminEdit(QWidget *parent)
     layout->addWidget(m_email);
     layout->addWidget(new QLabel(QStringLiteral("№ телефона ОО:"), this));
     layout->addWidget(m_phone);
+    // Each field is named by the label above it.
+    for (QWidget *field : std::initializer_list<QWidget *>{m_name, m_fullName, m_adress, m_email, m_phone})
+        Widgets::labelOf(field);
     layout->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -18,6 +18,7 @@ TFormSchoolSubject::TFormSchoolSubject(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormSchoolSubject"));
     setWindowTitle(QStringLiteral("Количество поступивших заявок по классам и учебным годам от школьников для участия "
                                   "в общеобразовательных мероприятиях"));
+    setListName(QStringLiteral("Заявки по классам"));
     resize(875, 521);
     m_years = SchoolLookups::makeYearList(*dataModule, this);
     m_years->setMinimumWidth(Widgets::scaled(m_years, 145));

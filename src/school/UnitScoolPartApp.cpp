@@ -17,6 +17,7 @@ TFormScoolPartApp::TFormScoolPartApp(TDataSC *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormScoolPartApp"));
     setWindowTitle(QStringLiteral("Количество участников в олимпиадах по классам и, годам и этапам"));
+    setListName(QStringLiteral("Участники олимпиад по классам"));
     resize(892, 544);
     m_years = SchoolLookups::makeYearList(*dataModule, this);
     m_years->setMinimumWidth(Widgets::scaled(m_years, 145));

@@ -65,6 +65,7 @@ TFormStudentSize::TFormStudentSize(TDataSC *dataModule, QWidget *parent)
 
     m_model = new GridModel(this);
     m_grid = GridView::make(this, m_model, QStringLiteral("DBGrid1"));
+    m_grid->setAccessibleName(QStringLiteral("Численность обучающихся по классам"));
     m_grid->setItemDelegate(new CountDelegate(m_grid));
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -78,6 +79,7 @@ TFormStudentSize::TFormStudentSize(TDataSC *dataModule, QWidget *parent)
     promote->setText(QStringLiteral("▲"));
     promote->setFixedWidth(Widgets::scaled(promote, 28));
     Widgets::setHint(promote, QStringLiteral("Осуществить перевод, например 1 класс во 2, 2 в 3 и т.д."));
+    promote->setAccessibleName(QStringLiteral("Перевести в следующий класс"));
     connect(promote, &QToolButton::clicked, this, [this] { ActionGuard::run([this] { SpeedButton1Click(); }); });
 
     auto *left = new QWidget(this);

@@ -90,6 +90,7 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование окончательного рейтинга муниципального этапа"));
+    setListName(QStringLiteral("Рейтинг участников"));
     resize(1400, 800);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно детализированного рейтинга"));
     // Every new read of the list is ordered by score; a title click only re-sorts what is shown.
@@ -131,6 +132,8 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
     m_gender = radioGroup(this, filters, QStringLiteral("RadioGroup1"), QStringLiteral("Гендерный признак:"),
                           {QStringLiteral("ВСЕ"), QStringLiteral("Ж"), QStringLiteral("М")}, 0, &m_genderBox);
     Widgets::setHint(m_genderBox, QStringLiteral("Назначение гендерного признака"));
+    m_gender->button(1)->setAccessibleName(QStringLiteral("Женский"));
+    m_gender->button(2)->setAccessibleName(QStringLiteral("Мужской"));
     m_ovz = radioGroup(this, filters, QStringLiteral("RadioGroup2"), QStringLiteral("Наличие ограниченных возможностей здоровья:"),
                        {QStringLiteral("ВСЕ"), QStringLiteral("Нет ОВЗ"), QStringLiteral("Есть ОВЗ")}, 0, &m_ovzBox);
     connect(m_gender, &QButtonGroup::idToggled, this, [this](int, bool on) { if (on) filterChanged(); });
@@ -153,6 +156,10 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
     m_winnerMin = edit(QStringLiteral("EditWinnerMin"));
     m_winnerMax = edit(QStringLiteral("EditWinnerMax"));
     m_winner = edit(QStringLiteral("EditWinner"));
+    // The labels around the fields ("от", "до") say little alone: each field has its whole meaning.
+    m_winnerMin->setAccessibleName(QStringLiteral("Призёр: от (баллов)"));
+    m_winnerMax->setAccessibleName(QStringLiteral("Призёр: до (баллов)"));
+    m_winner->setAccessibleName(QStringLiteral("Победитель: от (баллов)"));
     panel->addWidget(new QLabel(QStringLiteral("Призер: от"), m_thresholdPanel));
     panel->addWidget(m_winnerMin);
     panel->addWidget(new QLabel(QStringLiteral("до"), m_thresholdPanel));

@@ -62,6 +62,7 @@ TFormCreateRatingFinalEdit::TFormCreateRatingFinalEdit(TDataSC &dataModule, cons
     layout->addWidget(status);
     layout->addWidget(name);
     layout->addLayout(fields);
+    Widgets::labelOf(m_result); // "Результат:" names the field
     layout->addLayout(buttons);
     Widgets::setFixedClientSize(this, 480, 200);
 }

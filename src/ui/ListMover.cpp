@@ -65,6 +65,12 @@ ListMover::ListMover(TDataSC &dataModule, const Side &left, const Side &right, c
         list.grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list.caption = new QLabel(side.caption, this);
         list.caption->setBuddy(list.grid);
+        // A screen reader names a grid by its accessible name only, never by its label.
+        QString listName = side.caption;
+        listName.remove(QLatin1Char('&'));
+        while (listName.endsWith(QLatin1Char(':')) || listName.endsWith(QLatin1Char(' ')))
+            listName.chop(1);
+        list.grid->setAccessibleName(listName);
         connect(list.grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, &list, rightList](int column) {
             ActionGuard::run([this, &list, rightList, column] {
                 const QString field = list.model->fieldName(column);
@@ -85,6 +91,11 @@ ListMover::ListMover(TDataSC &dataModule, const Side &left, const Side &right, c
     m_addAllButton = moverButton(this, QStringLiteral("SpeedButton2"), QStringLiteral(">>"), texts.addAllHint);
     m_removeAllButton = moverButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("<<"), texts.removeAllHint);
     m_removeButton = moverButton(this, QStringLiteral("SpeedButton4"), QStringLiteral("<"), texts.removeHint);
+    // The arrows say nothing to a screen reader: each is named after what it does.
+    m_addButton->setAccessibleName(QStringLiteral("Добавить выбранных"));
+    m_addAllButton->setAccessibleName(QStringLiteral("Добавить всех"));
+    m_removeAllButton->setAccessibleName(QStringLiteral("Убрать всех"));
+    m_removeButton->setAccessibleName(QStringLiteral("Убрать выбранных"));
     connect(m_addButton, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { addSelected(); }); });
     connect(m_addAllButton, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { addAll(); }); });
     connect(m_removeAllButton, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { removeAll(); }); });

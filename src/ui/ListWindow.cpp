@@ -6,6 +6,7 @@
 #include "Widgets.h"
 #include "data/AUnitDataSC.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,6 +74,19 @@ void ListWindow::setColumns(const QList<Column> &columns)
 {
     m_columns = columns;
     GridView::setColumns(m_model, columns);
+}
+
+void ListWindow::setListName(const QString &name)
+{
+    m_listNamed = true;
+    m_grid->setAccessibleName(name);
+}
+
+void ListWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && !m_listNamed)
+        m_grid->setAccessibleName(windowTitle());
 }
 
 void ListWindow::applyColumns()

@@ -78,6 +78,10 @@ protected:
     virtual void rowChanged(int) {}
 
     void setColumns(const QList<Column> &columns);
+    // What the grid lists, as a screen reader says it ("Список участников"); until a window
+    // gives it, the grid is named after the window's title.
+    void setListName(const QString &name);
+    void changeEvent(QEvent *event) override;
     // Row colours of the grid and the export (by default silver where isActive is 0).
     void setRowColours(const RowColours &colours);
     // Ctrl+click and Shift+click select several rows.
@@ -118,5 +122,6 @@ private:
     QLabel *m_noteLabel = nullptr;         // why the list is empty, when the filters say so
     QList<QPushButton *> m_rowButtons;
     QList<Column> m_columns;
+    bool m_listNamed = false; // the window gave the grid its name
     bool m_reading = false; // a re-read or sort reports the current row once, at its end
 };

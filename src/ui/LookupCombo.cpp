@@ -1,6 +1,7 @@
 #include "LookupCombo.h"
 
 #include "GridModel.h"
+#include "Widgets.h"
 #include "data/AUnitDataSC.h"
 
 #include <QKeyEvent>
@@ -15,6 +16,13 @@ LookupCombo::LookupCombo(TDataSC &dataModule, const QString &statementName, cons
     setModel(m_rows);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(this, &QComboBox::activated, this, [this] { Q_EMIT chosen(); });
+}
+
+bool LookupCombo::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish && accessibleName().isEmpty())
+        Widgets::labelOf(this);
+    return QComboBox::event(event);
 }
 
 void LookupCombo::setAllRow(const QString &text)

@@ -55,6 +55,9 @@ Q_SIGNALS:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
+    // Before it is first shown the list takes the label beside it as its own (Widgets::labelOf),
+    // so a screen reader says what it chooses; a window that names it explicitly keeps that.
+    bool event(QEvent *event) override;
 
 private:
     TDataSC &m_dataModule;

@@ -14,6 +14,7 @@ TFormSchoolMO::TFormSchoolMO(QWidget *parent)
     setWindowTitle(QStringLiteral("Список ОО (школ) Вашего муниципального образования для выбора места работы"));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("ListBox1"));
+    m_list->setAccessibleName(QStringLiteral("Список школ муниципального образования"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_choose = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Выбрать"), QStringLiteral("Выбрать ОО (школу)"));
     m_choose->setDefault(true);

@@ -2,6 +2,9 @@
 
 
 #include <QFontInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +16,47 @@ void Widgets::setHint(QWidget *widget, const QString &hint)
 {
     widget->setToolTip(hint);
     widget->setStatusTip(hint);
+}
+
+namespace {
+
+QLabel *labelBefore(QLayout *layout, QWidget *field)
+{
+    if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(field)))
+            return label;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == field) {
+            QLayoutItem *previous = i > 0 ? layout->itemAt(i - 1) : nullptr;
+            return previous ? qobject_cast<QLabel *>(previous->widget()) : nullptr;
+        }
+        if (item->layout()) {
+            if (QLabel *label = labelBefore(item->layout(), field))
+                return label;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QLabel *Widgets::labelOf(QWidget *field)
+{
+    QWidget *parent = field->parentWidget();
+    if (!parent)
+        return nullptr;
+    for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == field)
+            return label;
+    }
+    QLabel *label = parent->layout() ? labelBefore(parent->layout(), field) : nullptr;
+    // Only a label beside the field in the same parent, and not another field's, names it.
+    if (!label || label->parentWidget() != parent || label->buddy())
+        return nullptr;
+    label->setBuddy(field);
+    return label;
 }
 
 QPushButton *Widgets::makeButton(QWidget *parent, const QString &objectName, const QString &caption, const QString &hint)

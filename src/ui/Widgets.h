@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -12,6 +13,11 @@ namespace Widgets {
 void setHint(QWidget *widget, const QString &hint);
 
 QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption, const QString &hint);
+
+// The label of a field, as a screen reader says it and as its Alt shortcut moves to it: the
+// label whose buddy the field is, else the label just before the field in the layout that holds
+// it (it becomes the field's buddy then); nullptr when there is none.
+QLabel *labelOf(QWidget *field);
 
 // Sizes in the system's descriptions are pixels for a small 8-point font. Scaled by the font
 // the widget uses, what they were made to show fits again.
