@@ -64,12 +64,19 @@ COORD_PASSWORD = "Region2026!"
 PUPIL_PASSWORD = "Pupil2026"
 EXPERT_PASSWORD = "Expert2026"
 
-MALE = """Александр Алексей Андрей Артём Арсений Богдан Вадим Владимир Глеб Георгий Даниил
-Денис Дмитрий Егор Захар Иван Игорь Илья Кирилл Константин Лев Максим Марк Матвей Мирон
-Михаил Никита Николай Павел Роман Савелий Сергей Степан Тимофей Тимур Фёдор Ярослав""".split()
-FEMALE = """Алина Алиса Александра Анастасия Анна Арина Варвара Валерия Василиса Вера
-Вероника Виктория Дарья Диана Ева Екатерина Елизавета Есения Злата Кира Ксения Маргарита
-Мария Милана Мирослава Надежда Олеся Полина София Софья Таисия Ульяна Юлия Яна""".split()
+# The demo's first names, so that a pupil of the region reads like one of the demo.
+def _demo_module():
+    import importlib.util
+    spec = importlib.util.spec_from_file_location(
+        "make_demo", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-demo.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+_demo = _demo_module()
+MALE = _demo.MALE_NAMES
+FEMALE = _demo.FEMALE_NAMES
 PATRONYMICS = [("Александрович", "Александровна"), ("Алексеевич", "Алексеевна"),
                ("Андреевич", "Андреевна"), ("Васильевич", "Васильевна"),
                ("Викторович", "Викторовна"), ("Владимирович", "Владимировна"),
