@@ -33,14 +33,12 @@ bool KevranApplication::notify(QObject *receiver, QEvent *event)
 ProgramSession::ProgramSession(const ProfileTable &profiles, WindowMemory *memory, const std::optional<TlsSettings> &tls)
 {
     m_mainWindow = std::make_unique<TFormMainSC>();
-    FormMainSC = m_mainWindow.get();
     // The logo the main window shows is the windows' icon too: drawn once at start-up, not twice.
     if (const auto *logo = m_mainWindow->findChild<QLabel *>(QStringLiteral("Image2")))
         QApplication::setWindowIcon(QIcon(logo->pixmap()));
     else
         QApplication::setWindowIcon(QIcon(Pictures::logo()));
     m_dataModule = std::make_unique<TDataSC>(profiles);
-    DataSC = m_dataModule.get();
     if (tls)
         m_dataModule->setTls(*tls);
     m_mainWindow->setDataModule(m_dataModule.get());
@@ -57,5 +55,4 @@ ProgramSession::~ProgramSession()
 {
     // The windows go before the data module whose statements they use.
     m_mainWindow.reset();
-    DataSC = nullptr;
 }

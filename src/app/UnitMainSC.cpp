@@ -8,7 +8,6 @@
 #include "UnitCheckauthorization.h"
 #include "UnitNetSelect.h"
 #include "WindowMemory.h"
-#include "WindowsNotBuilt.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "data/MenuPermissions.h"
@@ -32,7 +31,6 @@
 
 #include <algorithm>
 
-QPointer<TFormMainSC> FormMainSC;
 
 namespace {
 
@@ -294,19 +292,19 @@ QRect TFormMainSC::childWindowPlace(QSize outerSize, int opened) const
     return {QPoint(x, y), size};
 }
 
-TFormMainSC::MenuItemState TFormMainSC::menuItemState(const QString &id) const
+bool TFormMainSC::handlesMenuItem(const QString &id) const
 {
     static const QStringList ownHandlers = {QStringLiteral("N2"), QStringLiteral("N157"), QStringLiteral("N3"),
                                             QStringLiteral("N132"), QStringLiteral("N133"), QStringLiteral("N134"),
                                             QStringLiteral("N135"), QStringLiteral("N136")};
     if (ownHandlers.contains(id) || m_commands.contains(id))
-        return MenuItemState::Built;
+        return true;
     for (const MainMenuEntry &entry : MainMenuTable::entries()) {
         if (id == QLatin1String(entry.id) && entry.windowClass
             && m_childFactories.contains(QString::fromLatin1(entry.windowClass)))
-            return MenuItemState::Built;
+            return true;
     }
-    return WindowsNotBuilt::contains(id) ? MenuItemState::NotBuiltYet : MenuItemState::Missing;
+    return false;
 }
 
 void TFormMainSC::registerCommand(const QString &id, Command command)
@@ -335,7 +333,7 @@ void TFormMainSC::runMenuCommand(const QString &id, const QString &caption, cons
         else if (windowClass && m_childFactories.contains(QString::fromLatin1(windowClass)))
             openChildWindow(QString::fromLatin1(windowClass));
         else
-            Messages::information(WindowsNotBuilt::message(QString(caption).remove(QLatin1Char('&'))));
+            qWarning("menu item %s (%s) has nothing registered", qPrintable(id), qPrintable(caption));
     });
 }
 

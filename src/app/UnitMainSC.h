@@ -35,10 +35,8 @@ public:
     QWidget *openChildWindow(const QString &windowClass);
     // A menu command that is not a child window (a modal dialog, a web page), by identifier.
     void registerCommand(const QString &id, Command command);
-    // Whether choosing a menu item does something: it has a handler, a command or a registered
-    // window; or its window is on the list of those not built yet.
-    enum class MenuItemState { Built, NotBuiltYet, Missing };
-    MenuItemState menuItemState(const QString &id) const;
+    // Whether choosing a menu item does something: it has a handler, a command or a registered window.
+    bool handlesMenuItem(const QString &id) const;
 
     void enableMenu(bool EnableItem);
     void Permission();
@@ -94,4 +92,3 @@ private:
     bool m_shown = false;
 };
 
-extern QPointer<TFormMainSC> FormMainSC;

@@ -22,6 +22,5 @@ target_sources(kevran_ui PRIVATE
     app/UnitMethod.h app/UnitMethod.cpp
     app/About.h app/About.cpp
     app/ElidedLabel.h app/ElidedLabel.cpp
-    app/WindowsNotBuilt.h app/WindowsNotBuilt.cpp
     app/Translations.h app/Translations.cpp
 )

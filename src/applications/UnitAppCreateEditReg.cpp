@@ -20,8 +20,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QPointer<TFormAppCreateEditReg> FormAppCreateEditReg;
-QPointer<TFormAppCreateEditRegEdit> FormAppCreateEditRegEdit;
 
 namespace {
 
@@ -41,7 +39,6 @@ QDateEdit *makeDate(QWidget *parent, const char *name, const QString &hint)
 
 TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(TDataSC &dataModule, QWidget *parent) : QDialog(parent)
 {
-    FormAppCreateEditRegEdit = this;
     setObjectName(QStringLiteral("FormAppCreateEditRegEdit"));
     setWindowTitle(QStringLiteral("Изменение реквизитов заявки"));
 
@@ -162,7 +159,6 @@ void TFormAppCreateEditRegEdit::accept()
 TFormAppCreateEditReg::TFormAppCreateEditReg(TDataSC *dataModule, QWidget *parent)
     : ListWindow(dataModule, QStringLiteral("GETcreateAppEdit"), parent), m_applications(*dataModule)
 {
-    FormAppCreateEditReg = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormAppCreateEditReg"));
     setWindowTitle(QStringLiteral("Заявка на участие (проживание) в региональном этапе"));

@@ -62,5 +62,3 @@ private:
     LookupCombo *m_events = nullptr; // DBLookupComboBox1 over GETsubject
 };
 
-extern QPointer<TFormAppCreateEditReg> FormAppCreateEditReg;
-extern QPointer<TFormAppCreateEditRegEdit> FormAppCreateEditRegEdit;

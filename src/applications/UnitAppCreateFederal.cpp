@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<TFormAppCreateFederal> FormAppCreateFederal;
 
 namespace {
 
@@ -32,7 +31,6 @@ QList<int> ids(const GridModel &list, const QList<int> &rows)
 TFormAppCreateFederal::TFormAppCreateFederal(TDataSC *dataModule, QWidget *parent)
     : QWidget(parent), m_dataModule(*dataModule), m_applications(*dataModule)
 {
-    FormAppCreateFederal = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormAppCreateFederal"));
     setWindowTitle(QStringLiteral("Формирование списка (заявки) на участие в мероприятиях муниципального этапа"));

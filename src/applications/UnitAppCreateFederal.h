@@ -42,4 +42,3 @@ private:
     ListMover *m_mover;
 };
 
-extern QPointer<TFormAppCreateFederal> FormAppCreateFederal;

@@ -24,7 +24,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QPointer<TFormAppExport> FormAppExport;
 
 namespace {
 
@@ -51,7 +50,6 @@ QButtonGroup *makeChoice(QWidget *parent, QVBoxLayout *layout, const QString &ca
 
 TFormAppExport::TFormAppExport(TDataSC *dataModule, QWidget *parent) : QWidget(parent), m_dataModule(*dataModule)
 {
-    FormAppExport = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormAppExport"));
     setWindowTitle(QStringLiteral("Экспорт заявок"));

@@ -47,4 +47,3 @@ private:
     QString m_savedPath;
 };
 
-extern QPointer<TFormAppExport> FormAppExport;

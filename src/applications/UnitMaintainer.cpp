@@ -24,8 +24,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QPointer<TFormMaintainer> FormMaintainer;
-QPointer<TFormMaintainerEdit> FormMaintainerEdit;
 
 namespace {
 
@@ -57,7 +55,6 @@ QDateEdit *makeDate(QWidget *parent, const char *name, const QString &hint)
 TFormMaintainerEdit::TFormMaintainerEdit(MunicipalApplications &applications, const QString &title, QWidget *parent)
     : QDialog(parent), m_applications(applications)
 {
-    FormMaintainerEdit = this;
     setObjectName(QStringLiteral("FormMaintainerEdit"));
     setWindowTitle(title);
     auto *form = new QFormLayout;
@@ -203,7 +200,6 @@ void TFormMaintainerEdit::choosePlaceOfWork()
 TFormMaintainer::TFormMaintainer(TDataSC *dataModule, QWidget *parent)
     : ListWindow(dataModule, QStringLiteral("Maintainer"), parent), m_applications(*dataModule)
 {
-    FormMaintainer = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormMaintainer"));
     setWindowTitle(QStringLiteral("Формирование списка сопровождающих"));

@@ -66,5 +66,3 @@ private:
     MunicipalApplications m_applications;
 };
 
-extern QPointer<TFormMaintainer> FormMaintainer;
-extern QPointer<TFormMaintainerEdit> FormMaintainerEdit;

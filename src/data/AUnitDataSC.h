@@ -128,5 +128,3 @@ private:
     StatementHook m_statementHook;
 };
 
-// The program's data module, created at start-up.
-extern TDataSC *DataSC;

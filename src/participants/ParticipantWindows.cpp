@@ -44,12 +44,13 @@ void registerParticipantWindows(TFormMainSC &mainWindow, TDataSC &dataModule)
     // The success report is a window of its own beside the main window, opened once. The main
     // window owns it: it closes with a new sign-in and with the program.
     mainWindow.registerCommand(QStringLiteral("N37"), [&dataModule, &mainWindow] {
-        if (!FormPrizeWinner01) {
-            auto *report = new TFormPrizeWinner01(&dataModule, &mainWindow);
+        auto *report = mainWindow.findChild<TFormPrizeWinner01 *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!report) {
+            report = new TFormPrizeWinner01(&dataModule, &mainWindow);
             report->setWindowFlag(Qt::Window);
         }
-        FormPrizeWinner01->show();
-        FormPrizeWinner01->raise();
-        FormPrizeWinner01->activateWindow();
+        report->show();
+        report->raise();
+        report->activateWindow();
     });
 }

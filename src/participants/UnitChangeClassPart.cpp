@@ -10,12 +10,10 @@
 
 #include <QPushButton>
 
-QPointer<TFormChangeClassPart> FormChangeClassPart;
 
 TFormChangeClassPart::TFormChangeClassPart(TDataSC *dataModule, QWidget *parent)
     : SurnameSearchWindow(dataModule, QStringLiteral("searchUserPart"), false, parent)
 {
-    FormChangeClassPart = this;
     setObjectName(QStringLiteral("FormChangeClassPart"));
     setWindowTitle(QStringLiteral("Изменение класса участия (за какой класс будет выступать)"));
     setListName(QStringLiteral("Заявки участников"));

@@ -25,4 +25,3 @@ private:
     QPushButton *m_change;
 };
 
-extern QPointer<TFormChangeClassPart> FormChangeClassPart;

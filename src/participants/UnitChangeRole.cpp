@@ -10,7 +10,6 @@
 
 #include <QPushButton>
 
-QPointer<TFormChangeRole> FormChangeRole;
 
 namespace {
 constexpr int coordinatorRole = 7;
@@ -19,7 +18,6 @@ constexpr int coordinatorRole = 7;
 TFormChangeRole::TFormChangeRole(TDataSC *dataModule, QWidget *parent)
     : CountedSearchWindow(dataModule, QStringLiteral("GETchangeRole"), QStringLiteral("GETcountChangeRole"), 2000, parent)
 {
-    FormChangeRole = this;
     setObjectName(QStringLiteral("FormChangeRole"));
     setWindowTitle(QStringLiteral("Изменение роли пользователя АИС"));
     setListName(QStringLiteral("Пользователи"));

@@ -24,4 +24,3 @@ private:
     QPushButton *m_change;
 };
 
-extern QPointer<TFormChangeRole> FormChangeRole;

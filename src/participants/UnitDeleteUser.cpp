@@ -9,8 +9,6 @@
 
 #include <QPushButton>
 
-QPointer<TFormDeleteUser> FormDeleteUser;
-QPointer<TFormBlockPart> FormBlockPart;
 
 namespace {
 const QString notYourself = QStringLiteral("Свою собственную учетную запись удалить или заблокировать нельзя:\n\r"
@@ -20,7 +18,6 @@ const QString notYourself = QStringLiteral("Свою собственную уч
 TFormDeleteUser::TFormDeleteUser(TDataSC *dataModule, QWidget *parent)
     : CountedSearchWindow(dataModule, QStringLiteral("GETDeleteUser"), QStringLiteral("GETcountDeleteUser"), 998, parent)
 {
-    FormDeleteUser = this;
     setObjectName(QStringLiteral("FormDeleteUser"));
     setWindowTitle(QStringLiteral("Удаление пользователей из БД"));
     setListName(QStringLiteral("Пользователи"));
@@ -76,7 +73,6 @@ void TFormDeleteUser::deleteClick()
 TFormBlockPart::TFormBlockPart(TDataSC *dataModule, QWidget *parent)
     : CountedSearchWindow(dataModule, QStringLiteral("GETblockPart"), QStringLiteral("countBlockPart"), 998, parent)
 {
-    FormBlockPart = this;
     setObjectName(QStringLiteral("FormBlockPart"));
     setWindowTitle(QStringLiteral("Блокировка участников"));
     setListName(QStringLiteral("Участники"));

@@ -40,5 +40,3 @@ private:
     QPushButton *m_toggle;
 };
 
-extern QPointer<TFormDeleteUser> FormDeleteUser;
-extern QPointer<TFormBlockPart> FormBlockPart;

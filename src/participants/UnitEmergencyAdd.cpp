@@ -20,7 +20,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QPointer<TFormEmergencyAdd> FormEmergencyAdd;
 
 namespace {
 
@@ -77,7 +76,6 @@ QDateEdit *datePicker(QWidget *parent, const char *name, const QString &hint)
 TFormEmergencyAdd::TFormEmergencyAdd(TDataSC *dataModule, QWidget *parent)
     : SurnameSearchWindow(dataModule, QStringLiteral("searchUser4"), true, parent)
 {
-    FormEmergencyAdd = this;
     setObjectName(QStringLiteral("FormEmergencyAdd"));
     setWindowTitle(QStringLiteral("Дополнительные сведения об участнике"));
     resize(Widgets::scaled(this, 1119), Widgets::scaled(this, 586));

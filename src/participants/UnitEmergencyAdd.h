@@ -51,4 +51,3 @@ private:
     QString m_pupilName;
 };
 
-extern QPointer<TFormEmergencyAdd> FormEmergencyAdd;

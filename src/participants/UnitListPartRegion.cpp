@@ -15,12 +15,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QPointer<TFormListPartRegion> FormListPartRegion;
 
 TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
     : ListWindow(dataModule, QStringLiteral("GETListPartRegion"), parent)
 {
-    FormListPartRegion = this;
     setObjectName(QStringLiteral("FormListPartRegion"));
     setWindowTitle(QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашей ОО по классам обучения"));
     setListName(QStringLiteral("Список участников"));

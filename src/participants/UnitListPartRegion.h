@@ -31,4 +31,3 @@ private:
     QButtonGroup *m_classes = nullptr;
 };
 
-extern QPointer<TFormListPartRegion> FormListPartRegion;

@@ -17,14 +17,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QPointer<TFormMentors> FormMentors;
 
 static const QString noOlympiads = QStringLiteral("Для этого участника необходимо назначить олимпиады");
 
 TFormMentors::TFormMentors(TDataSC *dataModule, QWidget *parent)
     : SurnameSearchWindow(dataModule, QStringLiteral("searchUser4mentors"), false, parent)
 {
-    FormMentors = this;
     setObjectName(QStringLiteral("FormMentors"));
     setWindowTitle(QStringLiteral("Изменение сведений о наставниках участников в соответствии с выбранными олимпиадами"));
     resize(Widgets::scaled(this, 1095), Widgets::scaled(this, 622));

@@ -41,4 +41,3 @@ private:
     int m_pupilRow = -1;
 };
 
-extern QPointer<TFormMentors> FormMentors;

@@ -14,8 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-QPointer<TFormParticipantApp> FormParticipantApp;
-QPointer<TFormParticipantNoApp> FormParticipantNoApp;
 
 AppliedListWindow::AppliedListWindow(TDataSC *dataModule, bool applied, QWidget *parent)
     : ListWindow(dataModule, applied ? QStringLiteral("ParticipantApp") : QStringLiteral("ParticipantNoApp"), parent),
@@ -113,7 +111,6 @@ void AppliedListWindow::exportClick()
 TFormParticipantApp::TFormParticipantApp(TDataSC *dataModule, QWidget *parent)
     : AppliedListWindow(dataModule, true, parent)
 {
-    FormParticipantApp = this;
     setObjectName(QStringLiteral("FormParticipantApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД  подавшие заявки для участия в общеобразовательных мероприятиях"));
     setListName(QStringLiteral("Кандидаты, подавшие заявки"));
@@ -123,7 +120,6 @@ TFormParticipantApp::TFormParticipantApp(TDataSC *dataModule, QWidget *parent)
 TFormParticipantNoApp::TFormParticipantNoApp(TDataSC *dataModule, QWidget *parent)
     : AppliedListWindow(dataModule, false, parent)
 {
-    FormParticipantNoApp = this;
     setObjectName(QStringLiteral("FormParticipantNoApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в общеобразовательных мероприятиях"));
     setListName(QStringLiteral("Кандидаты, не подавшие заявки"));

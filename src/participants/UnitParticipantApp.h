@@ -47,5 +47,3 @@ public:
     explicit TFormParticipantNoApp(TDataSC *dataModule, QWidget *parent = nullptr);
 };
 
-extern QPointer<TFormParticipantApp> FormParticipantApp;
-extern QPointer<TFormParticipantNoApp> FormParticipantNoApp;

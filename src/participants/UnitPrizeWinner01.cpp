@@ -15,12 +15,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<TFormPrizeWinner01> FormPrizeWinner01;
 
 TFormPrizeWinner01::TFormPrizeWinner01(TDataSC *dataModule, QWidget *parent)
     : QWidget(parent), m_dataModule(*dataModule)
 {
-    FormPrizeWinner01 = this;
     setObjectName(QStringLiteral("FormPrizeWinner01"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка победителей (призеров) и их история участия по годам, этапам, олимпиадам ВСОШ"));

@@ -35,4 +35,3 @@ private:
     QString m_savedPath;
 };
 
-extern QPointer<TFormPrizeWinner01> FormPrizeWinner01;

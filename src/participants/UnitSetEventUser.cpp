@@ -13,12 +13,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-QPointer<TFormSetEventUser> FormSetEventUser;
 
 TFormSetEventUser::TFormSetEventUser(TDataSC *dataModule, QWidget *parent)
     : SurnameSearchWindow(dataModule, QStringLiteral("searchUser4SetEduu"), false, parent), m_choice(*dataModule)
 {
-    FormSetEventUser = this;
     setObjectName(QStringLiteral("FormSetEventUser"));
     setWindowTitle(QStringLiteral("Заявки школьников на участие в региональных мероприятиях"));
     resize(Widgets::scaled(this, 1437), Widgets::scaled(this, 559));

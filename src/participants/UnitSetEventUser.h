@@ -36,4 +36,3 @@ private:
     QString m_pupilName;
 };
 
-extern QPointer<TFormSetEventUser> FormSetEventUser;

@@ -90,19 +90,20 @@ void ListPartRegionTest::opensFromMenuOnClass11()
     program.mainWindow()->enableMenu(true);
     program.mainWindow()->findChild<QAction *>(QStringLiteral("N16"))->trigger();
     QCOMPARE(program.mainWindow()->mdiArea()->subWindowList().size(), 1);
-    QVERIFY(FormListPartRegion);
-    QCOMPARE(FormListPartRegion->selectedClass(), 11);
-    QVERIFY(FormListPartRegion->findChild<QRadioButton *>(QStringLiteral("RadioGroup1Item10"))->isChecked());
+    auto *window = qobject_cast<TFormListPartRegion *>(program.mainWindow()->mdiArea()->subWindowList().front()->widget());
+    QVERIFY(window);
+    QCOMPARE(window->selectedClass(), 11);
+    QVERIFY(window->findChild<QRadioButton *>(QStringLiteral("RadioGroup1Item10"))->isChecked());
     const int expected = scalar(QStringLiteral(
         "SELECT COUNT(*) FROM `tav_users` A JOIN `tav_users4add` B ON A.`id`=B.`usersID` "
         "WHERE A.`schoolID`=12 AND A.`roleID`=4 AND B.`classStudy`=11"));
     QVERIFY(expected > 0);
-    QCOMPARE(FormListPartRegion->model()->rowCount(), expected);
-    QCOMPARE(FormListPartRegion->GETcountRecord(), expected);
-    QTableView *grid = FormListPartRegion->grid();
-    QVERIFY(grid->isColumnHidden(FormListPartRegion->model()->fieldColumn(QStringLiteral("id"))));
-    QVERIFY(grid->isColumnHidden(FormListPartRegion->model()->fieldColumn(QStringLiteral("isActive"))));
-    QCOMPARE(FormListPartRegion->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ФИО участника"));
+    QCOMPARE(window->model()->rowCount(), expected);
+    QCOMPARE(window->GETcountRecord(), expected);
+    QTableView *grid = window->grid();
+    QVERIFY(grid->isColumnHidden(window->model()->fieldColumn(QStringLiteral("id"))));
+    QVERIFY(grid->isColumnHidden(window->model()->fieldColumn(QStringLiteral("isActive"))));
+    QCOMPARE(window->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ФИО участника"));
 }
 
 void ListPartRegionTest::emptyClassDisablesRowButtons()

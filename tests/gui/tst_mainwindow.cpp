@@ -7,7 +7,6 @@
 #include "app/UnitAnnPrewiew.h"
 #include "app/UnitCheckauthorization.h"
 #include "app/UnitMainSC.h"
-#include "app/WindowsNotBuilt.h"
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
 #include "data/SignIn.h"
@@ -15,6 +14,7 @@
 #include "school/UnitStudentSize.h"
 #include "ui/Widgets.h"
 
+#include <QPointer>
 #include <QDialogButtonBox>
 #include <QEnterEvent>
 #include <QLabel>
@@ -61,8 +61,7 @@ private Q_SLOTS:
     void hintLineFollowsHints();
     void logoIsCentredOnTheWindow();
     void lostConnectionTurnsLampRedAndNetworkChoiceReconnects();
-    void everyMenuItemIsBuiltOrListedAsNotBuiltYet();
-    void itemWithoutItsWindowSaysSo();
+    void everyMenuItemDoesSomething();
     void longHintNeverWidensTheWindow();
     void childWindowsOpenAtTheirSizeInsideTheClientArea();
     void standardButtonsSpeakRussian();
@@ -355,20 +354,25 @@ void MainWindowTest::successReportClosesWithSessionAndProgram()
     TFormMainSC *window = m_program->mainWindow();
     signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
     window->findChild<QAction *>(QStringLiteral("N37"))->trigger();
-    QVERIFY(FormPrizeWinner01);
-    QVERIFY(FormPrizeWinner01->isWindow());
-    QCOMPARE(FormPrizeWinner01->parentWidget(), window); // owned by the main window
-    QVERIFY(FormPrizeWinner01->isVisible());
+    QPointer<QWidget> report = window->findChild<QWidget *>(QStringLiteral("FormPrizeWinner01"));
+    QVERIFY(report);
+    QVERIFY(report->isWindow());
+    QCOMPARE(report->parentWidget(), window); // owned by the main window
+    QVERIFY(report->isVisible());
+    // Chosen again, the menu item brings the same window forward.
+    window->findChild<QAction *>(QStringLiteral("N37"))->trigger();
+    QCOMPARE(window->findChildren<QWidget *>(QStringLiteral("FormPrizeWinner01")).size(), 1);
     // A new sign-in closes it with the child windows.
     signIn(QStringLiteral("ghost@test.ru"), coordinatorPassword, false);
-    QTRY_VERIFY(!FormPrizeWinner01);
+    QTRY_VERIFY(!report);
 
     // Closing the main window closes it too: nothing is left to keep the program running.
     signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
     window->findChild<QAction *>(QStringLiteral("N37"))->trigger();
-    QVERIFY(FormPrizeWinner01 && FormPrizeWinner01->isVisible());
+    report = window->findChild<QWidget *>(QStringLiteral("FormPrizeWinner01"));
+    QVERIFY(report && report->isVisible());
     window->findChild<QAction *>(QStringLiteral("N3"))->trigger();
-    QTRY_VERIFY(!FormPrizeWinner01);
+    QTRY_VERIFY(!report);
     QVERIFY(!window->isVisible());
 }
 
@@ -514,42 +518,19 @@ void MainWindowTest::lostConnectionTurnsLampRedAndNetworkChoiceReconnects()
     QCOMPARE(m_program->dataModule()->userID, 910001);
 }
 
-void MainWindowTest::everyMenuItemIsBuiltOrListedAsNotBuiltYet()
+void MainWindowTest::everyMenuItemDoesSomething()
 {
-    // Every item does something or says its window is not built yet; an item whose window has
-    // been registered must leave the list (app/WindowsNotBuilt.cpp).
+    // Every item has a handler of the main window, a registered command or a registered window.
     TFormMainSC *window = m_program->mainWindow();
-    QStringList missing, stillListed;
+    QStringList missing;
     for (const MainMenuEntry &entry : MainMenuTable::entries()) {
         if (entry.level == 0 || !entry.caption)
             continue;
         const QString id = QString::fromLatin1(entry.id);
-        const TFormMainSC::MenuItemState state = window->menuItemState(id);
-        if (state == TFormMainSC::MenuItemState::Missing)
+        if (!window->handlesMenuItem(id))
             missing << id;
-        if (state == TFormMainSC::MenuItemState::Built && WindowsNotBuilt::contains(id))
-            stillListed << id;
     }
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("neither registered nor listed as not built: ") + missing.join(u' ')));
-    QVERIFY2(stillListed.isEmpty(), qPrintable(QStringLiteral("registered, remove from WindowsNotBuilt: ") + stillListed.join(u' ')));
-    for (const char *id : WindowsNotBuilt::items())
-        QVERIFY2(TFormMainSC::FindMnuItem(window->menuBar(), QString::fromLatin1(id)), id);
-}
-
-void MainWindowTest::itemWithoutItsWindowSaysSo()
-{
-    if (WindowsNotBuilt::items().empty())
-        QSKIP("every menu item has its window");
-    TFormMainSC *window = m_program->mainWindow();
-    const char *id = WindowsNotBuilt::items().front();
-    QAction *item = window->findChild<QAction *>(QString::fromLatin1(id));
-    QVERIFY(item);
-    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
-    item->trigger();
-    QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Information),
-             QStringList{WindowsNotBuilt::message(item->text())});
-    QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Information).first().startsWith(QStringLiteral("Раздел «")));
-    QVERIFY(window->mdiArea()->subWindowList().isEmpty());
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("nothing registered for: ") + missing.join(u' ')));
 }
 
 void MainWindowTest::longHintNeverWidensTheWindow()
