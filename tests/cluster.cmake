@@ -41,7 +41,7 @@ function(kevran_cluster_test name)
 endfunction()
 
 kevran_cluster_test(tst_catalogue_cluster SOURCES db/tst_catalogue.cpp)
-kevran_cluster_test(tst_allornothing_cluster SOURCES db/tst_allornothing.cpp)
+kevran_cluster_test(tst_allornothing_cluster SOURCES db/tst_allornothing.cpp support/TestMode.cpp LIBS kevran_ui)
 kevran_cluster_test(tst_galera SOURCES db/tst_galera.cpp)
 
 if(KEVRAN_CLUSTER_TESTS)

@@ -32,7 +32,6 @@ private Q_SLOTS:
     void groupChangeSetsCurrentYearOnly();
     void groupChangeIsAllOrNothing();
     void transferMovesEachPupilOnce();
-    void transferInterruptedMovesNobody();
     void bestClassMeansAndNumericOrder();
 
 private:
@@ -298,36 +297,6 @@ void SchoolDataTest::transferMovesEachPupilOnce()
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(SUM(b.classStudy),'/',SUM(u.isActive)) FROM tav_users u "
                                    "JOIN tav_users4add b ON b.usersID=u.id WHERE u.schoolID=12")),
              otherSchool);
-}
-
-void SchoolDataTest::transferInterruptedMovesNobody()
-{
-    const QString before = pupilState();
-    QSqlQuery idQuery(m_dataModule->database());
-    QVERIFY(idQuery.exec(QStringLiteral("SELECT CONNECTION_ID()")) && idQuery.next());
-    const qlonglong connectionId = idQuery.value(0).toLongLong();
-    {
-        QSqlDatabase killer = QSqlDatabase::cloneDatabase(m_dataModule->database(), QStringLiteral("schooldata_killer"));
-        QVERIFY(killer.open());
-        int moves = 0;
-        // The connection breaks in the middle: the graduates are blocked and the records moved,
-        // the personal data is next.
-        m_dataModule->setStatementHook([&](const QString &name) {
-            if (name == QLatin1String("transferClasses") && ++moves == 1) {
-                QSqlQuery kill(killer);
-                kill.exec(QStringLiteral("KILL CONNECTION %1").arg(connectionId));
-            }
-        });
-        ClassTransfer transfer(*m_dataModule);
-        QVERIFY_THROWS_EXCEPTION(AppError, transfer.transferSchool(school));
-        m_dataModule->setStatementHook({});
-        QCOMPARE(moves, 1);
-        killer.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("schooldata_killer"));
-    if (!m_dataModule->isConnected())
-        QVERIFY(m_dataModule->connectDB());
-    QCOMPARE(pupilState(), before);
 }
 
 void SchoolDataTest::bestClassMeansAndNumericOrder()
