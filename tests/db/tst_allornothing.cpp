@@ -1,5 +1,6 @@
 #include "ConnectionKiller.h"
 #include "TestMode.h"
+#include "TestSchool.h"
 #include "TestServer.h"
 #include "applications/MunicipalApplications.h"
 #include "core/AppEnvironment.h"
@@ -156,15 +157,13 @@ void AllOrNothingTest::initTestCase()
                        "(962,'Обрыв прохода','OP',NULL,0,1),(963,'Обрыв сведений','OS',NULL,0,1),"
                        "(964,'Обрыв списка','OL',NULL,0,1)"));
     // Pupils of school 12: 900200 (choices, class of participation), 900211-900214 (rating,
-    // passing score, list), and the test school 77 with pupils of classes 1, 9, 10 and 11.
+    // passing score, list); the test school (TestSchool) for the changes of a whole school.
     sql(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,patronymic,email,schoolID,areaID,isActive) VALUES "
                        "(900200,4,'Обрывов','Тест','Тестович','obryv@t.ru',12,4,1),"
                        "(900211,4,'Альфа','Борис','Ильич','o1@t.ru',12,4,1),(900212,4,'Бета','Вера','Ивановна','o2@t.ru',12,4,1),"
                        "(900213,4,'Гамма','Глеб',NULL,'o3@t.ru',12,4,1),(900214,4,'Дельта','Дина','Петровна','o4@t.ru',12,4,1)"));
     sql(QStringLiteral("INSERT INTO tav_users4add (usersID,classStudy,gender,ovz) VALUES "
                        "(900200,8,1,0),(900211,9,1,0),(900212,9,0,0),(900213,10,1,0),(900214,10,0,1)"));
-    sql(QStringLiteral("REPLACE INTO tav_schools (id,area_id,name,fullname,adress,phone,email,schoolstatusID) VALUES "
-                       "(77,4,'Школа обрыва','Полное имя школы обрыва',NULL,NULL,NULL,1)"));
     // The list of the school stage offers the pupils who chose its olympiad.
     sql(QStringLiteral("INSERT INTO tav_userseducation (usersID,educationListID,periodsID,classPart) VALUES "
                        "(900211,964,6,9),(900213,964,6,10)"));
@@ -175,6 +174,7 @@ void AllOrNothingTest::initTestCase()
 
     // Each change once, whole, with a killer that only listens.
     for (const Change &c : std::as_const(m_changes)) {
+        m_testMode.reset(); // one test mode at a time: a fresh output folder per change
         m_testMode = std::make_unique<TestMode>();
         c.prepare();
         const QStringList before = outcome(c);
@@ -293,43 +293,27 @@ void AllOrNothingTest::defineChanges()
         },
         [this] { changeClassOfParticipation(*m_dataModule, 900301, pupilId, 12, 10); }};
 
-    // The test school 77: pupils in classes 1, 1, 9, 10, 11, one blocked in class 5, with the
-    // current year's (6) and an earlier year's (5) records.
-    const auto school77 = [] {
-        sql(QStringLiteral("DELETE FROM tav_application WHERE userID BETWEEN 977000 AND 977099"));
-        sql(QStringLiteral("DELETE FROM tav_users4add WHERE usersID BETWEEN 977000 AND 977099"));
-        sql(QStringLiteral("DELETE FROM tav_users WHERE id BETWEEN 977000 AND 977099"));
-        sql(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,email,schoolID,isActive) VALUES "
-                           "(977001,4,'Первый','А','a1@t.ru',77,1),(977002,4,'Первая','Б','a2@t.ru',77,1),"
-                           "(977009,4,'Девятый','В','a9@t.ru',77,1),(977010,4,'Десятый','Г','a10@t.ru',77,1),"
-                           "(977011,4,'Выпускник','Д','a11@t.ru',77,1),(977005,4,'Блокированный','Е','a5@t.ru',77,0)"));
-        sql(QStringLiteral("INSERT INTO tav_users4add (usersID,classStudy) VALUES (977001,1),(977002,1),(977009,9),"
-                           "(977010,10),(977011,11),(977005,5)"));
-        sql(QStringLiteral("INSERT INTO tav_application (userID,educationlListID,levelolimpID,periodID,classStudy,classPart) VALUES "
-                           "(977001,12,1,6,1,1),(977009,12,1,6,9,9),(977009,12,1,5,8,8),(977010,3,1,6,10,10),(977011,3,1,6,11,11)"));
-    };
-    const QString school77State = QStringLiteral(
-        "SELECT u.id, b.classStudy, u.isActive, (SELECT GROUP_CONCAT(CONCAT(a.periodID,'=',a.classStudy) ORDER BY a.periodID) "
-        "FROM tav_application a WHERE a.userID=u.id) FROM tav_users u JOIN tav_users4add b ON b.usersID=u.id "
-        "WHERE u.schoolID=77 ORDER BY u.id");
+    // The test school: pupils in classes 1, 1, 9, 10, 11, one blocked in class 5, an expert.
+    const auto school77 = [] { TestSchool::load(database()); };
+    const QString school77State = TestSchool::pupilStateSql();
     const QStringList pupilTables{QStringLiteral("tav_users"), QStringLiteral("tav_users4add"), QStringLiteral("tav_application")};
 
     m_changes << Change{QStringLiteral("класс обучения группы"), pupilTables, school77State, school77,
                         [this] { ClassTransfer(*m_dataModule).setClass({977001, 977002, 977009}, 7); }};
 
     m_changes << Change{QStringLiteral("перевод школы в следующий класс"), pupilTables, school77State, school77,
-                        [this] { ClassTransfer(*m_dataModule).transferSchool(77); }};
+                        [this] { ClassTransfer(*m_dataModule).transferSchool(TestSchool::id); }};
 
     m_changes << Change{
         QStringLiteral("численность обучающихся"),
         {QStringLiteral("tav_studentsize")},
-        QStringLiteral("SELECT class1,class5,class11,ovz1,ovz11 FROM tav_studentsize WHERE schoolID=77"),
-        [] { sql(QStringLiteral("DELETE FROM tav_studentsize WHERE schoolID=77")); },
+        QStringLiteral("SELECT class1,class5,class11,ovz1,ovz11 FROM tav_studentsize WHERE schoolID=%1").arg(TestSchool::id),
+        [] { sql(QStringLiteral("DELETE FROM tav_studentsize WHERE schoolID=%1").arg(TestSchool::id)); },
         [this] {
             StudentSizes sizes{};
             for (int k = 0; k < 11; ++k)
                 sizes[k] = {20 + k, k % 3};
-            StudentSizeStore(*m_dataModule).save(77, sizes);
+            StudentSizeStore(*m_dataModule).save(TestSchool::id, sizes);
         }};
 
     m_changes << Change{
@@ -479,7 +463,7 @@ void AllOrNothingTest::brokenBeforeEveryStatement()
             QVERIFY(e.message().contains(QStringLiteral("«Выбор сети»")));
         }
         QVERIFY2(killer.fired(), qPrintable(killer.seen().join(QLatin1Char(' '))));
-        QCOMPARE(killer.seen().last(), m_statements.value(change).at(statement - 1));
+        QCOMPARE(killer.seen().value(statement - 1), m_statements.value(change).at(statement - 1));
         QVERIFY(!m_dataModule->isConnected());
         QCOMPARE(lamp.size(), 1);
         QCOMPARE(lamp.at(0).at(0).toBool(), false);

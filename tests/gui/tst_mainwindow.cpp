@@ -529,7 +529,9 @@ void MainWindowTest::listWindowsKeepEveryColumnInSight()
             if (find->isEnabled())
                 find->click();
         }
-        QTest::qWait(50);
+        // The rows are read inside the click; the grids lay them out once their posted events run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         for (QTableView *grid : sub->findChildren<QTableView *>()) {
             if (!grid->isVisible() || grid->model()->rowCount() == 0)
                 continue;
