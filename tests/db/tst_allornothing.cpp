@@ -67,9 +67,10 @@ private:
     static QString database() { return QStringLiteral("olimp_allornothing"); }
     static void sql(const QString &text);
     static QStringList rows(const QString &text);
-    // The tables (every row, every column), what the change makes, and the files of the output folder.
-    QStringList snapshot(const Change &change) const;
+    // What the change makes (its result rows) and the files of the output folder.
     QStringList outcome(const Change &change) const;
+    // The tables (every row, every column) and the outcome.
+    QStringList snapshot(const Change &change) const;
     void reconnect();
     void defineChanges();
     const Change &change(const QString &name) const;
@@ -107,14 +108,9 @@ QStringList AllOrNothingTest::rows(const QString &text)
 
 QStringList AllOrNothingTest::snapshot(const Change &change) const
 {
-    // A checksum of every row of each table (computed by the server), what the change makes,
-    // and the files.
-    QStringList state = rows(QStringLiteral("CHECKSUM TABLE `%1` EXTENDED").arg(change.tables.join(QStringLiteral("`, `"))));
-    state << rows(change.result) << QStringLiteral("files:");
-    QDirIterator files(AppEnvironment::baseDir(), QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        state << QDir(AppEnvironment::baseDir()).relativeFilePath(files.next());
-    return state;
+    // A checksum of every row of each table, computed by the server.
+    return rows(QStringLiteral("CHECKSUM TABLE `%1` EXTENDED").arg(change.tables.join(QStringLiteral("`, `"))))
+           + outcome(change);
 }
 
 QStringList AllOrNothingTest::outcome(const Change &change) const
