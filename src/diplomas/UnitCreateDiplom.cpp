@@ -10,6 +10,7 @@
 #include "ui/Messages.h"
 #include "ui/WidgetProgress.h"
 #include "ui/Widgets.h"
+#include "ui/ProgressWithStatus.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -100,18 +101,9 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
     connect(m_selectNone, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(m_create, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { BitBtn4Click(); }); });
 
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progressBar->setTextVisible(false);
+    m_progressBar = ProgressWithStatus::make(this, m_status);
     m_progressBar->setMinimumWidth(420);
-    m_status = new QLabel(m_progressBar);
-    m_status->setObjectName(QStringLiteral("Lb"));
-    m_status->setAlignment(Qt::AlignCenter);
     m_status->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    auto *barLayout = new QHBoxLayout(m_progressBar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(m_status);
-    m_status->hide();
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *button : {m_close, m_selectAll, m_selectNone, m_create})
