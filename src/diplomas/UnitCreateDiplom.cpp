@@ -56,9 +56,7 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormCreateDiplom"));
     setWindowTitle(QStringLiteral("Формирование дипломов (сертификатов)"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
     resize(Widgets::scaled(this, 1100), Widgets::scaled(this, 480));
 
     m_events = new QComboBox(this);

@@ -15,9 +15,7 @@ RegistrationWindow::RegistrationWindow(const QString &title, QWidget *parent) : 
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 }
 
 QGridLayout *RegistrationWindow::addPersonFields(const PersonTexts &texts)

@@ -24,9 +24,7 @@ TFormStatistic7M::TFormStatistic7M(TDataSC *dataModule, QWidget *parent) : QWidg
     setWindowTitle(QStringLiteral("Формирование списка участников всероссийской олимпиады школьников по у/г, этапам "
                                   "проведения, олимпиадам."));
     resize(900, 640);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 
     m_periods = new LookupCombo(*dataModule, QStringLiteral("GETperiod"), QStringLiteral("id"), QStringLiteral("name"), this);
     m_periods->setObjectName(QStringLiteral("DBLookupComboBox1"));

@@ -22,9 +22,7 @@
 ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidget *parent)
     : QWidget(parent), m_dataModule(dataModule), m_statement(*dataModule, statementName)
 {
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 
     m_model = new GridModel(this);
     m_grid = GridView::make(this, m_model, QStringLiteral("DBGrid1"));
