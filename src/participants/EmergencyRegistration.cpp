@@ -4,6 +4,7 @@
 #include "data/AUnitDataSC.h"
 #include "data/Helpers.h"
 #include "data/Statement.h"
+#include "export/SheetLayout.h"
 
 EmergencyRegistration::EmergencyRegistration(TDataSC &dataModule) : AccountRegistration(dataModule) {}
 
@@ -27,12 +28,7 @@ QString EmergencyRegistration::registerPupil(const Pupil &pupil)
 
 QStringList EmergencyRegistration::sheetLines(const Pupil &pupil)
 {
-    Statement school(m_dataModule, QStringLiteral("GETnameSchool"));
-    school.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
-    school.open();
-    const QString schoolName = school.textValue(QStringLiteral("name"));
-    school.close();
-
+    const QString schoolName = SheetLayout::schoolName(m_dataModule);
     // The login and password as stored (trimmed), so that the sheet opens the account.
     return {
         label(QStringLiteral("Дата экстренной регистрации: "), 29)
