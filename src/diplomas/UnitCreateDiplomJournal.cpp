@@ -2,7 +2,6 @@
 
 #include "data/AUnitDataSC.h"
 #include "export/SheetLayout.h"
-#include "export/Workbook.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Widgets.h"

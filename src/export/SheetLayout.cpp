@@ -5,7 +5,7 @@
 
 int SheetLayout::headingRowCount() const
 {
-    int rows = qMax(1, headingRows);
+    int rows = qMax(1, minimumHeadingRows);
     for (const SheetHeadingGroup &group : headingGroups)
         rows = qMax(rows, group.level + 2);
     return rows;

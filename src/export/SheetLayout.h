@@ -53,7 +53,7 @@ struct SheetLayout
     QStringList titleRows;
     QList<SheetColumn> columns;
     QList<SheetHeadingGroup> headingGroups;
-    int headingRows = 1; // at least; the groups add the rows they need
+    int minimumHeadingRows = 1; // the groups add the rows they need
     QMap<int, double> rowHeights;    // row -> points, set with the heading look
     int selectRow = 5;               // the cell A{row} the workbook opens at
     // The data block (first data row to the last row, every column) is wrapped and aligned to the

@@ -164,7 +164,7 @@ SheetLayout SuccessDynamics::layout() const
         {.heading = QStringLiteral("Полное название общеобразовательного учреждения по уставу"), .width = 33},
     };
     // A year over its olympiads, an olympiad over its three stages.
-    layout.headingRows = 3;
+    layout.minimumHeadingRows = 3;
     const int groupWidth = 3 * int(m_olympiads.size());
     for (int i = 0; i < m_periods.size(); ++i) {
         const int block = firstResultColumn + groupWidth * i;

@@ -2,7 +2,6 @@
 
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
-#include "export/Workbook.h"
 
 #include <QDate>
 #include <QVariant>

@@ -1,7 +1,6 @@
 #include "UnitEncodeWorkTable.h"
 
 #include "export/SheetLayout.h"
-#include "export/Workbook.h"
 #include "ui/ActionGuard.h"
 #include "ui/ExportRunner.h"
 #include "ui/GridModel.h"
