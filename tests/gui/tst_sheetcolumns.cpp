@@ -5,7 +5,6 @@
 #include "data/AUnitDataSC.h"
 #include "diplomas/UnitCreateDiplomJournal.h"
 #include "export/XlsxReader.h"
-#include "participants/SearchPanels.h"
 #include "participants/UnitListPartRegion.h"
 #include "participants/UnitParticipantApp.h"
 #include "participants/UnitPrizeWinner01.h"
@@ -138,11 +137,8 @@ QString SheetColumnsTest::exportOf(const QString &kind)
         window.BitBtn2Click();
     } else if (kind == QLatin1String("success dynamics")) {
         TFormPrizeWinner01 window(m_dataModule.get());
-        window.olympiads()->setAllTicked(false);
-        QCheckBox *box = window.olympiads()->box(olympiad);
-        if (!box)
-            return {};
-        box->setChecked(true);
+        for (QCheckBox *box : window.findChildren<QCheckBox *>())
+            box->setChecked(box->objectName() == QStringLiteral("checkOlymp_%1").arg(olympiad));
         window.reportClick();
     } else if (kind == QLatin1String("participants list")) {
         TFormStatistic7M window(m_dataModule.get());
