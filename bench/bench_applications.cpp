@@ -136,10 +136,10 @@ void BM_BareStatementAndLibrary(benchmark::State &state)
         worksheet_merge_range(sheet, 3, 21, 3, 27, "Учитель (наставник), подготовивший участника", heading);
         worksheet_merge_range(sheet, 3, 28, 3, 37, "Сопровождающий", heading);
         for (int c = 0; c < 38; ++c) {
-            worksheet_write_string(sheet, 4, lxw_col_t(c), layout.headingRows.at(1).at(c).toUtf8().constData(),
+            worksheet_write_string(sheet, 4, lxw_col_t(c), layout.columns.at(c).heading.toUtf8().constData(),
                                    c == 6 || c == 7 || c == 9 || c == 10 || c == 11 || c == 13 || c == 15 || c == 17 || c == 31
                                        ? rotated : heading);
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), layout.columnWidths.at(c), nullptr);
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), layout.columns.at(c).width, nullptr);
         }
         worksheet_set_row(sheet, 4, 120, nullptr);
         lxw_row_t row = 5;

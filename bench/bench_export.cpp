@@ -38,10 +38,13 @@ SheetLayout makeLayout()
     layout.caption = layout.filePrefix = QStringLiteral("Зарегистрированные в БД 9 класс");
     layout.titleRows = {QStringLiteral("Министерство образования Зарьянской области"),
                         QStringLiteral("Образовательный центр \"Кевран\". ОО: школа"), layout.caption};
-    layout.headingRows = {{"№ п/п", "ФИО участника", "Класс обучения", "Наличие ОВЗ", "Дата регистрации",
-                           "Дата последнего входа в АИС", "Активн. в АИС"}};
-    layout.columnWidths = {6, 40, 10, 10, 12, 12, 8};
-    layout.centredColumns = {3, 4, 5, 6, 7};
+    layout.columns = {{.heading = "№ п/п", .width = 6, .running = true},
+                      {.heading = "ФИО участника", .width = 40},
+                      {.heading = "Класс обучения", .width = 10, .alignment = HAlign::Centre},
+                      {.heading = "Наличие ОВЗ", .width = 10, .alignment = HAlign::Centre},
+                      {.heading = "Дата регистрации", .width = 12, .alignment = HAlign::Centre},
+                      {.heading = "Дата последнего входа в АИС", .width = 12, .alignment = HAlign::Centre},
+                      {.heading = "Активн. в АИС", .width = 8, .alignment = HAlign::Centre}};
     return layout;
 }
 
@@ -101,8 +104,8 @@ void BM_LibraryDirect(benchmark::State &state)
             worksheet_merge_range(sheet, lxw_row_t(r), 0, lxw_row_t(r), 6,
                                   layout.titleRows.at(r).toUtf8().constData(), heading);
         for (int c = 0; c < 7; ++c) {
-            worksheet_write_string(sheet, 3, lxw_col_t(c), layout.headingRows.first().at(c).toUtf8().constData(), heading);
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), layout.columnWidths.at(c), nullptr);
+            worksheet_write_string(sheet, 3, lxw_col_t(c), layout.columns.at(c).heading.toUtf8().constData(), heading);
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), layout.columns.at(c).width, nullptr);
         }
         for (int i = 0; i < rows.size(); ++i) {
             const SheetRow &row = rows.at(i);

@@ -4,6 +4,7 @@ kevran_test(tst_xlsxreader SOURCES unit/tst_xlsxreader.cpp)
 kevran_test(tst_sheetexporter SOURCES unit/tst_sheetexporter.cpp)
 kevran_test(tst_workbookbulk SOURCES unit/tst_workbookbulk.cpp)
 kevran_test(tst_exportrunner DB GUI SOURCES gui/tst_exportrunner.cpp)
+kevran_test(tst_sheetcolumns DB GUI SOURCES gui/tst_sheetcolumns.cpp)
 
 # The reader under libFuzzer: built with clang by the script (outside this gcc build, but as
 # part of it), then run by the test for 30 seconds.

@@ -31,34 +31,72 @@ QString yesNo(const QString &column, const QString &presentKey, const QString &a
 
 constexpr quint32 lightYellowBgr = 12124153; // B8FFF9
 
-// The heading texts of both forms.
-const QStringList shortHeadings = {
-    QStringLiteral("№ п/п"), QStringLiteral("Мероприятие"), QStringLiteral("Фамилия"), QStringLiteral("Имя"),
-    QStringLiteral("Отчество"), QStringLiteral("Площадка проведения"),
-    QStringLiteral("Отметка о необходимости проживания участника в гостинице"), QStringLiteral("Дата заезда участника"),
-    QStringLiteral("Дата отъезда участника"), QStringLiteral("Сотовый телефон участника"), QStringLiteral("Фамилия"),
-    QStringLiteral("Имя"), QStringLiteral("Отчество"), QStringLiteral("Отметка о необходимости проживания в гостинице"),
-    QStringLiteral("Должность"), QStringLiteral("Образовательная организация"), QStringLiteral("Электронная почта"),
-    QStringLiteral("Сотовый телефон"), QStringLiteral("Дата заезда сопровождающего"),
-    QStringLiteral("Дата отъезда сопровождающего")};
+// The columns of both forms (the page shows the same headings).
+const QList<SheetColumn> shortColumns = {
+    {.heading = QStringLiteral("№ п/п"), .width = 6, .running = true},
+    {.heading = QStringLiteral("Мероприятие"), .width = 20},
+    {.heading = QStringLiteral("Фамилия"), .width = 20},
+    {.heading = QStringLiteral("Имя"), .width = 20},
+    {.heading = QStringLiteral("Отчество"), .width = 20},
+    {.heading = QStringLiteral("Площадка проведения"), .width = 20},
+    {.heading = QStringLiteral("Отметка о необходимости проживания участника в гостинице"), .width = 8},
+    {.heading = QStringLiteral("Дата заезда участника"), .width = 12},
+    {.heading = QStringLiteral("Дата отъезда участника"), .width = 12},
+    {.heading = QStringLiteral("Сотовый телефон участника"), .width = 14},
+    {.heading = QStringLiteral("Фамилия"), .width = 20},
+    {.heading = QStringLiteral("Имя"), .width = 20},
+    {.heading = QStringLiteral("Отчество"), .width = 20},
+    {.heading = QStringLiteral("Отметка о необходимости проживания в гостинице"), .width = 10},
+    {.heading = QStringLiteral("Должность"), .width = 20},
+    {.heading = QStringLiteral("Образовательная организация"), .width = 20},
+    {.heading = QStringLiteral("Электронная почта"), .width = 15},
+    {.heading = QStringLiteral("Сотовый телефон"), .width = 12},
+    {.heading = QStringLiteral("Дата заезда сопровождающего"), .width = 12},
+    {.heading = QStringLiteral("Дата отъезда сопровождающего"), .width = 12},
+};
 
-const QStringList fullHeadings = {
-    QStringLiteral("№ п/п"), QStringLiteral("Фамилия"), QStringLiteral("Имя"), QStringLiteral("Отчество"),
-    QStringLiteral("Пол"), QStringLiteral("Дата рождения"), QStringLiteral("Наличие гражданства РФ"),
-    QStringLiteral("Ограниченные возможности здоровья"),
-    QStringLiteral("Полное название общеобразовательного учреждения по уставу"), QStringLiteral("Класс обучения"),
-    QStringLiteral("Статус участника"), QStringLiteral("Результат"), QStringLiteral("Адрес общеобразовательного учреждения"),
-    QStringLiteral("Сокр. название ОУ"), QStringLiteral("Площадка проведения"), QStringLiteral("Класс, за который выступал"),
-    QStringLiteral("Предмет"), QStringLiteral("Необходимость проживания в гостинице"), QStringLiteral("Дата заезда участника"),
-    QStringLiteral("Дата отъезда участника"), QStringLiteral("Сотовый телефон участника"),
+const QList<SheetColumn> fullColumns = {
+    {.heading = QStringLiteral("№ п/п"), .width = 6, .running = true},
+    {.heading = QStringLiteral("Фамилия"), .width = 15},
+    {.heading = QStringLiteral("Имя"), .width = 15},
+    {.heading = QStringLiteral("Отчество"), .width = 15},
+    {.heading = QStringLiteral("Пол"), .width = 5, .alignment = HAlign::Centre},
+    {.heading = QStringLiteral("Дата рождения"), .width = 12},
+    {.heading = QStringLiteral("Наличие гражданства РФ"), .width = 8, .alignment = HAlign::Centre},
+    {.heading = QStringLiteral("Ограниченные возможности здоровья"), .width = 12},
+    {.heading = QStringLiteral("Полное название общеобразовательного учреждения по уставу"), .width = 25, .fontSize = 8},
+    {.heading = QStringLiteral("Класс обучения"), .width = 6, .alignment = HAlign::Centre, .number = true},
+    {.heading = QStringLiteral("Статус участника"), .width = 25},
+    {.heading = QStringLiteral("Результат"), .width = 6, .number = true},
+    {.heading = QStringLiteral("Адрес общеобразовательного учреждения"), .width = 25, .fontSize = 8},
+    {.heading = QStringLiteral("Сокр. название ОУ"), .width = 20},
+    {.heading = QStringLiteral("Площадка проведения"), .width = 15},
+    {.heading = QStringLiteral("Класс, за который выступал"), .width = 8, .alignment = HAlign::Centre, .number = true},
+    {.heading = QStringLiteral("Предмет"), .width = 15},
+    {.heading = QStringLiteral("Необходимость проживания в гостинице"), .width = 8, .alignment = HAlign::Centre},
+    {.heading = QStringLiteral("Дата заезда участника"), .width = 12},
+    {.heading = QStringLiteral("Дата отъезда участника"), .width = 12},
+    {.heading = QStringLiteral("Сотовый телефон участника"), .width = 15},
     // the teacher who prepared the pupil
-    QStringLiteral("Статус"), QStringLiteral("Фамилия"), QStringLiteral("Имя"), QStringLiteral("Отчество"),
-    QStringLiteral("Место работы"), QStringLiteral("Должность"), QStringLiteral("Муниципальное образование"),
+    {.heading = QStringLiteral("Статус"), .width = 15},
+    {.heading = QStringLiteral("Фамилия"), .width = 15},
+    {.heading = QStringLiteral("Имя"), .width = 15},
+    {.heading = QStringLiteral("Отчество"), .width = 15},
+    {.heading = QStringLiteral("Место работы"), .width = 25, .fontSize = 8},
+    {.heading = QStringLiteral("Должность"), .width = 15},
+    {.heading = QStringLiteral("Муниципальное образование"), .width = 16},
     // the accompanying person
-    QStringLiteral("Фамилия"), QStringLiteral("Имя"), QStringLiteral("Отчество"),
-    QStringLiteral("Необходимость проживания в гостинице"), QStringLiteral("Должность"),
-    QStringLiteral("Образовательная организация"), QStringLiteral("электронная почта"), QStringLiteral("Сотовый телефон"),
-    QStringLiteral("Дата заезда сопровождающего"), QStringLiteral("Дата отъезда сопровождающего")};
+    {.heading = QStringLiteral("Фамилия"), .width = 15},
+    {.heading = QStringLiteral("Имя"), .width = 15},
+    {.heading = QStringLiteral("Отчество"), .width = 15},
+    {.heading = QStringLiteral("Необходимость проживания в гостинице"), .width = 8, .alignment = HAlign::Centre},
+    {.heading = QStringLiteral("Должность"), .width = 15},
+    {.heading = QStringLiteral("Образовательная организация"), .width = 25, .fontSize = 8},
+    {.heading = QStringLiteral("электронная почта"), .width = 20},
+    {.heading = QStringLiteral("Сотовый телефон"), .width = 12},
+    {.heading = QStringLiteral("Дата заезда сопровождающего"), .width = 12},
+    {.heading = QStringLiteral("Дата отъезда сопровождающего"), .width = 12},
+};
 
 }
 
@@ -264,12 +302,8 @@ SheetLayout ApplicationReport::sheetLayout() const
                        : QStringLiteral(". Детализированная заявка на проживание (участие) в общеобразовательном мероприятии муниципального этапа.")),
     };
     if (isShort) {
-        QStringList groups(20);
-        groups[0] = QStringLiteral("Участник");
-        groups[10] = QStringLiteral("Сопровождающий");
-        layout.headingRows = {groups, shortHeadings};
-        layout.headingMerges = {SheetRange::parse(QStringLiteral("A4:J4")), SheetRange::parse(QStringLiteral("K4:T4"))};
-        layout.columnWidths = {6, 20, 20, 20, 20, 20, 8, 12, 12, 14, 20, 20, 20, 10, 20, 20, 15, 12, 12, 12};
+        layout.columns = shortColumns;
+        layout.headingGroups = {{QStringLiteral("Участник"), 1, 10}, {QStringLiteral("Сопровождающий"), 11, 20}};
         layout.formatDataBlock = false;
         layout.selectRow = 0;
         layout.rowHeights = {{5, 120}};
@@ -280,37 +314,22 @@ SheetLayout ApplicationReport::sheetLayout() const
         };
         return layout;
     }
-    QStringList groups(38);
-    groups[0] = QStringLiteral("Участник");
-    groups[21] = QStringLiteral("Учитель (наставник), подготовивший участника");
-    groups[28] = QStringLiteral("Сопровождающий");
-    layout.headingRows = {groups, fullHeadings};
-    layout.headingMerges = {SheetRange::parse(QStringLiteral("A4:U4")), SheetRange::parse(QStringLiteral("V4:AB4")),
-                            SheetRange::parse(QStringLiteral("AC4:AL4"))};
-    layout.columnWidths = {6,  15, 15, 15, 5,  12, 8,  12, 25, 6,  25, 6,  25, 20, 15, 8,  15, 8,  12,
-                           12, 15, 15, 15, 15, 15, 25, 15, 16, 15, 15, 15, 8,  15, 25, 20, 12, 12, 12};
+    layout.columns = fullColumns;
+    layout.headingGroups = {{QStringLiteral("Участник"), 1, 21},
+                            {QStringLiteral("Учитель (наставник), подготовивший участника"), 22, 28},
+                            {QStringLiteral("Сопровождающий"), 29, 38}};
     layout.rowHeights = {{5, 120}};
     layout.selectRow = 5;
-    layout.numberColumns = {10, 12, 16};
-    layout.dataBlockFormat = [](Workbook &book, const SheetRange &data) {
-        book.setWrap(data);
-        book.setVerticalAlignment(data, VAlign::Top);
-    };
     layout.extraFormatting = [](Workbook &book, int firstData, int lastRow) {
         for (const char *cell : {"G5", "H5", "J5", "K5", "L5", "N5", "P5", "R5", "AF5"})
             book.setOrientation(SheetRange::parse(QString::fromLatin1(cell)), 90);
-        const int last = qMax(lastRow, 5);
-        for (const int column : {5, 7, 10, 16, 18, 32})
-            book.setHorizontalAlignment(SheetRange(5, column, last, column), HAlign::Centre);
         for (int row = firstData; row <= lastRow; ++row) {
-            for (const int column : {9, 13, 26, 34})
-                book.setFontSize(SheetRange::cell(row, column), 8);
             if (book.cell(row, 8) == QStringLiteral("Имеются")) {
                 book.setBold(SheetRange::cell(row, 8));
                 book.setFontColorIndex(SheetRange::cell(row, 8), 3);
             }
         }
-        book.setFillBgr(SheetRange(4, 22, last, 28), lightYellowBgr);
+        book.setFillBgr(SheetRange(4, 22, qMax(lastRow, 5), 28), lightYellowBgr);
     };
     return layout;
 }
@@ -445,10 +464,10 @@ QByteArray ApplicationReport::page(const QList<QStringList> &rows) const
               << QStringLiteral("<th colspan=\"10\">Сопровождающий</th>");
     }
     lines << QStringLiteral("</tr>") << QStringLiteral("<tr>");
-    const QStringList &headings = isShort ? shortHeadings : fullHeadings;
-    for (int c = 0; c < headings.size(); ++c) {
+    const QList<SheetColumn> &columns = isShort ? shortColumns : fullColumns;
+    for (int c = 0; c < columns.size(); ++c) {
         const bool shaded = isShort ? c >= 10 : (c >= 21 && c <= 27);
-        lines << QStringLiteral("<th") + (shaded ? yellow : QString()) + QStringLiteral(">") + headings.at(c)
+        lines << QStringLiteral("<th") + (shaded ? yellow : QString()) + QStringLiteral(">") + columns.at(c).heading
                 + QStringLiteral("</th>");
     }
     lines << QStringLiteral("</tr>");

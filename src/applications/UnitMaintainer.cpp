@@ -297,21 +297,21 @@ void TFormMaintainer::BitBtn4Click()
     layout.titleRows = {QStringLiteral("Министерство образования Зарьянской области"),
                         QStringLiteral("Образовательный центр \"Кевран\"\n\rМуниципальное образование: ") + area,
                         QStringLiteral("Список сопровождающих")};
-    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("Фамилия"), QStringLiteral("Имя"), QStringLiteral("Отчество"),
-                           QStringLiteral("Место работы"), QStringLiteral("Должность"), QStringLiteral("Электронная почта"),
-                           QStringLiteral("№ телефона"), QStringLiteral("Нужна гостиница"), QStringLiteral("Дата заезда"),
-                           QStringLiteral("Дата выезда"), QStringLiteral("Акт-ть")}};
-    layout.columnWidths = {4, 20, 20, 20, 60, 30, 30, 15, 6, 10, 10, 6};
-    layout.rowHeights = {{2, 40}, {3, 40}};
-    layout.centredColumns = {9, 10, 11, 12, 1};
-    layout.extraFormatting = [](Workbook &book, int, int lastRow) {
-        // The headings of the centred columns too.
-        for (const int column : {1, 9, 10, 11, 12})
-            book.setHorizontalAlignment(SheetRange(4, column, qMax(lastRow, 4), column), HAlign::Centre);
+    const HAlign centre = HAlign::Centre;
+    layout.columns = {
+        {.heading = QStringLiteral("№ п/п"), .width = 4, .running = true, .alignment = centre},
+        {.heading = QStringLiteral("Фамилия"), .width = 20, .field = QStringLiteral("surname")},
+        {.heading = QStringLiteral("Имя"), .width = 20, .field = QStringLiteral("name")},
+        {.heading = QStringLiteral("Отчество"), .width = 20, .field = QStringLiteral("patronymic")},
+        {.heading = QStringLiteral("Место работы"), .width = 60, .field = QStringLiteral("educationalOrg")},
+        {.heading = QStringLiteral("Должность"), .width = 30, .field = QStringLiteral("post")},
+        {.heading = QStringLiteral("Электронная почта"), .width = 30, .field = QStringLiteral("eMail")},
+        {.heading = QStringLiteral("№ телефона"), .width = 15, .field = QStringLiteral("phone")},
+        {.heading = QStringLiteral("Нужна гостиница"), .width = 6, .field = QStringLiteral("hotel"), .alignment = centre},
+        {.heading = QStringLiteral("Дата заезда"), .width = 10, .field = QStringLiteral("dateIn"), .alignment = centre},
+        {.heading = QStringLiteral("Дата выезда"), .width = 10, .field = QStringLiteral("dateOut"), .alignment = centre},
+        {.heading = QStringLiteral("Акт-ть"), .width = 6, .field = QStringLiteral("isActiveCRT"), .alignment = centre},
     };
-    const QList<SheetRow> rows = sheetRows({QStringLiteral("surname"), QStringLiteral("name"), QStringLiteral("patronymic"),
-                                            QStringLiteral("educationalOrg"), QStringLiteral("post"), QStringLiteral("eMail"),
-                                            QStringLiteral("phone"), QStringLiteral("hotel"), QStringLiteral("dateIn"),
-                                            QStringLiteral("dateOut"), QStringLiteral("isActiveCRT")});
-    exportSheet(layout, rows);
+    layout.rowHeights = {{2, 40}, {3, 40}};
+    exportSheet(layout);
 }

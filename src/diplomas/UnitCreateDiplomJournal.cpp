@@ -2,7 +2,6 @@
 
 #include "data/AUnitDataSC.h"
 #include "export/SheetLayout.h"
-#include "export/Workbook.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Widgets.h"
@@ -83,17 +82,16 @@ void TFormCreateDiplomJournal::BitBtn4Click()
                         QStringLiteral("Образовательный центр \"Кевран\""),
                         event + QStringLiteral(". Журнал выдачи дипломов (сертификатов)"),
                         QStringLiteral("Учебный год: ") + m_periods->currentText()};
-    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("Статус участника"), QStringLiteral("ФИО участника"),
-                           QStringLiteral("Класс"), QStringLiteral("Образовательная организация"),
-                           QStringLiteral("№ Диплома (сертификата)")}};
-    layout.columnWidths = {6, 30, 35, 5, 40, 15};
-    layout.centredColumns = {4};
-    layout.numberColumns = {4};
-    layout.selectRow = 5;
-    layout.extraFormatting = [](Workbook &workbook, int firstDataRow, int lastRow) {
-        if (lastRow >= firstDataRow)
-            workbook.setFontSize(SheetRange(firstDataRow, 5, lastRow, 5), 8);
+    layout.columns = {
+        {.heading = QStringLiteral("№ п/п"), .width = 6, .running = true},
+        {.heading = QStringLiteral("Статус участника"), .width = 30, .field = QStringLiteral("nameStatus")},
+        {.heading = QStringLiteral("ФИО участника"), .width = 35, .field = QStringLiteral("fio")},
+        {.heading = QStringLiteral("Класс"), .width = 5, .field = QStringLiteral("classStudy"), .alignment = HAlign::Centre,
+         .number = true},
+        {.heading = QStringLiteral("Образовательная организация"), .width = 40, .field = QStringLiteral("fullname"),
+         .fontSize = 8},
+        {.heading = QStringLiteral("№ Диплома (сертификата)"), .width = 15, .field = QStringLiteral("numberDiplom")},
     };
-    exportSheet(layout, sheetRows({QStringLiteral("nameStatus"), QStringLiteral("fio"), QStringLiteral("classStudy"),
-                                   QStringLiteral("fullname"), QStringLiteral("numberDiplom")}));
+    layout.selectRow = 5;
+    exportSheet(layout);
 }

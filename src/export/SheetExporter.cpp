@@ -5,6 +5,7 @@
 #include "data/Helpers.h"
 #include "export/ExportProgress.h"
 
+#include <algorithm>
 
 SheetExporter::SheetExporter(const SheetLayout &layout, ExportProgress *progress)
     : m_layout(layout), m_progress(progress)
@@ -49,14 +50,7 @@ void SheetExporter::build(int expected, const RowSource &next)
         m_workbook.merge(band(r, r));
     for (int r = 1; r <= titleRows; ++r)
         m_workbook.setCell(r, 1, m_layout.titleRows.at(r - 1));
-
-    for (int h = 0; h < m_layout.headingRows.size(); ++h) {
-        const QStringList &headings = m_layout.headingRows.at(h);
-        for (int c = 0; c < headings.size(); ++c)
-            m_workbook.setCell(titleRows + 1 + h, c + 1, headings.at(c));
-    }
-    for (const SheetRange &merge : m_layout.headingMerges)
-        m_workbook.merge(merge);
+    writeHeadings();
 
     if (lastHeading >= 1) {
         const SheetRange heading = band(1, lastHeading);
@@ -67,25 +61,34 @@ void SheetExporter::build(int expected, const RowSource &next)
     }
     for (auto it = m_layout.rowHeights.constBegin(); it != m_layout.rowHeights.constEnd(); ++it)
         m_workbook.setRowHeight(it.key(), it.value());
-    for (int c = 0; c < m_layout.columnWidths.size(); ++c)
-        m_workbook.setColumnWidth(c + 1, m_layout.columnWidths.at(c));
+    for (int c = 0; c < m_layout.columnCount(); ++c)
+        m_workbook.setColumnWidth(c + 1, m_layout.columns.at(c).width);
 
     status(statusImport);
-    const int firstValueColumn = m_layout.runningNumber ? 2 : 1;
-    int row = lastHeading;
-    QList<bool> numberColumn(m_layout.columnCount() + 2, false);
-    for (const int column : m_layout.numberColumns) {
-        if (column >= 1 && column < numberColumn.size())
-            numberColumn[column] = true;
+    // The sheet column of each value of a row, and whether it may become a number cell.
+    QList<int> valueColumns;
+    QList<bool> numberValues;
+    int runningColumn = 0;
+    for (int c = 0; c < m_layout.columnCount(); ++c) {
+        const SheetColumn &column = m_layout.columns.at(c);
+        if (column.running) {
+            runningColumn = c + 1;
+        } else {
+            valueColumns << c + 1;
+            numberValues << column.number;
+        }
     }
+    int row = lastHeading;
     SheetRow record;
     while (next(record)) {
         ++row;
-        if (m_layout.runningNumber)
-            m_workbook.setNumber(row, 1, row - lastHeading);
+        if (runningColumn > 0)
+            m_workbook.setNumber(row, runningColumn, row - lastHeading);
         for (int v = 0; v < record.values.size(); ++v) {
-            const int column = firstValueColumn + v;
-            if (column < numberColumn.size() && numberColumn.at(column))
+            // Values past the described columns follow the last one.
+            const int column = v < valueColumns.size() ? valueColumns.at(v)
+                                                       : m_layout.columnCount() + 1 + v - int(valueColumns.size());
+            if (v < numberValues.size() && numberValues.at(v))
                 m_workbook.setNumberOrText(row, column, record.values.at(v));
             else
                 m_workbook.setCell(row, column, record.values.at(v));
@@ -102,22 +105,65 @@ void SheetExporter::build(int expected, const RowSource &next)
         m_progress->setValue(0);
     status(statusFormat);
     const int firstData = lastHeading + 1;
-    if (row >= firstData && m_layout.formatDataBlock) {
+    if (row >= firstData) {
         const SheetRange data = band(firstData, row);
-        if (m_layout.dataBlockFormat) {
+        if (m_layout.formatDataBlock && m_layout.dataBlockFormat) {
             m_layout.dataBlockFormat(m_workbook, data);
-        } else {
+        } else if (m_layout.formatDataBlock) {
             m_workbook.setWrap(data);
-            m_workbook.setVerticalAlignment(data, VAlign::Top);
-            for (const int column : m_layout.centredColumns)
-                m_workbook.setHorizontalAlignment(SheetRange(firstData, column, row, column), HAlign::Centre);
+            m_workbook.setVerticalAlignment(data, m_layout.dataVertical);
         }
+        formatColumns(firstData, row);
     }
     if (m_layout.extraFormatting)
         m_layout.extraFormatting(m_workbook, firstData, row);
     m_workbook.select(SheetRange::cell(m_layout.selectRow > 0 ? m_layout.selectRow : firstData, 1));
     if (row >= 1)
         m_workbook.setThinBorders(band(1, row));
+}
+
+void SheetExporter::writeHeadings()
+{
+    const int firstHeading = m_layout.titleRowCount() + 1;
+    const int lastHeading = m_layout.lastHeadingRow();
+    // Column by column, left to right: a column's own heading where it starts, then the groups
+    // that start over it, outermost first.
+    for (int c = 1; c <= m_layout.columnCount(); ++c) {
+        int below = firstHeading;
+        for (const SheetHeadingGroup &group : m_layout.headingGroups) {
+            if (group.firstColumn <= c && c <= group.lastColumn)
+                below = qMax(below, firstHeading + group.level + 1);
+        }
+        m_workbook.setCell(below, c, m_layout.columns.at(c - 1).heading);
+        if (below < lastHeading)
+            m_workbook.merge(SheetRange(below, c, lastHeading, c));
+        QList<SheetHeadingGroup> starting;
+        for (const SheetHeadingGroup &group : m_layout.headingGroups) {
+            if (group.firstColumn == c)
+                starting << group;
+        }
+        std::stable_sort(starting.begin(), starting.end(),
+                         [](const SheetHeadingGroup &a, const SheetHeadingGroup &b) { return a.level < b.level; });
+        for (const SheetHeadingGroup &group : std::as_const(starting)) {
+            const int row = firstHeading + group.level;
+            m_workbook.setCell(row, c, group.text);
+            m_workbook.merge(SheetRange(row, group.firstColumn, row, group.lastColumn));
+        }
+    }
+}
+
+void SheetExporter::formatColumns(int firstDataRow, int lastRow)
+{
+    for (int c = 1; c <= m_layout.columnCount(); ++c) {
+        const SheetColumn &column = m_layout.columns.at(c - 1);
+        const SheetRange cells(firstDataRow, c, lastRow, c);
+        if (column.alignment != HAlign::General)
+            m_workbook.setHorizontalAlignment(cells, column.alignment);
+        if (!column.numberFormat.isEmpty())
+            m_workbook.setNumberFormat(cells, column.numberFormat);
+        if (column.fontSize > 0)
+            m_workbook.setFontSize(cells, column.fontSize);
+    }
 }
 
 QString SheetExporter::safeFolder(const QString &folder)

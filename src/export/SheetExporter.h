@@ -47,6 +47,8 @@ public:
 
 private:
     void status(const char *text);
+    void writeHeadings();
+    void formatColumns(int firstDataRow, int lastRow);
 
     SheetLayout m_layout;
     ExportProgress *m_progress;

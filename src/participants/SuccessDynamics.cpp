@@ -154,32 +154,28 @@ SheetLayout SuccessDynamics::layout() const
         QStringLiteral("Cписoк победителей (призеров) и их история участия по годам, этапам, олимпиадам, муниципальным образованиям"),
     };
     const int last = int(lastColumn());
-    QStringList row4(last), row5(last), row6(last);
-    const QStringList fixed = {QStringLiteral("№ п/п"), QStringLiteral("Фамилия"), QStringLiteral("Имя"),
-                               QStringLiteral("Отчество"), QStringLiteral("Муниципальное образование"),
-                               QStringLiteral("Полное название общеобразовательного учреждения по уставу")};
-    layout.columnWidths = {7, 15, 15, 15, 20, 33};
-    for (int c = 0; c < fixed.size(); ++c) {
-        row4[c] = fixed.at(c);
-        layout.headingMerges.append(SheetRange(4, c + 1, 6, c + 1));
-    }
+    // The pupil's columns have no group over them: their headings stand in all three heading rows.
+    layout.columns = {
+        {.heading = QStringLiteral("№ п/п"), .width = 7, .running = true},
+        {.heading = QStringLiteral("Фамилия"), .width = 15},
+        {.heading = QStringLiteral("Имя"), .width = 15},
+        {.heading = QStringLiteral("Отчество"), .width = 15},
+        {.heading = QStringLiteral("Муниципальное образование"), .width = 20},
+        {.heading = QStringLiteral("Полное название общеобразовательного учреждения по уставу"), .width = 33},
+    };
+    // A year over its olympiads, an olympiad over its three stages.
+    layout.minimumHeadingRows = 3;
     const int groupWidth = 3 * int(m_olympiads.size());
     for (int i = 0; i < m_periods.size(); ++i) {
         const int block = firstResultColumn + groupWidth * i;
-        row4[block - 1] = QStringLiteral("Учебный год: ") + m_periods.at(i).name;
-        layout.headingMerges.append(SheetRange(4, block, 4, block + groupWidth - 1));
+        layout.headingGroups.append({QStringLiteral("Учебный год: ") + m_periods.at(i).name, block, block + groupWidth - 1, 0});
         for (int j = 0; j < m_olympiads.size(); ++j) {
             const int group = block + 3 * j;
-            row5[group - 1] = m_olympiads.at(j).nameEdu;
-            layout.headingMerges.append(SheetRange(5, group, 5, group + 2));
-            for (int s = 0; s < 3; ++s) {
-                row6[group - 1 + s] = stageNames.at(s);
-                layout.columnWidths.append(20);
-            }
+            layout.headingGroups.append({m_olympiads.at(j).nameEdu, group, group + 2, 1});
+            for (int s = 0; s < 3; ++s)
+                layout.columns.append({.heading = stageNames.at(s), .width = 20});
         }
     }
-    layout.headingRows = {row4, row5, row6};
-    layout.runningNumber = true;
     layout.selectRow = 5;
     // Only the title band and the first heading row are bold.
     layout.extraFormatting = [last](Workbook &book, int, int) { book.setBold(SheetRange(5, 1, 6, last), false); };

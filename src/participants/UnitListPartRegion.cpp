@@ -137,14 +137,17 @@ void TFormListPartRegion::exportList()
     layout.caption = title;
     layout.filePrefix = title;
     layout.titleRows = SheetLayout::standardTitle(dataModule(), title);
-    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("ФИО участника"), QStringLiteral("Класс обучения"),
-                           QStringLiteral("Наличие ОВЗ"), QStringLiteral("Дата регистрации"),
-                           QStringLiteral("Дата последнего входа в АИС"), QStringLiteral("Активн. в АИС")}};
-    layout.columnWidths = {6, 40, 10, 10, 12, 12, 8};
-    layout.centredColumns = {3, 4, 5, 6, 7};
-    layout.numberColumns = {3};
-    const QList<SheetRow> rows = sheetRows({QStringLiteral("FIO"), QStringLiteral("classStudy"), QStringLiteral("ovz"),
-                                            QStringLiteral("dateCreate"), QStringLiteral("dateLastEnter"),
-                                            QStringLiteral("ActiveCRT")});
-    exportSheet(layout, rows, GETcountRecord());
+    const HAlign centre = HAlign::Centre;
+    layout.columns = {
+        {.heading = QStringLiteral("№ п/п"), .width = 6, .running = true},
+        {.heading = QStringLiteral("ФИО участника"), .width = 40, .field = QStringLiteral("FIO")},
+        {.heading = QStringLiteral("Класс обучения"), .width = 10, .field = QStringLiteral("classStudy"), .alignment = centre,
+         .number = true},
+        {.heading = QStringLiteral("Наличие ОВЗ"), .width = 10, .field = QStringLiteral("ovz"), .alignment = centre},
+        {.heading = QStringLiteral("Дата регистрации"), .width = 12, .field = QStringLiteral("dateCreate"), .alignment = centre},
+        {.heading = QStringLiteral("Дата последнего входа в АИС"), .width = 12, .field = QStringLiteral("dateLastEnter"),
+         .alignment = centre},
+        {.heading = QStringLiteral("Активн. в АИС"), .width = 8, .field = QStringLiteral("ActiveCRT"), .alignment = centre},
+    };
+    exportSheet(layout, GETcountRecord());
 }

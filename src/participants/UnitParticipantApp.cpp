@@ -91,21 +91,15 @@ void AppliedListWindow::exportClick()
     layout.caption = prefix;
     layout.filePrefix = prefix;
     layout.titleRows = SheetLayout::standardTitle(dataModule(), title);
-    layout.runningNumber = false;
     layout.rowHeights = {{2, 40}, {3, 40}};
-    if (m_applied) {
-        layout.headingRows = {{QStringLiteral("Класс"), QStringLiteral("ФИО кандидата"), QStringLiteral("Олимпиада")}};
-        layout.columnWidths = {8, 50, 50};
-    } else {
-        layout.headingRows = {{QStringLiteral("Класс"), QStringLiteral("ФИО кандидата")}};
-        layout.columnWidths = {8, 60};
-    }
-    layout.selectRow = 5;
-    layout.numberColumns = {1};
-    QStringList fields = {QStringLiteral("classStudy"), QStringLiteral("FIO")};
+    layout.columns = {
+        {.heading = QStringLiteral("Класс"), .width = 8, .field = QStringLiteral("classStudy"), .number = true},
+        {.heading = QStringLiteral("ФИО кандидата"), .width = m_applied ? 50.0 : 60.0, .field = QStringLiteral("FIO")},
+    };
     if (m_applied)
-        fields << QStringLiteral("nameEdu");
-    exportSheet(layout, sheetRows(fields), countRecord());
+        layout.columns << SheetColumn{.heading = QStringLiteral("Олимпиада"), .width = 50, .field = QStringLiteral("nameEdu")};
+    layout.selectRow = 5;
+    exportSheet(layout, countRecord());
 }
 
 TFormParticipantApp::TFormParticipantApp(TDataSC *dataModule, QWidget *parent)

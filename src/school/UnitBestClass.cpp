@@ -118,19 +118,16 @@ void TFormBestClass::BitBtn4Click()
                         QStringLiteral("Учебный год - ") + m_years->currentText() + QStringLiteral(". Этап ВСОШ - ")
                             + m_stages->currentText() + QStringLiteral(". Общеобразовательное мероприятие - ")
                             + m_events->currentText()};
-    layout.headingRows = {{QStringLiteral("Класс"), QStringLiteral("Ср.Балл")}};
-    layout.columnWidths = {30, 20};
-    layout.numberColumns = {1, 2};
-    layout.extraFormatting = [](Workbook &book, int firstDataRow, int lastRow) {
-        if (lastRow >= firstDataRow)
-            book.setNumberFormat(SheetRange(firstDataRow, 2, lastRow, 2), QStringLiteral("0.00"));
+    layout.columns = {
+        {.heading = QStringLiteral("Класс"), .width = 30, .field = QStringLiteral("classStudy"), .number = true},
+        {.heading = QStringLiteral("Ср.Балл"), .width = 20, .field = QStringLiteral("avgResultF"), .number = true,
+         .numberFormat = QStringLiteral("0.00")},
     };
     layout.rowHeights = {{1, 20}, {2, 20}, {3, 20}, {4, 50}};
-    layout.runningNumber = false;
     layout.selectRow = 5;
     const int row = currentRow();
     ExportRunner runner(progressBar(), statusLabel());
-    const bool saved = runner.run(layout, sheetRows({QStringLiteral("classStudy"), QStringLiteral("avgResultF")}));
+    const bool saved = runner.run(layout, sheetRows(layout));
     m_savedPath = saved ? runner.savedPath() : QString();
     selectRow(row);
 }

@@ -2,7 +2,6 @@
 
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
-#include "export/Workbook.h"
 
 #include <QDate>
 #include <QVariant>
@@ -28,6 +27,40 @@ QString cellText(const QVariant &value)
     return value.toString();
 }
 
+QList<SheetColumn> columns()
+{
+    const HAlign centre = HAlign::Centre;
+    return {
+        {.heading = QStringLiteral("№ п/п"), .width = 6, .running = true, .alignment = centre},
+        {.heading = QStringLiteral("Фамилия"), .width = 15, .field = QStringLiteral("surname")},
+        {.heading = QStringLiteral("Имя"), .width = 15, .field = QStringLiteral("name")},
+        {.heading = QStringLiteral("Отчество"), .width = 15, .field = QStringLiteral("patronymic")},
+        {.heading = QStringLiteral("Пол"), .width = 5, .field = QStringLiteral("gender"), .alignment = centre},
+        {.heading = QStringLiteral("Дата рождения"), .width = 12, .field = QStringLiteral("birthday")},
+        {.heading = QStringLiteral("Наличие гражданства РФ"), .width = 12, .field = QStringLiteral("citizenship"),
+         .alignment = centre},
+        {.heading = QStringLiteral("Ограниченные возможности здоровья"), .width = 15, .field = QStringLiteral("ovz")},
+        {.heading = QStringLiteral("Полное название общеобразовательного учреждения по уставу"), .width = 30,
+         .field = QStringLiteral("fullname")},
+        {.heading = QStringLiteral("Класс обучения"), .width = 10, .field = QStringLiteral("classStudy"), .alignment = centre,
+         .number = true},
+        {.heading = QStringLiteral("Статус участника"), .width = 20, .field = QStringLiteral("nameStatus")},
+        {.heading = QStringLiteral("Результат"), .width = 10, .field = QStringLiteral("result"), .alignment = centre,
+         .number = true},
+        {.heading = QStringLiteral("Муниципальное образование"), .width = 20, .field = QStringLiteral("areaName")},
+        {.heading = QStringLiteral("Олимпиада"), .width = 20, .field = QStringLiteral("nameEdu")},
+        {.heading = QStringLiteral("СНИЛС"), .width = 15, .field = QStringLiteral("snils")},
+        {.heading = QStringLiteral("Адрес организации"), .width = 30, .field = QStringLiteral("adress")},
+        {.heading = QStringLiteral("класс, за который выступает"), .width = 10, .field = QStringLiteral("classPart"),
+         .alignment = centre, .number = true},
+        {.heading = QStringLiteral("Почта участника"), .width = 20, .field = QStringLiteral("email")},
+        {.heading = QStringLiteral("Tелефон участника"), .width = 25, .field = QStringLiteral("phone")},
+        {.heading = QStringLiteral("ФИО наставника"), .width = 20, .field = QStringLiteral("fioMentor")},
+        {.heading = QStringLiteral("Почта наставника"), .width = 20, .field = QStringLiteral("mailMentor")},
+        {.heading = QStringLiteral("Tелефон наставника"), .width = 20, .field = QStringLiteral("phoneMentor")},
+    };
+}
+
 } // namespace
 
 SheetLayout layout(TDataSC &dataModule, const Choice &choice)
@@ -40,24 +73,9 @@ SheetLayout layout(TDataSC &dataModule, const Choice &choice)
                         QStringLiteral("Образовательный центр \"Кевран\"\nОО: ") + SheetLayout::schoolName(dataModule),
                         QStringLiteral("Участники всероссийской олимпиады школьников\nЭтап: ") + choice.levelName
                             + QStringLiteral(". Учебный год: ") + choice.periodName};
-    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("Фамилия"), QStringLiteral("Имя"), QStringLiteral("Отчество"),
-                           QStringLiteral("Пол"), QStringLiteral("Дата рождения"), QStringLiteral("Наличие гражданства РФ"),
-                           QStringLiteral("Ограниченные возможности здоровья"),
-                           QStringLiteral("Полное название общеобразовательного учреждения по уставу"),
-                           QStringLiteral("Класс обучения"), QStringLiteral("Статус участника"), QStringLiteral("Результат"),
-                           QStringLiteral("Муниципальное образование"), QStringLiteral("Олимпиада"), QStringLiteral("СНИЛС"),
-                           QStringLiteral("Адрес организации"), QStringLiteral("класс, за который выступает"),
-                           QStringLiteral("Почта участника"), QStringLiteral("Tелефон участника"),
-                           QStringLiteral("ФИО наставника"), QStringLiteral("Почта наставника"),
-                           QStringLiteral("Tелефон наставника")}};
-    layout.columnWidths = {6, 15, 15, 15, 5, 12, 12, 15, 30, 10, 20, 10, 20, 20, 15, 30, 10, 20, 25, 20, 20, 20};
+    layout.columns = columns();
     layout.rowHeights = {{2, 40}, {3, 40}};
     layout.formatDataBlock = true;
-    layout.numberColumns = {10, 12, 17};
-    layout.extraFormatting = [](Workbook &book, int, int lastRow) {
-        for (const int column : {1, 5, 7, 10, 12, 17})
-            book.setHorizontalAlignment(SheetRange(4, column, lastRow, column), HAlign::Centre);
-    };
     return layout;
 }
 
@@ -70,13 +88,7 @@ QList<SheetRow> rows(TDataSC &dataModule, const Choice &choice)
     report.bind(QStringLiteral("EDULIST"), joined(choice.olympiads));
     report.bind(QStringLiteral("CLASSLIST"), joined(choice.classes));
     report.open();
-    static const QString fields[] = {
-        QStringLiteral("surname"), QStringLiteral("name"), QStringLiteral("patronymic"), QStringLiteral("gender"),
-        QStringLiteral("birthday"), QStringLiteral("citizenship"), QStringLiteral("ovz"), QStringLiteral("fullname"),
-        QStringLiteral("classStudy"), QStringLiteral("nameStatus"), QStringLiteral("result"), QStringLiteral("areaName"),
-        QStringLiteral("nameEdu"), QStringLiteral("snils"), QStringLiteral("adress"), QStringLiteral("classPart"),
-        QStringLiteral("email"), QStringLiteral("phone"), QStringLiteral("fioMentor"), QStringLiteral("mailMentor"),
-        QStringLiteral("phoneMentor")};
+    const QStringList fields = SheetLayout::valueFields(columns());
     QList<SheetRow> result;
     for (; !report.eof(); report.next()) {
         SheetRow row;

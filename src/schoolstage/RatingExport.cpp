@@ -17,23 +17,25 @@ SheetLayout layout(TDataSC &dataModule, const QString &olympiad)
     layout.filePrefix = QStringLiteral(" Рейтинг");
     layout.dated = false;
     layout.titleRows = SheetLayout::standardTitle(dataModule, olympiad + QStringLiteral(". Рейтинг школьного этапа"));
-    layout.runningNumber = false;
-    layout.numberColumns = {1, 4, 5}; // the running number shows as "1."; the class; the score with its decimals
-    QStringList heading = {QStringLiteral("№ п/п"), QStringLiteral("Полное наименование ОО"),
-                           QStringLiteral("Фамилия, Имя, Отчество участника"), QStringLiteral("Класс"),
-                           QStringLiteral("Баллы"), QStringLiteral("Статус")};
-    heading << QStringLiteral("Тип наставника") << QStringLiteral("Фамилия") << QStringLiteral("Имя")
-            << QStringLiteral("Отчество") << QStringLiteral("Место работы") << QStringLiteral("Должность");
-    layout.columnWidths = {6, 40, 40, 6, 10, 40, 30, 20, 20, 20, 40, 30};
-    QStringList groups(12);
-    groups[0] = QStringLiteral("Сведения об участнике");
-    groups[6] = QStringLiteral("Сведения о наставнике");
-    layout.headingRows = {groups, heading};
-    layout.headingMerges = {SheetRange(4, 1, 4, 6), SheetRange(4, 7, 4, 12)};
+    const HAlign centre = HAlign::Centre;
+    // rows() numbers the pupils; the number shows as "1.", the score keeps its decimals.
+    layout.columns = {
+        {.heading = QStringLiteral("№ п/п"), .width = 6, .alignment = centre, .number = true,
+         .numberFormat = QStringLiteral("0\".\"")},
+        {.heading = QStringLiteral("Полное наименование ОО"), .width = 40},
+        {.heading = QStringLiteral("Фамилия, Имя, Отчество участника"), .width = 40},
+        {.heading = QStringLiteral("Класс"), .width = 6, .alignment = centre, .number = true},
+        {.heading = QStringLiteral("Баллы"), .width = 10, .alignment = centre, .number = true},
+        {.heading = QStringLiteral("Статус"), .width = 40},
+        {.heading = QStringLiteral("Тип наставника"), .width = 30},
+        {.heading = QStringLiteral("Фамилия"), .width = 20},
+        {.heading = QStringLiteral("Имя"), .width = 20},
+        {.heading = QStringLiteral("Отчество"), .width = 20},
+        {.heading = QStringLiteral("Место работы"), .width = 40},
+        {.heading = QStringLiteral("Должность"), .width = 30},
+    };
+    layout.headingGroups = {{QStringLiteral("Сведения об участнике"), 1, 6}, {QStringLiteral("Сведения о наставнике"), 7, 12}};
     layout.dataBlockFormat = [](Workbook &book, const SheetRange &data) {
-        book.setHorizontalAlignment(SheetRange(data.firstRow, 1, data.lastRow, 1), HAlign::Centre);
-        book.setNumberFormat(SheetRange(data.firstRow, 1, data.lastRow, 1), QStringLiteral("0\".\""));
-        book.setHorizontalAlignment(SheetRange(data.firstRow, 4, data.lastRow, 5), HAlign::Centre);
         const SheetRange all(1, 1, data.lastRow, data.lastColumn);
         book.setWrap(all);
         book.setVerticalAlignment(all, VAlign::Centre);

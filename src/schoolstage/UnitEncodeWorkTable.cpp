@@ -1,7 +1,6 @@
 #include "UnitEncodeWorkTable.h"
 
 #include "export/SheetLayout.h"
-#include "export/Workbook.h"
 #include "ui/ActionGuard.h"
 #include "ui/ExportRunner.h"
 #include "ui/GridModel.h"
@@ -69,22 +68,17 @@ void TFormEncodeWorkTable::BitBtn4Click()
     layout.caption = QStringLiteral("Таблица кодирования работ");
     layout.filePrefix = olympiad + QLatin1Char('_');
     layout.titleRows = SheetLayout::standardTitle(dataModule(), olympiad + QStringLiteral(". Таблица кодирования работ"));
-    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("Фамилия, Имя, Отчество участника"), QStringLiteral("Класс"),
-                           QStringLiteral("Код работы")}};
-    layout.columnWidths = {6, 50, 6, 18};
-    layout.runningNumber = false;
-    layout.numberColumns = {1, 3}; // the running number shows as "1."
-    layout.dataBlockFormat = [](Workbook &book, const SheetRange &data) {
-        book.setWrap(data);
-        book.setVerticalAlignment(data, VAlign::Centre);
-        book.setHorizontalAlignment(SheetRange(data.firstRow, 1, data.lastRow, 1), HAlign::Centre);
-        book.setNumberFormat(SheetRange(data.firstRow, 1, data.lastRow, 1), QStringLiteral("0\".\""));
-        book.setHorizontalAlignment(SheetRange(data.firstRow, 3, data.lastRow, 4), HAlign::Centre);
+    layout.columns = {
+        // The running number shows as "1.".
+        {.heading = QStringLiteral("№ п/п"), .width = 6, .running = true, .alignment = HAlign::Centre,
+         .numberFormat = QStringLiteral("0\".\"")},
+        {.heading = QStringLiteral("Фамилия, Имя, Отчество участника"), .width = 50, .field = QStringLiteral("fio")},
+        {.heading = QStringLiteral("Класс"), .width = 6, .field = QStringLiteral("classStudy"), .alignment = HAlign::Centre,
+         .number = true},
+        {.heading = QStringLiteral("Код работы"), .width = 18, .field = QStringLiteral("CODEuser"), .alignment = HAlign::Centre},
     };
-    QList<SheetRow> rows = sheetRows({QStringLiteral("fio"), QStringLiteral("classStudy"), QStringLiteral("CODEuser")});
-    for (int i = 0; i < rows.size(); ++i)
-        rows[i].values.prepend(QString::number(i + 1));
+    layout.dataVertical = VAlign::Centre;
     ExportRunner runner(progressBar(), statusLabel());
-    if (runner.run(layout, rows))
+    if (runner.run(layout, sheetRows(layout)))
         m_lastExport = runner.savedPath();
 }

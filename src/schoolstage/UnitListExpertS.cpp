@@ -54,14 +54,18 @@ void TFormListExpertS::BitBtn4Click()
     layout.caption = title;
     layout.filePrefix = title;
     layout.titleRows = SheetLayout::standardTitle(dataModule(), QStringLiteral("Список школьных экспертов"));
-    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("Предметная область"), QStringLiteral("ФИО эксперта"),
-                           QStringLiteral("№ телефона"), QStringLiteral("E-Mail"), QStringLiteral("Активность в АИС")}};
-    layout.columnWidths = {5, 50, 40, 15, 30, 11};
-    layout.centredColumns = {6};
+    layout.columns = {
+        {.heading = QStringLiteral("№ п/п"), .width = 5, .running = true},
+        {.heading = QStringLiteral("Предметная область"), .width = 50, .field = QStringLiteral("subject")},
+        {.heading = QStringLiteral("ФИО эксперта"), .width = 40, .field = QStringLiteral("FIO")},
+        {.heading = QStringLiteral("№ телефона"), .width = 15, .field = QStringLiteral("phone")},
+        {.heading = QStringLiteral("E-Mail"), .width = 30, .field = QStringLiteral("email")},
+        {.heading = QStringLiteral("Активность в АИС"), .width = 11, .field = QStringLiteral("isActiveCRT"),
+         .alignment = HAlign::Centre},
+    };
     ExportRunner runner(progressBar(), statusLabel());
     const int row = currentRow();
-    const bool saved = runner.run(layout, sheetRows({QStringLiteral("subject"), QStringLiteral("FIO"), QStringLiteral("phone"),
-                                                     QStringLiteral("email"), QStringLiteral("isActiveCRT")}));
+    const bool saved = runner.run(layout, sheetRows(layout));
     selectRow(row);
     m_lastExport = saved ? runner.savedPath() : QString();
 }

@@ -231,10 +231,10 @@ QString ListWindow::pupilName(int row) const
     return parts.join(QLatin1Char(' '));
 }
 
-QList<SheetRow> ListWindow::sheetRows(const QStringList &fields) const
+QList<SheetRow> ListWindow::sheetRows(const SheetLayout &layout) const
 {
     QList<int> columns;
-    for (const QString &field : fields)
+    for (const QString &field : SheetLayout::valueFields(layout.columns))
         columns << m_model->fieldColumn(field);
     QList<SheetRow> rows;
     rows.reserve(m_model->rowCount());
@@ -248,8 +248,9 @@ QList<SheetRow> ListWindow::sheetRows(const QStringList &fields) const
     return rows;
 }
 
-bool ListWindow::exportSheet(const SheetLayout &layout, const QList<SheetRow> &rows, int expected)
+bool ListWindow::exportSheet(const SheetLayout &layout, int expected)
 {
+    const QList<SheetRow> rows = sheetRows(layout);
     ExportRunner runner(m_progressBar, m_statusLabel);
     if (expected < 0)
         return runner.run(layout, rows);

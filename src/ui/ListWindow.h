@@ -99,12 +99,13 @@ protected:
     QVBoxLayout *filterArea() const { return m_filterArea; }
 
     // The rows of the list in their shown order, as the export writes them: the display texts
-    // of the fields, and the export fill of the window's colour rules (C3C3C3 where isActive is 0).
+    // of the layout's column fields, and the export fill of the window's colour rules (C3C3C3
+    // where isActive is 0).
     static constexpr quint32 inactiveFillBgr = RowColours::inactiveFillBgr;
-    QList<SheetRow> sheetRows(const QStringList &fields) const;
+    QList<SheetRow> sheetRows(const SheetLayout &layout) const;
     // Writes the list to a workbook with the window's progress bar and status label;
     // `expected` is the bar's maximum (the list's row count unless given).
-    bool exportSheet(const SheetLayout &layout, const QList<SheetRow> &rows, int expected = -1);
+    bool exportSheet(const SheetLayout &layout, int expected = -1);
 
 private:
     void read();

@@ -64,8 +64,8 @@ SheetLayout ExportRunnerTest::layout()
     SheetLayout sheet;
     sheet.caption = sheet.filePrefix = QStringLiteral("Школьные эксперты");
     sheet.titleRows = SheetLayout::standardTitle(*m_dataModule, sheet.caption);
-    sheet.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("ФИО эксперта")}};
-    sheet.columnWidths = {6, 40};
+    sheet.columns = {{.heading = QStringLiteral("№ п/п"), .width = 6, .running = true},
+                     {.heading = QStringLiteral("ФИО эксперта"), .width = 40}};
     return sheet;
 }
 

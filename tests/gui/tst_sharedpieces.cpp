@@ -64,9 +64,10 @@ public:
         layout.caption = QStringLiteral("Учебные годы");
         layout.filePrefix = QStringLiteral("Годы: 1/2 ");
         layout.titleRows = {QStringLiteral("Учебные годы")};
-        layout.headingRows = {{QStringLiteral("№"), QStringLiteral("Учебный год"), QStringLiteral("Активный")}};
-        layout.columnWidths = {5, 20, 10};
-        exportSheet(layout, sheetRows({QStringLiteral("name"), QStringLiteral("active")}));
+        layout.columns = {{.heading = QStringLiteral("№"), .width = 5, .running = true},
+                          {.heading = QStringLiteral("Учебный год"), .width = 20, .field = QStringLiteral("name")},
+                          {.heading = QStringLiteral("Активный"), .width = 10, .field = QStringLiteral("active")}};
+        exportSheet(layout);
     }
 
     int actedOn = 0;

@@ -58,13 +58,14 @@ SheetLayout SheetExporterTest::registeredLayout()
     layout.titleRows = {QStringLiteral("Министерство образования Зарьянской области"),
                         QStringLiteral("Образовательный центр \"Кевран\". ОО: МБОУ «СОШ № 1 г. Красноборска»"),
                         layout.caption};
-    layout.headingRows = {{QStringLiteral("№ п/п"), QStringLiteral("ФИО участника"),
-                           QStringLiteral("Класс обучения"), QStringLiteral("Наличие ОВЗ"),
-                           QStringLiteral("Дата регистрации"), QStringLiteral("Дата последнего входа в АИС"),
-                           QStringLiteral("Активн. в АИС")}};
-    layout.columnWidths = {6, 40, 10, 10, 12, 12, 8};
-    layout.centredColumns = {3, 4, 5, 6, 7};
-    layout.numberColumns = {3};
+    const HAlign centre = HAlign::Centre;
+    layout.columns = {{.heading = QStringLiteral("№ п/п"), .width = 6, .running = true},
+                      {.heading = QStringLiteral("ФИО участника"), .width = 40},
+                      {.heading = QStringLiteral("Класс обучения"), .width = 10, .alignment = centre, .number = true},
+                      {.heading = QStringLiteral("Наличие ОВЗ"), .width = 10, .alignment = centre},
+                      {.heading = QStringLiteral("Дата регистрации"), .width = 12, .alignment = centre},
+                      {.heading = QStringLiteral("Дата последнего входа в АИС"), .width = 12, .alignment = centre},
+                      {.heading = QStringLiteral("Активн. в АИС"), .width = 8, .alignment = centre}};
     return layout;
 }
 
@@ -93,9 +94,9 @@ void SheetExporterTest::registeredByClassSheet()
     QCOMPARE(sheet.cell(1, 1), QStringLiteral("Министерство образования Зарьянской области"));
     QCOMPARE(sheet.cell(2, 1), QStringLiteral("Образовательный центр \"Кевран\". ОО: МБОУ «СОШ № 1 г. Красноборска»"));
     QCOMPARE(sheet.cell(3, 1), QStringLiteral("Зарегистрированные в БД 9 класс"));
-    const QStringList headings = registeredLayout().headingRows.first();
+    const QList<SheetColumn> columns = registeredLayout().columns;
     for (int column = 1; column <= 7; ++column)
-        QCOMPARE(sheet.cell(4, column), headings.at(column - 1));
+        QCOMPARE(sheet.cell(4, column), columns.at(column - 1).heading);
     const QList<double> widths = {6, 40, 10, 10, 12, 12, 8};
     for (int column = 1; column <= 7; ++column)
         QCOMPARE(sheet.columnWidth(column), widths.at(column - 1));
@@ -156,11 +157,10 @@ void SheetExporterTest::groupedHeadingsAndNoRunningNumber()
     SheetLayout layout;
     layout.folder = QStringLiteral("Статистика");
     layout.titleRows = {"t1", "t2", "t3"};
-    layout.headingRows = {{"ФИО", "Годы", "", ""}, {"", "2024", "2025", "2026"}};
-    layout.headingMerges = {SheetRange::parse("A4:A5"), SheetRange::parse("B4:D4")};
-    layout.columnWidths = {30, 8, 8, 8};
+    layout.columns = {{.heading = "ФИО", .width = 30}, {.heading = "2024", .width = 8}, {.heading = "2025", .width = 8},
+                      {.heading = "2026", .width = 8}};
+    layout.headingGroups = {{"Годы", 2, 4}};
     layout.rowHeights = {{2, 40}, {3, 40}};
-    layout.runningNumber = false;
     layout.extraFormatting = [](Workbook &book, int first, int last) {
         book.setOrientation(SheetRange(first, 2, last, 4), 90);
     };
@@ -214,7 +214,7 @@ void SheetExporterTest::takenNumbersAreSkippedAndFreedOnesReused()
     SheetLayout layout;
     layout.caption = layout.filePrefix = QStringLiteral("Школьные эксперты");
     layout.titleRows = {"t"};
-    layout.columnWidths = {6, 30};
+    layout.columns = {{.heading = "№", .width = 6, .running = true}, {.heading = "ФИО", .width = 30}};
     const QString folder = AppEnvironment::baseDir() + QStringLiteral("Списки/");
     const auto name = [&folder](int n) {
         return folder + QStringLiteral("(%1)Школьные эксперты05.10.2026.xlsx").arg(n);
