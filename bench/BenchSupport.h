@@ -2,8 +2,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <functional>
 #include <map>
 #include <string>
+
+class QSqlQuery;
+class SheetExporter;
 
 // What every benchmark program shares: the quick mode, registering a benchmark so that the
 // quick mode runs it once, running them with their times kept, and the figure lines.
@@ -54,5 +65,48 @@ int exitCode();
 
 // Peak resident memory of this process so far, in MB.
 double peakMb();
+// A line of /proc/self/status in kB ("VmRSS:" now, "VmHWM:" the peak); 0 when it cannot be read.
+long statusKb(const char *field);
+
+// A temporary folder of the program's own for what its benchmarks write; removed at exit.
+QTemporaryDir &workDir();
+
+// Saves the sheet the exporter built, as the program does, and removes the file again, so that
+// every iteration writes a new one; false when it could not be saved.
+bool saveAndRemove(SheetExporter &exporter);
+
+// Reads every field of every row of a statement that has run, as the least a program reading
+// them does; `eachRow` then sees each row. Returns the number of rows.
+int readEveryField(QSqlQuery &query, const std::function<void(const QSqlQuery &)> &eachRow = {});
+
+// The baseline of a workbook comparison: libxlsxwriter writing straight into a file, with the
+// looks the program's exporter gives its cells. The workbook has one sheet "Лист1" and the
+// heading look (bold, wrapped, centred both ways, thin borders).
+class LibraryWorkbook
+{
+public:
+    explicit LibraryWorkbook(const QString &path);
+    ~LibraryWorkbook();
+    LibraryWorkbook(const LibraryWorkbook &) = delete;
+    LibraryWorkbook &operator=(const LibraryWorkbook &) = delete;
+
+    lxw_workbook *book() const { return m_book; }
+    lxw_worksheet *sheet() const { return m_sheet; }
+    lxw_format *heading() const { return m_heading; }
+    // The look of a data cell: wrapped, at the top, thin borders; centred, and filled with a
+    // solid colour (red-green-blue) when one is given.
+    lxw_format *dataLook(bool centred = false, int fillRgb = -1);
+    // Title rows merged over the columns 0 to lastColumn, one a row from the top, as headings.
+    void mergeTitles(const QStringList &titles, int lastColumn);
+    // Selects the first data row as the exporter does, writes the file and removes it; false
+    // when the library could not write it.
+    bool close();
+
+private:
+    QByteArray m_path;
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_heading = nullptr;
+};
 
 } // namespace Bench
