@@ -94,6 +94,12 @@ TlsSettings BenchDatabase::verifiedTls(const QString &caFile)
     return tls;
 }
 
+void BenchDatabase::noRegion(const QString &port, const QString &reason)
+{
+    std::fprintf(stderr, "no regional database on port %s (scripts/region-db.sh start DIR %s): %s\n", qPrintable(port),
+                 qPrintable(port), qPrintable(reason));
+}
+
 QSqlDatabase BenchDatabase::admin()
 {
     const QString name = QStringLiteral("bench-admin");

@@ -62,6 +62,9 @@ public:
     static ProfileTable loopbackProfiles(const QString &port, const QString &database = {});
     // TLS that is required and checks the server's certificate against the authority's file.
     static TlsSettings verifiedTls(const QString &caFile);
+    // Says on stderr that no regional database (scripts/region-db.sh) answered on the port, and
+    // how to start one, for the programs that run against it by hand.
+    static void noRegion(const QString &port, const QString &reason);
 
     // The administrator's connection over the server's socket, database olimp selected.
     QSqlDatabase admin();

@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "data/AUnitDataSC.h"
 #include "export/SheetExporter.h"
 
 #include <QFile>
@@ -232,6 +233,22 @@ bool Bench::saveAndRemove(SheetExporter &exporter)
     const bool saved = exporter.save(&path);
     QFile::remove(path);
     return saved;
+}
+
+Bench::BareStatement::BareStatement(TDataSC &dataModule, const QString &name)
+    : m_dataModule(dataModule)
+    , m_text(dataModule.catalogue().lines(name).join(QLatin1Char('\n')))
+{
+}
+
+QSqlQuery Bench::BareStatement::run(const QVariantMap &values) const
+{
+    QSqlQuery query(m_dataModule.database());
+    query.prepare(m_text);
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        query.bindValue(value.key(), value.value());
+    query.exec();
+    return query;
 }
 
 int Bench::readEveryField(QSqlQuery &query, const std::function<void(const QSqlQuery &)> &eachRow)

@@ -4,8 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <xlsxwriter.h>
 
@@ -13,8 +15,8 @@
 #include <map>
 #include <string>
 
-class QSqlQuery;
 class SheetExporter;
+class TDataSC;
 
 // What every benchmark program shares: the quick mode, registering a benchmark so that the
 // quick mode runs it once, running them with their times kept, and the figure lines.
@@ -74,6 +76,21 @@ QTemporaryDir &workDir();
 // Saves the sheet the exporter built, as the program does, and removes the file again, so that
 // every iteration writes a new one; false when it could not be saved.
 bool saveAndRemove(SheetExporter &exporter);
+
+// A named statement run bare, as the least a program running it does: its text as the catalogue
+// holds it, prepared on the program's connection, the values bound by placeholder (":schoolID"),
+// executed.
+class BareStatement
+{
+public:
+    BareStatement(TDataSC &dataModule, const QString &name);
+    // The query on its rows (or with its error).
+    QSqlQuery run(const QVariantMap &values) const;
+
+private:
+    TDataSC &m_dataModule;
+    QString m_text;
+};
 
 // Reads every field of every row of a statement that has run, as the least a program reading
 // them does; `eachRow` then sees each row. Returns the number of rows.

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 // The detailed application of 3,000 pupils as a workbook, against the bare statement plus the
 // library writing the same cells (goal: within 1.3 times); and the page of the same rows as the
@@ -50,23 +51,31 @@ ApplicationReport fullReport()
     return ApplicationReport(*s_dataModule, ApplicationReport::Form::Full, event, QStringLiteral("Олимпиада для замера"));
 }
 
-// The report's statement run bare, and where the report's fields stand in its rows.
-struct BareStatement
+// The report's rows read bare: the query on them, and where the report's fields stand in them.
+struct BareRows
+{
+    QSqlQuery query;
+    QList<int> columns;
+};
+
+// The report's statement as a bare program runs it.
+struct BareReport
 {
     QString text = fullReport().statementLines().join(QLatin1Char('\n'));
     QStringList fields = fullReport().fields();
 
-    // Runs it on `query` (forward only); false, with the benchmark stopped, when it failed.
-    bool run(benchmark::State &state, QSqlQuery &query, QList<int> &columns) const
+    // Runs it forward only; nothing, with the benchmark stopped, when it failed.
+    std::optional<BareRows> run(benchmark::State &state) const
     {
-        query.setForwardOnly(true);
-        if (!query.exec(text)) {
+        BareRows rows{QSqlQuery(s_dataModule->database()), {}};
+        rows.query.setForwardOnly(true);
+        if (!rows.query.exec(text)) {
             state.SkipWithError("statement failed");
-            return false;
+            return std::nullopt;
         }
         for (const QString &field : fields)
-            columns << query.record().indexOf(field);
-        return true;
+            rows.columns << rows.query.record().indexOf(field);
+        return rows;
     }
 };
 
@@ -86,13 +95,12 @@ void BM_FullWorkbook(benchmark::State &state)
 // The same statement read bare, and the same cells with the same looks written by the library.
 void BM_BareStatementAndLibrary(benchmark::State &state)
 {
-    const BareStatement bare;
+    const BareReport bare;
     const SheetLayout layout = fullReport().sheetLayout();
     const QString path = Bench::workDir().filePath(QStringLiteral("direct.xlsx"));
     for (auto _ : state) {
-        QSqlQuery query(s_dataModule->database());
-        QList<int> columns;
-        if (!bare.run(state, query, columns))
+        std::optional<BareRows> result = bare.run(state);
+        if (!result)
             break;
 
         Bench::LibraryWorkbook book(path);
@@ -128,10 +136,10 @@ void BM_BareStatementAndLibrary(benchmark::State &state)
         worksheet_set_row(sheet, 4, 120, nullptr);
         lxw_row_t row = 5;
         int n = 0;
-        while (query.next()) {
+        while (result->query.next()) {
             worksheet_write_string(sheet, row, 0, QByteArray::number(++n).constData(), looks.at(0));
-            for (int v = 0; v < columns.size(); ++v) {
-                const QString value = ApplicationReport::displayText(query.value(columns.at(v)));
+            for (int v = 0; v < result->columns.size(); ++v) {
+                const QString value = ApplicationReport::displayText(result->query.value(result->columns.at(v)));
                 worksheet_write_string(sheet, row, lxw_col_t(v + 1), value.toUtf8().constData(),
                                        v == 6 && value == QStringLiteral("Имеются") ? redLook : looks.at(v + 1));
             }
@@ -159,25 +167,24 @@ void BM_FullPage(benchmark::State &state)
 // and encoded as the page needs it, one table row per application, one buffered write.
 void BM_MinimalPage(benchmark::State &state)
 {
-    const BareStatement bare;
+    const BareReport bare;
     const QByteArray head = fullReport().page({});
     const QByteArray tail("</table>\r\n</body>\r\n</form>\r\n</html>\r\n");
     const QString path = Bench::workDir().filePath(QStringLiteral("minimal.html"));
     for (auto _ : state) {
-        QSqlQuery query(s_dataModule->database());
-        QList<int> columns;
-        if (!bare.run(state, query, columns))
+        std::optional<BareRows> result = bare.run(state);
+        if (!result)
             break;
         QByteArray out = head.left(head.size() - tail.size());
         int n = 0;
-        while (query.next()) {
+        while (result->query.next()) {
             out.append("<tr>\r\n<td>");
             out.append(QByteArray::number(++n));
             out.append(".</td>\r\n");
-            for (const int column : columns) {
+            for (const int column : result->columns) {
                 out.append("<td>");
                 out.append(ApplicationReport::encodeWindows1251(
-                    ApplicationReport::escapeHtml(ApplicationReport::displayText(query.value(column)))));
+                    ApplicationReport::escapeHtml(ApplicationReport::displayText(result->query.value(column)))));
                 out.append("</td>\r\n");
             }
             out.append("</tr>\r\n");

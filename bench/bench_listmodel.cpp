@@ -58,13 +58,10 @@ void BM_GridModel(benchmark::State &state)
 
 void BM_BareQuery(benchmark::State &state)
 {
-    const QString text = s_dataModule->catalogue().lines(QStringLiteral("GETListPartRegion")).join(QLatin1Char('\n'));
+    const Bench::BareStatement list(*s_dataModule, QStringLiteral("GETListPartRegion"));
+    const QVariantMap values{{QStringLiteral(":schoolID"), schoolID}, {QStringLiteral(":classStudy"), classStudy}};
     for (auto _ : state) {
-        QSqlQuery query(s_dataModule->database());
-        query.prepare(text);
-        query.bindValue(QStringLiteral(":schoolID"), schoolID);
-        query.bindValue(QStringLiteral(":classStudy"), classStudy);
-        query.exec();
+        QSqlQuery query = list.run(values);
         benchmark::DoNotOptimize(Bench::readEveryField(query));
     }
 }

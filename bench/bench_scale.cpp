@@ -146,8 +146,7 @@ int main(int argc, char **argv)
         try {
             s_sides[side].dataModule->changeNET(NetInternet);
         } catch (const AppError &e) {
-            std::fprintf(stderr, "no region server on port %s (scripts/region-db.sh start DIR %s): %s\n",
-                         qPrintable(port), qPrintable(port), qPrintable(e.message()));
+            BenchDatabase::noRegion(port, e.message());
             return 1;
         }
     }

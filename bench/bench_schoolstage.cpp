@@ -84,16 +84,12 @@ void BM_RatingWindow(benchmark::State &state)
 
 void BM_RatingBare(benchmark::State &state)
 {
-    const QString text = s_dataModule->catalogue().lines(QStringLiteral("GETcreateRaitngFinal")).join(QLatin1Char('\n'));
+    const Bench::BareStatement list(*s_dataModule, QStringLiteral("GETcreateRaitngFinal"));
+    const QVariantMap values{{QStringLiteral(":schoolID"), schoolID}, {QStringLiteral(":eduID"), eduID},
+                             {QStringLiteral(":classList"), QStringLiteral("9")}, {QStringLiteral(":gender"), -1},
+                             {QStringLiteral(":ovz"), -1}};
     for (auto _ : state) {
-        QSqlQuery query(s_dataModule->database());
-        query.prepare(text);
-        query.bindValue(QStringLiteral(":schoolID"), schoolID);
-        query.bindValue(QStringLiteral(":eduID"), eduID);
-        query.bindValue(QStringLiteral(":classList"), QStringLiteral("9"));
-        query.bindValue(QStringLiteral(":gender"), -1);
-        query.bindValue(QStringLiteral(":ovz"), -1);
-        query.exec();
+        QSqlQuery query = list.run(values);
         QStringList ids;
         Bench::readEveryField(query, [&ids](const QSqlQuery &row) { ids << row.value(0).toString(); });
         const QString in = ids.join(QLatin1Char(','));

@@ -309,8 +309,7 @@ int main(int argc, char **argv)
     try {
         who = coordinators(*std::max_element(counts.begin(), counts.end()));
     } catch (const AppError &e) {
-        std::fprintf(stderr, "no regional database on port %s (scripts/region-db.sh start DIR %s): %s\n",
-                     qPrintable(s_port), qPrintable(s_port), qPrintable(e.message()));
+        BenchDatabase::noRegion(s_port, e.message());
         return 1;
     }
 
