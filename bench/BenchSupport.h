@@ -19,7 +19,10 @@ class SheetExporter;
 class TDataSC;
 
 // What every benchmark program shares: the quick mode, registering a benchmark so that the
-// quick mode runs it once, running them with their times kept, and the figure lines.
+// quick mode runs it once, running them with their times kept, and the figure lines; and the
+// pieces the baselines are made of (a named statement run bare, every field read, libxlsxwriter
+// writing with the exporter's looks), so that each is written once. What needs a server of the
+// benchmark's own is in BenchDatabase.h.
 //
 // A figure line has one form, which scripts/bench.sh reads back into its table:
 //   <what>: ours <t> ms, baseline <t> ms, ratio <r> (goal <= <g>)
