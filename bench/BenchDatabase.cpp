@@ -11,65 +11,93 @@
 
 #include <cstdio>
 
-QString BenchDatabase::runScript(const QStringList &arguments)
+ServerScript::ServerScript(const char *script)
+    : m_script(QStringLiteral(KEVRAN_SOURCE_DIR "/scripts/") + QLatin1String(script))
+    , m_env(m_work.filePath(QStringLiteral("server.env")))
+{
+}
+
+QString ServerScript::run(const QStringList &arguments)
 {
     QProcess script;
-    // The server's temporary tables go into a folder of the benchmark's own, which nothing else
-    // on the machine cleans up under it.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QDir(m_work.path()).mkpath(QStringLiteral("tmp"));
     environment.insert(QStringLiteral("TMPDIR"), m_work.filePath(QStringLiteral("tmp")));
     script.setProcessEnvironment(environment);
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    script.start(QStringLiteral(KEVRAN_SOURCE_DIR "/scripts/db-server.sh"), arguments);
+    script.start(m_script, arguments);
     script.waitForFinished(120000);
     return QString::fromUtf8(script.readAllStandardOutput());
 }
 
-BenchDatabase::BenchDatabase()
+QHash<QString, QString> ServerScript::start(const QStringList &arguments)
 {
-    m_env = m_work.filePath(QStringLiteral("db.env"));
-    const QString json = QStringLiteral(KEVRAN_BINARY_DIR "/db-connection.json");
     // Servers started side by side may pick the same free port; a second try takes another.
     for (int attempt = 0; attempt < 2 && !QFile::exists(m_env); ++attempt)
-        runScript({QStringLiteral("test-start"), m_env, json});
+        run(QStringList{QStringLiteral("test-start"), m_env} + arguments);
+    QHash<QString, QString> description;
     QFile file(m_env);
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    QString port;
+        return description;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("port=")))
-            port = line.mid(5);
-        if (line.startsWith(QLatin1String("dir=")))
-            m_dir = line.mid(4);
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            description.insert(line.left(equals), line.mid(equals + 1));
     }
-    runScript({QStringLiteral("load"), m_dir, QStringLiteral("olimp")});
-    runScript({QStringLiteral("user"), m_dir, json, QStringLiteral("olimp.*")});
-    m_port = port;
+    return description;
+}
+
+void ServerScript::stop()
+{
+    run({QStringLiteral("test-stop"), m_env});
+}
+
+BenchDatabase::BenchDatabase()
+    : m_script("db-server.sh")
+{
+    const QString json = QStringLiteral(KEVRAN_BINARY_DIR "/db-connection.json");
+    const QHash<QString, QString> description = m_script.start({json});
+    m_dir = description.value(QStringLiteral("dir"));
+    if (description.value(QStringLiteral("port")).isEmpty()) {
+        std::fputs("could not start MariaDB for the benchmark\n", stderr);
+        return;
+    }
+    m_script.run({QStringLiteral("load"), m_dir, QStringLiteral("olimp")});
+    m_script.run({QStringLiteral("user"), m_dir, json, QStringLiteral("olimp.*")});
+    m_port = description.value(QStringLiteral("port"));
 }
 
 BenchDatabase::~BenchDatabase()
 {
+    m_program.reset();
     if (QSqlDatabase::contains(QStringLiteral("bench-admin")))
         QSqlDatabase::database(QStringLiteral("bench-admin"), false).close();
     QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
-    runScript({QStringLiteral("test-stop"), m_env});
+    m_script.stop();
 }
 
-ProfileTable BenchDatabase::profiles() const
+ProfileTable BenchDatabase::loopbackProfiles(const QString &port, const QString &database)
 {
     ProfileTable table = builtInProfiles();
     table[NetInternet][ItemServer] = QStringLiteral("Server=127.0.0.1");
-    table[NetInternet][ItemPort] = QStringLiteral("Port=") + m_port;
+    table[NetInternet][ItemPort] = QStringLiteral("Port=") + port;
+    if (!database.isEmpty())
+        table[NetInternet][ItemDatabase] = QStringLiteral("Database=") + database;
     return table;
 }
 
-TlsSettings BenchDatabase::tls() const
+TlsSettings BenchDatabase::verifiedTls(const QString &caFile)
 {
     TlsSettings tls;
     tls.required = true;
-    tls.caFile = m_dir + QStringLiteral("/tls/ca.pem");
+    tls.caFile = caFile;
     return tls;
+}
+
+void BenchDatabase::noRegion(const QString &port, const QString &reason)
+{
+    std::fprintf(stderr, "no regional database on port %s (scripts/region-db.sh start DIR %s): %s\n", qPrintable(port),
+                 qPrintable(port), qPrintable(reason));
 }
 
 QSqlDatabase BenchDatabase::admin()
@@ -109,6 +137,19 @@ bool BenchDatabase::exec(const QString &text)
     return true;
 }
 
+bool BenchDatabase::batch(const QString &text, const QList<QVariantList> &columns)
+{
+    QSqlQuery query(admin());
+    query.prepare(text);
+    for (const QVariantList &values : columns)
+        query.addBindValue(values);
+    if (!query.execBatch()) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(query.lastError().text()), qPrintable(text.left(300)));
+        return false;
+    }
+    return true;
+}
+
 bool BenchDatabase::connect(TDataSC &dataModule)
 {
     dataModule.setTls(tls());
@@ -126,4 +167,34 @@ bool BenchDatabase::connect(TDataSC &dataModule)
         return false;
     }
     return true;
+}
+
+TDataSC *BenchDatabase::program(const char *rows, const std::function<bool()> &fill)
+{
+    if (!isRunning())
+        return nullptr;
+    if (!prepare(fill)) {
+        std::fprintf(stderr, "could not add %s\n", rows);
+        return nullptr;
+    }
+    auto dataModule = std::make_unique<TDataSC>(profiles());
+    if (!connect(*dataModule))
+        return nullptr;
+    m_program = std::move(dataModule);
+    return m_program.get();
+}
+
+BenchFileServer::BenchFileServer(const QString &contentTool)
+    : m_script("file-server.sh")
+{
+    const QHash<QString, QString> description = m_script.start({contentTool});
+    m_root = description.value(QStringLiteral("root"));
+    m_port = description.value(QStringLiteral("port"));
+    if (m_port.isEmpty())
+        std::fputs("could not start the file server for the benchmark\n", stderr);
+}
+
+BenchFileServer::~BenchFileServer()
+{
+    m_script.stop();
 }

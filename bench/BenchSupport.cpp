@@ -1,10 +1,17 @@
 #include "BenchSupport.h"
 
+#include "data/AUnitDataSC.h"
+#include "export/SheetExporter.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
 #include <cstring>
-#include <fstream>
 #include <exception>
 #include <string>
 #include <vector>
@@ -200,11 +207,110 @@ int Bench::exitCode()
 
 double Bench::peakMb()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
+    return double(statusKb("VmHWM:")) / 1024.0;
+}
+
+long Bench::statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+QTemporaryDir &Bench::workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+bool Bench::saveAndRemove(SheetExporter &exporter)
+{
+    QString path;
+    const bool saved = exporter.save(&path);
+    QFile::remove(path);
+    return saved;
+}
+
+Bench::BareStatement::BareStatement(TDataSC &dataModule, const QString &name)
+    : m_dataModule(dataModule)
+    , m_text(dataModule.catalogue().lines(name).join(QLatin1Char('\n')))
+{
+}
+
+QSqlQuery Bench::BareStatement::run(const QVariantMap &values) const
+{
+    QSqlQuery query(m_dataModule.database());
+    query.prepare(m_text);
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        query.bindValue(value.key(), value.value());
+    query.exec();
+    return query;
+}
+
+int Bench::readEveryField(QSqlQuery &query, const std::function<void(const QSqlQuery &)> &eachRow)
+{
+    int rows = 0;
+    const int fields = query.record().count();
+    while (query.next()) {
+        for (int i = 0; i < fields; ++i)
+            benchmark::DoNotOptimize(query.value(i));
+        if (eachRow)
+            eachRow(query);
+        ++rows;
+    }
+    return rows;
+}
+
+Bench::LibraryWorkbook::LibraryWorkbook(const QString &path)
+    : m_path(QFile::encodeName(path))
+{
+    m_book = workbook_new(m_path.constData());
+    m_sheet = workbook_add_worksheet(m_book, "Лист1");
+    m_heading = workbook_add_format(m_book);
+    format_set_bold(m_heading);
+    format_set_text_wrap(m_heading);
+    format_set_align(m_heading, LXW_ALIGN_CENTER);
+    format_set_align(m_heading, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_border(m_heading, LXW_BORDER_THIN);
+}
+
+Bench::LibraryWorkbook::~LibraryWorkbook()
+{
+    if (m_book)
+        close();
+}
+
+lxw_format *Bench::LibraryWorkbook::dataLook(bool centred, int fillRgb)
+{
+    lxw_format *look = workbook_add_format(m_book);
+    format_set_text_wrap(look);
+    format_set_align(look, LXW_ALIGN_VERTICAL_TOP);
+    format_set_border(look, LXW_BORDER_THIN);
+    if (centred)
+        format_set_align(look, LXW_ALIGN_CENTER);
+    if (fillRgb >= 0) {
+        format_set_pattern(look, LXW_PATTERN_SOLID);
+        format_set_bg_color(look, lxw_color_t(fillRgb));
+    }
+    return look;
+}
+
+void Bench::LibraryWorkbook::mergeTitles(const QStringList &titles, int lastColumn)
+{
+    for (int r = 0; r < titles.size(); ++r)
+        worksheet_merge_range(m_sheet, lxw_row_t(r), 0, lxw_row_t(r), lxw_col_t(lastColumn),
+                              titles.at(r).toUtf8().constData(), m_heading);
+}
+
+bool Bench::LibraryWorkbook::close()
+{
+    worksheet_set_selection(m_sheet, 4, 0, 4, 0);
+    const bool written = workbook_close(m_book) == LXW_NO_ERROR;
+    m_book = nullptr;
+    std::remove(m_path.constData());
+    return written;
 }

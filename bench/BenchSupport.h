@@ -2,11 +2,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QList>
+#include <QString>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <xlsxwriter.h>
+
+#include <functional>
 #include <map>
 #include <string>
 
+class SheetExporter;
+class TDataSC;
+
 // What every benchmark program shares: the quick mode, registering a benchmark so that the
-// quick mode runs it once, running them with their times kept, and the figure lines.
+// quick mode runs it once, running them with their times kept, and the figure lines; and the
+// pieces the baselines are made of (a named statement run bare, every field read, libxlsxwriter
+// writing with the exporter's looks), so that each is written once. What needs a server of the
+// benchmark's own is in BenchDatabase.h.
 //
 // A figure line has one form, which scripts/bench.sh reads back into its table:
 //   <what>: ours <t> ms, baseline <t> ms, ratio <r> (goal <= <g>)
@@ -54,5 +70,63 @@ int exitCode();
 
 // Peak resident memory of this process so far, in MB.
 double peakMb();
+// A line of /proc/self/status in kB ("VmRSS:" now, "VmHWM:" the peak); 0 when it cannot be read.
+long statusKb(const char *field);
+
+// A temporary folder of the program's own for what its benchmarks write; removed at exit.
+QTemporaryDir &workDir();
+
+// Saves the sheet the exporter built, as the program does, and removes the file again, so that
+// every iteration writes a new one; false when it could not be saved.
+bool saveAndRemove(SheetExporter &exporter);
+
+// A named statement run bare, as the least a program running it does: its text as the catalogue
+// holds it, prepared on the program's connection, the values bound by placeholder (":schoolID"),
+// executed.
+class BareStatement
+{
+public:
+    BareStatement(TDataSC &dataModule, const QString &name);
+    // The query on its rows (or with its error).
+    QSqlQuery run(const QVariantMap &values) const;
+
+private:
+    TDataSC &m_dataModule;
+    QString m_text;
+};
+
+// Reads every field of every row of a statement that has run, as the least a program reading
+// them does; `eachRow` then sees each row. Returns the number of rows.
+int readEveryField(QSqlQuery &query, const std::function<void(const QSqlQuery &)> &eachRow = {});
+
+// The baseline of a workbook comparison: libxlsxwriter writing straight into a file, with the
+// looks the program's exporter gives its cells. The workbook has one sheet "Лист1" and the
+// heading look (bold, wrapped, centred both ways, thin borders).
+class LibraryWorkbook
+{
+public:
+    explicit LibraryWorkbook(const QString &path);
+    ~LibraryWorkbook();
+    LibraryWorkbook(const LibraryWorkbook &) = delete;
+    LibraryWorkbook &operator=(const LibraryWorkbook &) = delete;
+
+    lxw_workbook *book() const { return m_book; }
+    lxw_worksheet *sheet() const { return m_sheet; }
+    lxw_format *heading() const { return m_heading; }
+    // The look of a data cell: wrapped, at the top, thin borders; centred, and filled with a
+    // solid colour (red-green-blue) when one is given.
+    lxw_format *dataLook(bool centred = false, int fillRgb = -1);
+    // Title rows merged over the columns 0 to lastColumn, one a row from the top, as headings.
+    void mergeTitles(const QStringList &titles, int lastColumn);
+    // Selects the first data row as the exporter does, writes the file and removes it; false
+    // when the library could not write it.
+    bool close();
+
+private:
+    QByteArray m_path;
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_heading = nullptr;
+};
 
 } // namespace Bench

@@ -8,14 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
-#include <xlsxwriter.h>
-
 #include <cstdio>
+#include <optional>
 
 // The detailed application of 3,000 pupils as a workbook, against the bare statement plus the
 // library writing the same cells (goal: within 1.3 times); and the page of the same rows as the
@@ -27,12 +25,6 @@ namespace {
 int pupilCount = 3000; // 30 in quick mode
 constexpr int event = 960;
 TDataSC *s_dataModule = nullptr;
-
-QTemporaryDir &baseDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // The pupils (3,000) of school 12 with additional data, a teacher, and a municipal-stage application
 // with venue, dates and accompanying person.
@@ -59,79 +51,79 @@ ApplicationReport fullReport()
     return ApplicationReport(*s_dataModule, ApplicationReport::Form::Full, event, QStringLiteral("Олимпиада для замера"));
 }
 
+// The report's rows read bare: the query on them, and where the report's fields stand in them.
+struct BareRows
+{
+    QSqlQuery query;
+    QList<int> columns;
+};
+
+// The report's statement as a bare program runs it.
+struct BareReport
+{
+    QString text = fullReport().statementLines().join(QLatin1Char('\n'));
+    QStringList fields = fullReport().fields();
+
+    // Runs it forward only; nothing, with the benchmark stopped, when it failed.
+    std::optional<BareRows> run(benchmark::State &state) const
+    {
+        BareRows rows{QSqlQuery(s_dataModule->database()), {}};
+        rows.query.setForwardOnly(true);
+        if (!rows.query.exec(text)) {
+            state.SkipWithError("statement failed");
+            return std::nullopt;
+        }
+        for (const QString &field : fields)
+            rows.columns << rows.query.record().indexOf(field);
+        return rows;
+    }
+};
+
 void BM_FullWorkbook(benchmark::State &state)
 {
-    AppEnvironment::setBaseDir(baseDir().path());
-    QDir(baseDir().path()).mkpath(QString::fromUtf8(ApplicationReport::folder));
+    AppEnvironment::setBaseDir(Bench::workDir().path());
+    QDir(Bench::workDir().path()).mkpath(QString::fromUtf8(ApplicationReport::folder));
     for (auto _ : state) {
         const ApplicationReport report = fullReport();
         SheetExporter exporter(report.sheetLayout());
         exporter.build(ApplicationReport::sheetRows(report.rows()));
-        QString path;
-        if (!exporter.save(&path))
+        if (!Bench::saveAndRemove(exporter))
             state.SkipWithError("save failed");
-        QFile::remove(path);
     }
 }
 
 // The same statement read bare, and the same cells with the same looks written by the library.
 void BM_BareStatementAndLibrary(benchmark::State &state)
 {
-    const QString text = fullReport().statementLines().join(QLatin1Char('\n'));
-    const QStringList fields = fullReport().fields();
+    const BareReport bare;
     const SheetLayout layout = fullReport().sheetLayout();
-    const QByteArray path = QFile::encodeName(baseDir().filePath(QStringLiteral("direct.xlsx")));
+    const QString path = Bench::workDir().filePath(QStringLiteral("direct.xlsx"));
     for (auto _ : state) {
-        QSqlQuery query(s_dataModule->database());
-        query.setForwardOnly(true);
-        if (!query.exec(text)) {
-            state.SkipWithError("statement failed");
+        std::optional<BareRows> result = bare.run(state);
+        if (!result)
             break;
-        }
-        QList<int> columns;
-        for (const QString &field : fields)
-            columns << query.record().indexOf(field);
 
-        lxw_workbook *book = workbook_new(path.constData());
-        lxw_worksheet *sheet = workbook_add_worksheet(book, "Лист1");
-        lxw_format *heading = workbook_add_format(book);
-        format_set_bold(heading);
-        format_set_text_wrap(heading);
-        format_set_align(heading, LXW_ALIGN_CENTER);
-        format_set_align(heading, LXW_ALIGN_VERTICAL_CENTER);
-        format_set_border(heading, LXW_BORDER_THIN);
-        lxw_format *rotated = workbook_add_format(book);
+        Bench::LibraryWorkbook book(path);
+        lxw_worksheet *sheet = book.sheet();
+        lxw_format *heading = book.heading();
+        lxw_format *rotated = workbook_add_format(book.book());
         format_set_bold(rotated);
         format_set_text_wrap(rotated);
         format_set_align(rotated, LXW_ALIGN_CENTER);
         format_set_border(rotated, LXW_BORDER_THIN);
         format_set_rotation(rotated, 90);
-        auto data = [book](bool centred, bool small, bool yellow, bool red) {
-            lxw_format *f = workbook_add_format(book);
-            format_set_text_wrap(f);
-            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-            format_set_border(f, LXW_BORDER_THIN);
-            if (centred)
-                format_set_align(f, LXW_ALIGN_CENTER);
-            if (small)
-                format_set_font_size(f, 8);
-            if (yellow) {
-                format_set_pattern(f, LXW_PATTERN_SOLID);
-                format_set_bg_color(f, 0xF9FFB8);
-            }
-            if (red) {
-                format_set_bold(f);
-                format_set_font_color(f, 0xFF0000);
-            }
-            return f;
-        };
         QList<lxw_format *> looks;
-        for (int c = 1; c <= 38; ++c)
-            looks << data(c == 5 || c == 7 || c == 10 || c == 16 || c == 18 || c == 32,
-                          c == 9 || c == 13 || c == 26 || c == 34, c >= 22 && c <= 28, false);
-        lxw_format *redLook = data(false, false, false, true);
-        for (int r = 0; r < 3; ++r)
-            worksheet_merge_range(sheet, lxw_row_t(r), 0, lxw_row_t(r), 37, layout.titleRows.at(r).toUtf8().constData(), heading);
+        for (int c = 1; c <= 38; ++c) {
+            lxw_format *look = book.dataLook(c == 5 || c == 7 || c == 10 || c == 16 || c == 18 || c == 32,
+                                             c >= 22 && c <= 28 ? 0xF9FFB8 : -1);
+            if (c == 9 || c == 13 || c == 26 || c == 34)
+                format_set_font_size(look, 8);
+            looks << look;
+        }
+        lxw_format *redLook = book.dataLook();
+        format_set_bold(redLook);
+        format_set_font_color(redLook, 0xFF0000);
+        book.mergeTitles(layout.titleRows, 37);
         worksheet_merge_range(sheet, 3, 0, 3, 20, "Участник", heading);
         worksheet_merge_range(sheet, 3, 21, 3, 27, "Учитель (наставник), подготовивший участника", heading);
         worksheet_merge_range(sheet, 3, 28, 3, 37, "Сопровождающий", heading);
@@ -144,26 +136,24 @@ void BM_BareStatementAndLibrary(benchmark::State &state)
         worksheet_set_row(sheet, 4, 120, nullptr);
         lxw_row_t row = 5;
         int n = 0;
-        while (query.next()) {
+        while (result->query.next()) {
             worksheet_write_string(sheet, row, 0, QByteArray::number(++n).constData(), looks.at(0));
-            for (int v = 0; v < columns.size(); ++v) {
-                const QString value = ApplicationReport::displayText(query.value(columns.at(v)));
+            for (int v = 0; v < result->columns.size(); ++v) {
+                const QString value = ApplicationReport::displayText(result->query.value(result->columns.at(v)));
                 worksheet_write_string(sheet, row, lxw_col_t(v + 1), value.toUtf8().constData(),
                                        v == 6 && value == QStringLiteral("Имеются") ? redLook : looks.at(v + 1));
             }
             ++row;
         }
-        worksheet_set_selection(sheet, 4, 0, 4, 0);
-        if (workbook_close(book) != LXW_NO_ERROR)
+        if (!book.close())
             state.SkipWithError("save failed");
-        std::remove(path.constData());
     }
 }
 
 // The page as the window makes it: the rows read through the report, the page written.
 void BM_FullPage(benchmark::State &state)
 {
-    const QString path = baseDir().filePath(QStringLiteral("page.html"));
+    const QString path = Bench::workDir().filePath(QStringLiteral("page.html"));
     for (auto _ : state) {
         const ApplicationReport report = fullReport();
         QString error;
@@ -177,31 +167,24 @@ void BM_FullPage(benchmark::State &state)
 // and encoded as the page needs it, one table row per application, one buffered write.
 void BM_MinimalPage(benchmark::State &state)
 {
-    const QString text = fullReport().statementLines().join(QLatin1Char('\n'));
-    const QStringList fields = fullReport().fields();
+    const BareReport bare;
     const QByteArray head = fullReport().page({});
     const QByteArray tail("</table>\r\n</body>\r\n</form>\r\n</html>\r\n");
-    const QString path = baseDir().filePath(QStringLiteral("minimal.html"));
+    const QString path = Bench::workDir().filePath(QStringLiteral("minimal.html"));
     for (auto _ : state) {
-        QSqlQuery query(s_dataModule->database());
-        query.setForwardOnly(true);
-        if (!query.exec(text)) {
-            state.SkipWithError("statement failed");
+        std::optional<BareRows> result = bare.run(state);
+        if (!result)
             break;
-        }
-        QList<int> columns;
-        for (const QString &field : fields)
-            columns << query.record().indexOf(field);
         QByteArray out = head.left(head.size() - tail.size());
         int n = 0;
-        while (query.next()) {
+        while (result->query.next()) {
             out.append("<tr>\r\n<td>");
             out.append(QByteArray::number(++n));
             out.append(".</td>\r\n");
-            for (const int column : columns) {
+            for (const int column : result->columns) {
                 out.append("<td>");
                 out.append(ApplicationReport::encodeWindows1251(
-                    ApplicationReport::escapeHtml(ApplicationReport::displayText(query.value(column)))));
+                    ApplicationReport::escapeHtml(ApplicationReport::displayText(result->query.value(column)))));
                 out.append("</td>\r\n");
             }
             out.append("</tr>\r\n");
@@ -220,23 +203,14 @@ void BM_MinimalPage(benchmark::State &state)
 int main(int argc, char **argv)
 {
     Bench::init(argc, argv);
+    pupilCount = Bench::size(3000, 30);
     QCoreApplication app(argc, argv);
     BenchDatabase database;
-    if (!database.isRunning()) {
-        std::fputs("could not start MariaDB for the benchmark\n", stderr);
+    s_dataModule = database.program("the applications", [&] { return addApplications(database); });
+    if (!s_dataModule)
         return 1;
-    }
-    pupilCount = Bench::size(3000, 30);
-    if (!database.prepare([&] { return addApplications(database); })) {
-        std::fputs("could not add the applications\n", stderr);
-        return 1;
-    }
-    TDataSC dataModule(database.profiles());
-    if (!database.connect(dataModule))
-        return 1;
-    dataModule.userID = 101;
-    dataModule.schoolID = 12;
-    s_dataModule = &dataModule;
+    s_dataModule->userID = 101;
+    s_dataModule->schoolID = 12;
     if (fullReport().count() < pupilCount) {
         std::fputs("the report does not list every application\n", stderr);
         return 1;

@@ -11,13 +11,10 @@
 #include "diplomas/TemplateFetcher.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QProcess>
 #include <QSaveFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -25,11 +22,15 @@ namespace {
 int documents = 100; // 3 in quick mode
 constexpr int schoolID = 777;
 QImage s_template;
-QTemporaryDir *s_out = nullptr;
+
+DiplomaEvent mathematics()
+{
+    return DiplomaEvent{12, QStringLiteral("Математика"), false};
+}
 
 void saveJpeg(const QImage &image, int n)
 {
-    QSaveFile file(s_out->filePath(QStringLiteral("doc%1.jpg").arg(n % 4)));
+    QSaveFile file(Bench::workDir().filePath(QStringLiteral("doc%1.jpg").arg(n % 4)));
     file.open(QIODevice::WriteOnly);
     image.save(&file, "JPG", 92);
     file.commit();
@@ -43,55 +44,42 @@ void BM_SaveTemplateOnly(benchmark::State &state)
     }
 }
 
-void BM_DrawAndSave(benchmark::State &state)
+// One pupil's diploma drawn on the template for every document, each then saved or only drawn.
+void drawDocuments(benchmark::State &state, const QString &school, bool save)
 {
     DiplomaPupil pupil;
-    pupil.userID = 1213;
     pupil.surname = QStringLiteral("Богданов");
     pupil.name = QStringLiteral("Егор");
     pupil.patronymic = QStringLiteral("Владимирович");
     pupil.classStudy = QStringLiteral("10");
     pupil.statusparticipantID = 7;
-    const DiplomaEvent event{12, QStringLiteral("Математика"), false};
-    const QString school = QStringLiteral("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1 г. Красноборска»");
+    const DiplomaEvent event = mathematics();
     for (auto _ : state) {
         DiplomaSurface surface;
         surface.setTemplate(s_template);
         for (int n = 0; n < documents; ++n) {
             pupil.userID = 1000 + n;
-            saveJpeg(surface.draw(DiplomaLayout::Kind::Default, DiplomaRun::textsFor(event, pupil, school, 2027)), n);
+            const QImage document = surface.draw(DiplomaLayout::Kind::Default, DiplomaRun::textsFor(event, pupil, school, 2027));
+            if (save)
+                saveJpeg(document, n);
+            else
+                benchmark::DoNotOptimize(document);
         }
     }
+}
+
+void BM_DrawAndSave(benchmark::State &state)
+{
+    drawDocuments(state,
+                  QStringLiteral("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1 "
+                                 "г. Красноборска»"),
+                  true);
 }
 
 // Where the difference goes: the drawing alone, without saving.
 void BM_DrawOnly(benchmark::State &state)
 {
-    DiplomaPupil pupil;
-    pupil.surname = QStringLiteral("Богданов");
-    pupil.name = QStringLiteral("Егор");
-    pupil.patronymic = QStringLiteral("Владимирович");
-    pupil.classStudy = QStringLiteral("10");
-    pupil.statusparticipantID = 7;
-    const DiplomaEvent event{12, QStringLiteral("Математика"), false};
-    for (auto _ : state) {
-        DiplomaSurface surface;
-        surface.setTemplate(s_template);
-        for (int n = 0; n < documents; ++n) {
-            pupil.userID = 1000 + n;
-            benchmark::DoNotOptimize(surface.draw(DiplomaLayout::Kind::Default,
-                                                  DiplomaRun::textsFor(event, pupil, QStringLiteral("Школа № 1"), 2027)));
-        }
-    }
-}
-
-QString script(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(KEVRAN_SOURCE_DIR "/scripts/file-server.sh"), arguments);
-    process.waitForFinished(120000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    drawDocuments(state, QStringLiteral("Школа № 1"), false);
 }
 
 bool addPupils(BenchDatabase &database)
@@ -142,52 +130,34 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QImageReader::setAllocationLimit(512);
-    QTemporaryDir work;
-    const QString env = work.filePath(QStringLiteral("files.env"));
-    script({QStringLiteral("test-start"), env, QStringLiteral(KEVRAN_CONTENT_TOOL)});
-    QString port, root;
-    QFile description(env);
-    if (description.open(QIODevice::ReadOnly)) {
-        for (const QString &line : QString::fromUtf8(description.readAll()).split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("port=")))
-                port = line.mid(5);
-            if (line.startsWith(QLatin1String("root=")))
-                root = line.mid(5);
-        }
-    }
-    s_template = QImage(root + QStringLiteral("/Images/2024vo.jpg")).convertToFormat(QImage::Format_RGB32);
-    if (port.isEmpty() || s_template.isNull()) {
-        std::fputs("could not start the file server for the benchmark\n", stderr);
-        script({QStringLiteral("test-stop"), env});
+    BenchFileServer files(QStringLiteral(KEVRAN_CONTENT_TOOL));
+    s_template = QImage(files.root() + QStringLiteral("/Images/2024vo.jpg")).convertToFormat(QImage::Format_RGB32);
+    if (!files.isRunning())
+        return 1;
+    if (s_template.isNull()) {
+        std::fputs("the file server holds no default template\n", stderr);
         return 1;
     }
-    QTemporaryDir out;
-    s_out = &out;
 
     // Memory first, while the process is fresh: one document, then a hundred.
     double peakOne = 0, peakHundred = 0, secondsHundred = 0;
     {
         BenchDatabase database;
-        if (!database.isRunning()) {
-            std::fputs("could not start MariaDB for the benchmark\n", stderr);
-            script({QStringLiteral("test-stop"), env});
+        if (!database.isRunning())
             return 1;
-        }
-        TDataSC dataModule(database.profiles());
-        if (!database.prepare([&] { return addPupils(database); })) {
-            Bench::fail("could not add the pupils");
-        } else if (!database.connect(dataModule)) {
-            Bench::fail("could not connect as the program");
+        TDataSC *dataModule = database.program("the pupils", [&] { return addPupils(database); });
+        if (!dataModule) {
+            Bench::fail("the memory of a diploma run is not measured");
         } else {
-            AppEnvironment::setBaseDir(out.path());
+            AppEnvironment::setBaseDir(Bench::workDir().path());
             TemplateFetcher fetcher;
-            DiplomaRun run(dataModule, fetcher, QStringLiteral("http://127.0.0.1:") + port);
-            const DiplomaEvent event{12, QStringLiteral("Математика"), false};
-            run.run(event, pupils(dataModule, 1));
+            DiplomaRun run(*dataModule, fetcher, files.baseUrl());
+            const DiplomaEvent event = mathematics();
+            run.run(event, pupils(*dataModule, 1));
             peakOne = Bench::peakMb();
             QElapsedTimer clock;
             clock.start();
-            const DiplomaRun::Result result = run.run(event, pupils(dataModule, documents));
+            const DiplomaRun::Result result = run.run(event, pupils(*dataModule, documents));
             secondsHundred = clock.elapsed() / 1000.0;
             peakHundred = Bench::peakMb();
             if (result.files.size() != documents) {
@@ -201,7 +171,6 @@ int main(int argc, char **argv)
     Bench::add("BM_DrawAndSave", BM_DrawAndSave, 0, 2);
     Bench::add("BM_DrawOnly", BM_DrawOnly, 0, 2);
     Bench::run(argc, argv);
-    script({QStringLiteral("test-stop"), env});
 
     Bench::figure("100 diplomas drawn and saved against saving the template 100 times", Bench::ms("BM_DrawAndSave"),
                   Bench::ms("BM_SaveTemplateOnly"), 1.3);

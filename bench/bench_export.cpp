@@ -6,10 +6,6 @@
 
 #include "BenchSupport.h"
 
-#include <xlsxwriter.h>
-
-#include <cstdio>
-
 // A list export of 10,000 rows and 7 columns through the exporter, against the library writing
 // the same cells with the same looks directly. Goal: the exporter within 1.3 times the library.
 namespace {
@@ -48,25 +44,17 @@ SheetLayout makeLayout()
     return layout;
 }
 
-QTemporaryDir &baseDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 void BM_SheetExporter(benchmark::State &state)
 {
     const QList<SheetRow> rows = makeRows();
     const SheetLayout layout = makeLayout();
-    AppEnvironment::setBaseDir(baseDir().path() + QLatin1Char('/'));
-    QDir(baseDir().path()).mkpath(layout.folder);
+    AppEnvironment::setBaseDir(Bench::workDir().path() + QLatin1Char('/'));
+    QDir(Bench::workDir().path()).mkpath(layout.folder);
     for (auto _ : state) {
         SheetExporter exporter(layout);
         exporter.build(rows);
-        QString path;
-        if (!exporter.save(&path))
+        if (!Bench::saveAndRemove(exporter))
             state.SkipWithError("save failed");
-        QFile::remove(path);
     }
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
@@ -75,36 +63,18 @@ void BM_LibraryDirect(benchmark::State &state)
 {
     const QList<SheetRow> rows = makeRows();
     const SheetLayout layout = makeLayout();
-    const QByteArray path = QFile::encodeName(baseDir().filePath(QStringLiteral("direct.xlsx")));
+    const QString path = Bench::workDir().filePath(QStringLiteral("direct.xlsx"));
     for (auto _ : state) {
-        lxw_workbook *book = workbook_new(path.constData());
-        lxw_worksheet *sheet = workbook_add_worksheet(book, "Лист1");
-        lxw_format *heading = workbook_add_format(book);
-        format_set_bold(heading);
-        format_set_text_wrap(heading);
-        format_set_align(heading, LXW_ALIGN_CENTER);
-        format_set_align(heading, LXW_ALIGN_VERTICAL_CENTER);
-        format_set_border(heading, LXW_BORDER_THIN);
+        Bench::LibraryWorkbook book(path);
+        lxw_worksheet *sheet = book.sheet();
         lxw_format *looks[2][2]; // [centred][grey]
         for (int centred = 0; centred < 2; ++centred)
-            for (int grey = 0; grey < 2; ++grey) {
-                lxw_format *f = workbook_add_format(book);
-                format_set_text_wrap(f);
-                format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-                format_set_border(f, LXW_BORDER_THIN);
-                if (centred)
-                    format_set_align(f, LXW_ALIGN_CENTER);
-                if (grey) {
-                    format_set_pattern(f, LXW_PATTERN_SOLID);
-                    format_set_bg_color(f, 0xC3C3C3);
-                }
-                looks[centred][grey] = f;
-            }
-        for (int r = 0; r < 3; ++r)
-            worksheet_merge_range(sheet, lxw_row_t(r), 0, lxw_row_t(r), 6,
-                                  layout.titleRows.at(r).toUtf8().constData(), heading);
+            for (int grey = 0; grey < 2; ++grey)
+                looks[centred][grey] = book.dataLook(centred, grey ? 0xC3C3C3 : -1);
+        book.mergeTitles(layout.titleRows, 6);
         for (int c = 0; c < 7; ++c) {
-            worksheet_write_string(sheet, 3, lxw_col_t(c), layout.columns.at(c).heading.toUtf8().constData(), heading);
+            worksheet_write_string(sheet, 3, lxw_col_t(c), layout.columns.at(c).heading.toUtf8().constData(),
+                                   book.heading());
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), layout.columns.at(c).width, nullptr);
         }
         for (int i = 0; i < rows.size(); ++i) {
@@ -116,10 +86,8 @@ void BM_LibraryDirect(benchmark::State &state)
                 worksheet_write_string(sheet, r, lxw_col_t(v + 1), row.values.at(v).toUtf8().constData(),
                                        looks[v >= 1 ? 1 : 0][grey]);
         }
-        worksheet_set_selection(sheet, 4, 0, 4, 0);
-        if (workbook_close(book) != LXW_NO_ERROR)
+        if (!book.close())
             state.SkipWithError("save failed");
-        std::remove(path.constData());
     }
     state.SetItemsProcessed(state.iterations() * rowCount);
 }

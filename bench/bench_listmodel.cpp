@@ -9,9 +9,6 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QSqlRecord>
-
-#include <cstdio>
 
 namespace {
 
@@ -22,10 +19,6 @@ constexpr int classStudy = 9;
 
 bool addPupils(BenchDatabase &database, int count)
 {
-    QSqlQuery query(database.admin());
-    query.prepare(QStringLiteral(
-        "INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`email`,`schoolID`,`isActive`,`dateCreate`) "
-        "VALUES (?, 4, ?, 'Имя', 'Отчество', ?, ?, ?, NOW() - INTERVAL ? MINUTE)"));
     QVariantList ids, surnames, emails, schools, active, minutes;
     for (int n = 1; n <= count; ++n) {
         ids << 500000 + n;
@@ -35,14 +28,14 @@ bool addPupils(BenchDatabase &database, int count)
         active << int(n % 7 != 0);
         minutes << n;
     }
-    for (const QVariantList &values : {ids, surnames, emails, schools, active, minutes})
-        query.addBindValue(values);
-    if (!query.execBatch())
-        return false;
-    return query.exec(QStringLiteral("INSERT INTO `tav_users4add` (`usersID`,`classStudy`,`ovz`) "
-                                     "SELECT `id`, %1, MOD(`id`, 11) = 0 FROM `tav_users` WHERE `schoolID`=%2")
-                          .arg(classStudy)
-                          .arg(schoolID));
+    return database.batch(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`email`,"
+                                         "`schoolID`,`isActive`,`dateCreate`) "
+                                         "VALUES (?, 4, ?, 'Имя', 'Отчество', ?, ?, ?, NOW() - INTERVAL ? MINUTE)"),
+                          {ids, surnames, emails, schools, active, minutes})
+        && database.exec(QStringLiteral("INSERT INTO `tav_users4add` (`usersID`,`classStudy`,`ovz`) "
+                                        "SELECT `id`, %1, MOD(`id`, 11) = 0 FROM `tav_users` WHERE `schoolID`=%2")
+                             .arg(classStudy)
+                             .arg(schoolID));
 }
 
 void BM_GridModel(benchmark::State &state)
@@ -65,21 +58,11 @@ void BM_GridModel(benchmark::State &state)
 
 void BM_BareQuery(benchmark::State &state)
 {
-    const QString text = s_dataModule->catalogue().lines(QStringLiteral("GETListPartRegion")).join(QLatin1Char('\n'));
+    const Bench::BareStatement list(*s_dataModule, QStringLiteral("GETListPartRegion"));
+    const QVariantMap values{{QStringLiteral(":schoolID"), schoolID}, {QStringLiteral(":classStudy"), classStudy}};
     for (auto _ : state) {
-        QSqlQuery query(s_dataModule->database());
-        query.prepare(text);
-        query.bindValue(QStringLiteral(":schoolID"), schoolID);
-        query.bindValue(QStringLiteral(":classStudy"), classStudy);
-        query.exec();
-        int rows = 0;
-        const int fields = query.record().count();
-        while (query.next()) {
-            for (int i = 0; i < fields; ++i)
-                benchmark::DoNotOptimize(query.value(i));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
+        QSqlQuery query = list.run(values);
+        benchmark::DoNotOptimize(Bench::readEveryField(query));
     }
 }
 
@@ -88,21 +71,12 @@ void BM_BareQuery(benchmark::State &state)
 int main(int argc, char **argv)
 {
     Bench::init(argc, argv);
+    s_pupils = Bench::size(5000, 50);
     QCoreApplication app(argc, argv);
     BenchDatabase database;
-    if (!database.isRunning()) {
-        std::fputs("could not start MariaDB for the benchmark\n", stderr);
+    s_dataModule = database.program("the pupils", [&] { return addPupils(database, s_pupils); });
+    if (!s_dataModule)
         return 1;
-    }
-    s_pupils = Bench::size(5000, 50);
-    if (!database.prepare([&] { return addPupils(database, s_pupils); })) {
-        std::fputs("could not add the pupils\n", stderr);
-        return 1;
-    }
-    TDataSC dataModule(database.profiles());
-    if (!database.connect(dataModule))
-        return 1;
-    s_dataModule = &dataModule;
 
     Bench::add("BM_BareQuery", BM_BareQuery);
     Bench::add("BM_GridModel", BM_GridModel);

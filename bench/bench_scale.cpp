@@ -8,6 +8,7 @@
 //     scripts/region-db.sh start .region-db 17212
 //     build-release/bench/bench_scale 17212
 // A statement whose cost is region-wide by its nature is named as such in the table.
+#include "BenchDatabase.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
@@ -140,17 +141,12 @@ int main(int argc, char **argv)
                                                        : qEnvironmentVariable("KEVRAN_REGION_PORT", QStringLiteral("17212"));
     const char *databases[2] = {"olimp_demo", "olimp_region"};
     for (int side = 0; side < 2; ++side) {
-        ProfileTable table = builtInProfiles();
-        table[NetInternet][ItemServer] = QStringLiteral("Server=127.0.0.1");
-        table[NetInternet][ItemPort] = QStringLiteral("Port=") + port;
-        table[NetInternet][ItemDatabase] = QStringLiteral("Database=") + QLatin1String(databases[side]);
         s_sides[side].database = QLatin1String(databases[side]);
-        s_sides[side].dataModule = std::make_unique<TDataSC>(table);
+        s_sides[side].dataModule = std::make_unique<TDataSC>(BenchDatabase::loopbackProfiles(port, s_sides[side].database));
         try {
             s_sides[side].dataModule->changeNET(NetInternet);
         } catch (const AppError &e) {
-            std::fprintf(stderr, "no region server on port %s (scripts/region-db.sh start DIR %s): %s\n",
-                         qPrintable(port), qPrintable(port), qPrintable(e.message()));
+            BenchDatabase::noRegion(port, e.message());
             return 1;
         }
     }

@@ -19,47 +19,40 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
 TDataSC *s_dataModule = nullptr;
 QString s_workbook;
-QTemporaryDir *s_out = nullptr;
 constexpr int schoolID = 777;
 constexpr int eduID = 12;
 int pupils = 2000; // 20 in quick mode
 
 bool prepare(BenchDatabase &database)
 {
-    QSqlQuery query(database.admin());
-    if (!query.exec(QStringLiteral("INSERT INTO `tav_schools` (`id`,`area_id`,`name`,`fullname`) VALUES "
-                                   "(%1,4,'Школа','Полное имя школы')").arg(schoolID)))
+    if (!database.exec(QStringLiteral("INSERT INTO `tav_schools` (`id`,`area_id`,`name`,`fullname`) VALUES "
+                                      "(%1,4,'Школа','Полное имя школы')").arg(schoolID)))
         return false;
-    query.prepare(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`schoolID`,`areaID`) "
-                                 "VALUES (?, 4, ?, 'Имя', 'Отчество', ?, 4)"));
     QVariantList ids, surnames, schools;
     for (int n = 1; n <= pupils; ++n) {
         ids << 600000 + n;
         surnames << QStringLiteral("Фамилия%1").arg(n);
         schools << schoolID;
     }
-    query.addBindValue(ids);
-    query.addBindValue(surnames);
-    query.addBindValue(schools);
-    if (!query.execBatch())
+    if (!database.batch(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`schoolID`,`areaID`) "
+                                       "VALUES (?, 4, ?, 'Имя', 'Отчество', ?, 4)"),
+                        {ids, surnames, schools}))
         return false;
     const QString school = QString::number(schoolID);
-    return query.exec(QStringLiteral("INSERT INTO `tav_users4add` (`usersID`,`classStudy`,`gender`,`ovz`) "
-                                     "SELECT `id`, 9, MOD(`id`,2), 0 FROM `tav_users` WHERE `schoolID`=") + school)
-        && query.exec(QStringLiteral("INSERT INTO `tav_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,"
-                                     "`classStudy`,`result`) SELECT `id`, %1, 1, 6, 9, MOD(`id`*7, 100) FROM `tav_users` "
-                                     "WHERE `schoolID`=").arg(eduID) + school)
-        && query.exec(QStringLiteral("INSERT INTO `tav_usersmentor` (`usersID`,`educationListID`,`periodsID`,`surname`,`name`,"
-                                     "`patronymic`,`placeOfwork`,`postWork`) SELECT `id`, %1, 6, 'Наставник', 'Имя', 'Отчество', "
-                                     "'Школа', 'Учитель' FROM `tav_users` WHERE `schoolID`=").arg(eduID) + school);
+    return database.exec(QStringLiteral("INSERT INTO `tav_users4add` (`usersID`,`classStudy`,`gender`,`ovz`) "
+                                        "SELECT `id`, 9, MOD(`id`,2), 0 FROM `tav_users` WHERE `schoolID`=") + school)
+        && database.exec(QStringLiteral("INSERT INTO `tav_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,"
+                                        "`classStudy`,`result`) SELECT `id`, %1, 1, 6, 9, MOD(`id`*7, 100) FROM `tav_users` "
+                                        "WHERE `schoolID`=").arg(eduID) + school)
+        && database.exec(QStringLiteral("INSERT INTO `tav_usersmentor` (`usersID`,`educationListID`,`periodsID`,`surname`,`name`,"
+                                        "`patronymic`,`placeOfwork`,`postWork`) SELECT `id`, %1, 6, 'Наставник', 'Имя', 'Отчество', "
+                                        "'Школа', 'Учитель' FROM `tav_users` WHERE `schoolID`=").arg(eduID) + school);
 }
 
 RatingFilter filter()
@@ -67,14 +60,20 @@ RatingFilter filter()
     return RatingFilter{eduID, {9}, -1, -1};
 }
 
+// Opens the rating list of the school as the window does.
+void openRatingList(Statement &list)
+{
+    list.bind(QStringLiteral("SCHOOLID"), schoolID);
+    filter().bind(list);
+    list.open();
+}
+
 void BM_RatingWindow(benchmark::State &state)
 {
     SchoolRating rating(*s_dataModule);
     for (auto _ : state) {
         Statement list(*s_dataModule, QStringLiteral("GETcreateRaitngFinal"));
-        list.bind(QStringLiteral("SCHOOLID"), schoolID);
-        filter().bind(list);
-        list.open();
+        openRatingList(list);
         GridModel model;
         model.setRows(list.takeQuery());
         if (model.rowCount() != pupils)
@@ -85,23 +84,14 @@ void BM_RatingWindow(benchmark::State &state)
 
 void BM_RatingBare(benchmark::State &state)
 {
-    const QString text = s_dataModule->catalogue().lines(QStringLiteral("GETcreateRaitngFinal")).join(QLatin1Char('\n'));
+    const Bench::BareStatement list(*s_dataModule, QStringLiteral("GETcreateRaitngFinal"));
+    const QVariantMap values{{QStringLiteral(":schoolID"), schoolID}, {QStringLiteral(":eduID"), eduID},
+                             {QStringLiteral(":classList"), QStringLiteral("9")}, {QStringLiteral(":gender"), -1},
+                             {QStringLiteral(":ovz"), -1}};
     for (auto _ : state) {
-        QSqlQuery query(s_dataModule->database());
-        query.prepare(text);
-        query.bindValue(QStringLiteral(":schoolID"), schoolID);
-        query.bindValue(QStringLiteral(":eduID"), eduID);
-        query.bindValue(QStringLiteral(":classList"), QStringLiteral("9"));
-        query.bindValue(QStringLiteral(":gender"), -1);
-        query.bindValue(QStringLiteral(":ovz"), -1);
-        query.exec();
+        QSqlQuery query = list.run(values);
         QStringList ids;
-        const int fields = query.record().count();
-        while (query.next()) {
-            for (int i = 0; i < fields; ++i)
-                benchmark::DoNotOptimize(query.value(i));
-            ids << query.value(0).toString();
-        }
+        Bench::readEveryField(query, [&ids](const QSqlQuery &row) { ids << row.value(0).toString(); });
         const QString in = ids.join(QLatin1Char(','));
         s_dataModule->database().transaction();
         QSqlQuery update(s_dataModule->database());
@@ -118,9 +108,7 @@ void BM_RatingBare(benchmark::State &state)
 QList<RatingExport::ListRow> listRows()
 {
     Statement list(*s_dataModule, QStringLiteral("GETcreateRaitngFinal"));
-    list.bind(QStringLiteral("SCHOOLID"), schoolID);
-    filter().bind(list);
-    list.open();
+    openRatingList(list);
     QList<RatingExport::ListRow> rows;
     for (; !list.eof(); list.next())
         rows << RatingExport::ListRow{list.intValue(QStringLiteral("userID")), list.textValue(QStringLiteral("fullname")),
@@ -139,7 +127,7 @@ void exportRating(benchmark::State &state, bool lookUpMentors)
     for (auto _ : state) {
         SheetExporter exporter(RatingExport::layout(*s_dataModule, QStringLiteral("Математика")));
         exporter.build(lookUpMentors ? RatingExport::rows(*s_dataModule, eduID, list) : prepared);
-        exporter.workbook().save(s_out->filePath(QStringLiteral("rating%1.xlsx").arg(n++)));
+        exporter.workbook().save(Bench::workDir().filePath(QStringLiteral("rating%1.xlsx").arg(n++)));
     }
 }
 
@@ -162,9 +150,7 @@ void BM_ImportWorkbook(benchmark::State &state)
     for (const RatingExport::ListRow &row : listRows())
         list << ScoreImport::Pupil{0, row.fio};
     Statement ids(*s_dataModule, QStringLiteral("GETcreateRaitngFinal"));
-    ids.bind(QStringLiteral("SCHOOLID"), schoolID);
-    filter().bind(ids);
-    ids.open();
+    openRatingList(ids);
     for (int i = 0; !ids.eof(); ids.next(), ++i)
         list[i].applicationId = ids.intValue(QStringLiteral("id"));
     ScoreImport import(*s_dataModule);
@@ -181,25 +167,14 @@ void BM_ImportWorkbook(benchmark::State &state)
 int main(int argc, char **argv)
 {
     Bench::init(argc, argv);
+    pupils = Bench::size(2000, 20);
     QCoreApplication app(argc, argv);
     BenchDatabase database;
-    if (!database.isRunning()) {
-        std::fputs("could not start MariaDB for the benchmark\n", stderr);
+    s_dataModule = database.program("the applications", [&] { return prepare(database); });
+    if (!s_dataModule)
         return 1;
-    }
-    pupils = Bench::size(2000, 20);
-    if (!database.prepare([&] { return prepare(database); })) {
-        std::fputs("could not add the applications\n", stderr);
-        return 1;
-    }
-    TDataSC dataModule(database.profiles());
-    if (!database.connect(dataModule))
-        return 1;
-    dataModule.userID = 101;
-    dataModule.schoolID = schoolID;
-    s_dataModule = &dataModule;
-    QTemporaryDir out;
-    s_out = &out;
+    s_dataModule->userID = 101;
+    s_dataModule->schoolID = schoolID;
     Workbook book;
     int row = 2;
     for (const RatingExport::ListRow &item : listRows()) {
@@ -207,7 +182,7 @@ int main(int argc, char **argv)
         book.setCell(row, 2, QStringLiteral("%1,5").arg(row % 100));
         ++row;
     }
-    s_workbook = out.filePath(QStringLiteral("scores.xlsx"));
+    s_workbook = Bench::workDir().filePath(QStringLiteral("scores.xlsx"));
     if (!book.save(s_workbook)) {
         std::fputs("could not write the workbook\n", stderr);
         return 1;

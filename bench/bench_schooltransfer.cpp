@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <cstdio>
 
 namespace {
 
@@ -25,9 +24,6 @@ bool exec(const QString &text)
 
 bool addPupils()
 {
-    QSqlQuery query(s_database->admin());
-    query.prepare(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`email`,`schoolID`) "
-                                 "VALUES (?, 4, ?, 'Имя', ?, ?)"));
     QVariantList ids, surnames, emails, schools;
     for (int n = 1; n <= pupils; ++n) {
         ids << 600000 + n;
@@ -35,9 +31,9 @@ bool addPupils()
         emails << QStringLiteral("transfer%1@bench.ru").arg(n);
         schools << schoolID;
     }
-    for (const QVariantList &values : {ids, surnames, emails, schools})
-        query.addBindValue(values);
-    return query.execBatch()
+    return s_database->batch(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`email`,`schoolID`) "
+                                            "VALUES (?, 4, ?, 'Имя', ?, ?)"),
+                             {ids, surnames, emails, schools})
            && exec(QStringLiteral("INSERT INTO `tav_users4add` (`usersID`,`classStudy`) SELECT `id`, 1 FROM `tav_users` "
                                   "WHERE `schoolID`=%1").arg(schoolID))
            && exec(QStringLiteral("INSERT INTO `tav_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,`classStudy`) "
@@ -107,22 +103,13 @@ void BM_BareStatements(benchmark::State &state)
 int main(int argc, char **argv)
 {
     Bench::init(argc, argv);
+    pupils = Bench::size(5000, 55);
     QCoreApplication app(argc, argv);
     BenchDatabase database;
-    if (!database.isRunning()) {
-        std::fputs("could not start MariaDB for the benchmark\n", stderr);
-        return 1;
-    }
     s_database = &database;
-    pupils = Bench::size(5000, 55);
-    if (!database.prepare(addPupils)) {
-        std::fputs("could not add the pupils\n", stderr);
+    s_dataModule = database.program("the pupils", addPupils);
+    if (!s_dataModule)
         return 1;
-    }
-    TDataSC dataModule(database.profiles());
-    if (!database.connect(dataModule))
-        return 1;
-    s_dataModule = &dataModule;
     Bench::add("BM_BareStatements", BM_BareStatements, 0, 4);
     Bench::add("BM_ClassTransfer", BM_ClassTransfer, 0, 4);
     Bench::run(argc, argv);

@@ -69,20 +69,22 @@ QString s_self;
 QStringList s_childArguments; // port, authority file
 double s_peakMb = 0;
 
-ProfileTable benchProfiles(const QString &port)
+// A child's server: its port and its authority's file, as the parent passed them.
+ProfileTable childProfiles(char **argv)
 {
-    ProfileTable profiles = builtInProfiles();
-    profiles[NetInternet][ItemServer] = QStringLiteral("Server=127.0.0.1");
-    profiles[NetInternet][ItemPort] = QStringLiteral("Port=") + port;
-    return profiles;
+    return BenchDatabase::loopbackProfiles(QString::fromLocal8Bit(argv[2]));
 }
 
-TlsSettings verifiedTls(const QString &caFile)
+TlsSettings childTls(char **argv)
 {
-    TlsSettings tls;
-    tls.required = true;
-    tls.caFile = caFile;
-    return tls;
+    return BenchDatabase::verifiedTls(QString::fromLocal8Bit(argv[3]));
+}
+
+// Lets the event loop run once (what is shown is painted, what waits is handled), then ends.
+int oneEventLoop(QCoreApplication &app)
+{
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
 }
 
 // The least a Qt program that talks to the server does before its first window: the window
@@ -95,7 +97,7 @@ int runBare(int argc, char **argv)
     QMainWindow window;
     window.showMaximized();
     phase("bare: window shown");
-    const QStringList parameters = connectionParameters(benchProfiles(QString::fromLocal8Bit(argv[2]))[NetInternet]);
+    const QStringList parameters = connectionParameters(childProfiles(argv)[NetInternet]);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"));
     db.setHostName(parameterValue(parameters, QStringLiteral("Server")));
     db.setDatabaseName(parameterValue(parameters, QStringLiteral("Database")));
@@ -108,8 +110,7 @@ int runBare(int argc, char **argv)
         return 2;
     }
     phase("bare: connected");
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    return app.exec();
+    return oneEventLoop(app);
 }
 
 // The program as main() starts it, pointed at the benchmark's server.
@@ -118,14 +119,13 @@ int runProgram(int argc, char **argv)
     phase("program: main() entered");
     KevranApplication app(argc, argv);
     phase("program: KevranApplication made");
-    ProgramSession session(benchProfiles(QString::fromLocal8Bit(argv[2])), nullptr, verifiedTls(QString::fromLocal8Bit(argv[3])));
+    ProgramSession session(childProfiles(argv), nullptr, childTls(argv));
     phase("program: session made, window shown");
     if (!session.dataModule()->isConnected()) {
         std::fputs("the program did not connect\n", stderr);
         return 2;
     }
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    return app.exec();
+    return oneEventLoop(app);
 }
 
 // The program's start-up steps one by one, for KEVRAN_BENCH_PHASES: where the time goes.
@@ -141,22 +141,21 @@ int runParts(int argc, char **argv)
     phase("parts: (the logo drawn once more)");
     TFormMainSC window;
     phase("parts: main window built");
-    TDataSC dataModule(benchProfiles(QString::fromLocal8Bit(argv[2])));
-    dataModule.setTls(verifiedTls(QString::fromLocal8Bit(argv[3])));
+    TDataSC dataModule(childProfiles(argv));
+    dataModule.setTls(childTls(argv));
     window.setDataModule(&dataModule);
     phase("parts: data module made");
     // The look at the server's TLS that the data module takes before its login, once on its
     // own: the first one in a process also starts Qt's TLS backend.
-    TlsProbe probe(QStringLiteral("127.0.0.1"), QString::fromLocal8Bit(argv[2]).toInt(),
-                   verifiedTls(QString::fromLocal8Bit(argv[3])), TDataSC::connectTimeoutSeconds * 1000);
+    TlsProbe probe(QStringLiteral("127.0.0.1"), QString::fromLocal8Bit(argv[2]).toInt(), childTls(argv),
+                   TDataSC::connectTimeoutSeconds * 1000);
     probe.run();
     phase("parts: (a TLS probe on its own)");
     dataModule.DataModuleCreate();
     phase("parts: connected");
     window.showMaximized();
     phase("parts: window shown");
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    const int code = app.exec();
+    const int code = oneEventLoop(app);
     phase("parts: event loop done");
     return code;
 }
@@ -181,7 +180,7 @@ int runMemory(int argc, char **argv)
     FileDialogs::setChooser(&seams);
     QTemporaryDir baseDir;
     AppEnvironment::setBaseDir(baseDir.path());
-    ProgramSession session(benchProfiles(QString::fromLocal8Bit(argv[2])), nullptr, verifiedTls(QString::fromLocal8Bit(argv[3])));
+    ProgramSession session(childProfiles(argv), nullptr, childTls(argv));
     if (SignIn::attempt(*session.dataModule(), QStringLiteral("koordinator@school1.demo"), QStringLiteral("Demo2026!"))
         != SignIn::Result::Success) {
         std::fputs("the demo coordinator could not sign in\n", stderr);
@@ -236,18 +235,27 @@ int runMemory(int argc, char **argv)
     return lists == 10 ? 0 : 3;
 }
 
+// A fresh process of this program in a child mode, to its end; false, with the benchmark
+// stopped, when it did not end well in time.
+bool runChild(benchmark::State &state, QProcess &child, const QString &mode, int timeoutMs)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(s_self, QStringList{mode} + s_childArguments);
+    if (!child.waitForFinished(timeoutMs) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        state.SkipWithError("the child program failed");
+        return false;
+    }
+    return true;
+}
+
 void measure(benchmark::State &state, const QString &mode)
 {
     for (auto _ : state) {
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer clock;
         clock.start();
-        child.start(s_self, QStringList{mode} + s_childArguments);
-        if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            state.SkipWithError("the child program failed");
+        if (!runChild(state, child, mode, 60000))
             return;
-        }
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
 }
@@ -259,12 +267,8 @@ void BM_TenListWindowsMemory(benchmark::State &state)
 {
     for (auto _ : state) {
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(s_self, QStringList{QStringLiteral("--child-memory")} + s_childArguments);
-        if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            state.SkipWithError("the memory child failed");
+        if (!runChild(state, child, QStringLiteral("--child-memory"), 300000))
             return;
-        }
         const QByteArray out = child.readAllStandardOutput();
         std::fputs(out.constData(), stdout);
         const int at = out.indexOf("peak ");
@@ -295,10 +299,8 @@ int main(int argc, char **argv)
     s_self = QCoreApplication::applicationFilePath();
 
     BenchDatabase database;
-    if (!database.isRunning()) {
-        std::fputs("could not start MariaDB for the benchmark\n", stderr);
+    if (!database.isRunning())
         return 1;
-    }
     s_childArguments = {database.port(), database.tls().caFile};
 
     Bench::addManual("BM_BareQtMainWindowWithTls", BM_BareQtMainWindowWithTls, 10);

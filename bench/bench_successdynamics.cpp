@@ -16,10 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <xlsxwriter.h>
 
 #include <cstdio>
 
@@ -28,36 +25,29 @@ namespace {
 TDataSC *s_dataModule = nullptr;
 QList<int> s_olympiads;
 Workbook s_cells; // the report's cells, written again by the library
-QString s_dir;
 constexpr int schoolID = 777;
 int pupils = 1000; // 10 in quick mode
 constexpr int years = 10;
 
 bool addWinners(BenchDatabase &database)
 {
-    QSqlQuery query(database.admin());
-    if (!query.exec(QStringLiteral("INSERT INTO `tav_schools` (`id`,`area_id`,`name`,`fullname`,`isActive`) "
-                                   "VALUES (777, 4, 'Школа замера', 'Школа для замера отчета', 1)"))
-        || !query.exec(QStringLiteral("INSERT INTO `tav_periods` (`id`,`name`,`active`) VALUES "
-                                      "(7,'2027-2028',0),(8,'2028-2029',0),(9,'2029-2030',0),(10,'2030-2031',0)"))
-        || !query.exec(QStringLiteral("DELETE FROM `tav_application` WHERE `periodID` < 1 OR `periodID` > 10")))
+    if (!database.exec(QStringLiteral("INSERT INTO `tav_schools` (`id`,`area_id`,`name`,`fullname`,`isActive`) "
+                                      "VALUES (777, 4, 'Школа замера', 'Школа для замера отчета', 1)"))
+        || !database.exec(QStringLiteral("INSERT INTO `tav_periods` (`id`,`name`,`active`) VALUES "
+                                         "(7,'2027-2028',0),(8,'2028-2029',0),(9,'2029-2030',0),(10,'2030-2031',0)"))
+        || !database.exec(QStringLiteral("DELETE FROM `tav_application` WHERE `periodID` < 1 OR `periodID` > 10")))
         return false;
-    query.prepare(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`areaID`,`schoolID`) "
-                                 "VALUES (?, 4, ?, 'Имя', 'Отчество', 4, 777)"));
     QVariantList ids, surnames;
     for (int p = 1; p <= pupils; ++p) {
         ids << 600000 + p;
         surnames << QStringLiteral("Победитель%1").arg(p, 4, 10, QLatin1Char('0'));
     }
-    query.addBindValue(ids);
-    query.addBindValue(surnames);
-    if (!query.execBatch())
+    if (!database.batch(QStringLiteral("INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`areaID`,`schoolID`) "
+                                       "VALUES (?, 4, ?, 'Имя', 'Отчество', 4, 777)"),
+                        {ids, surnames}))
         return false;
     // Three applications a year for every pupil, one per stage, in three olympiads; a winner
     // status in the first year for everyone.
-    QSqlQuery insert(database.admin());
-    insert.prepare(QStringLiteral("INSERT INTO `tav_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,"
-                                  "`areaID`,`statusparticipantID`) VALUES (?, ?, ?, ?, 4, ?)"));
     QVariantList users, olympiads, stages, periods, statuses;
     for (int p = 1; p <= pupils; ++p) {
         for (int y = 1; y <= years; ++y) {
@@ -71,35 +61,21 @@ bool addWinners(BenchDatabase &database)
             }
         }
     }
-    for (const QVariantList &values : {users, olympiads, stages, periods, statuses})
-        insert.addBindValue(values);
-    if (!insert.execBatch()) {
-        std::fprintf(stderr, "%s\n", qPrintable(insert.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
-QString runReport()
-{
-    SuccessDynamics report(*s_dataModule);
-    report.readFrame(s_olympiads);
-    report.readPupils();
-    SheetExporter exporter(report.layout());
-    exporter.build(int(report.pupils().size()), report.rows());
-    QString path;
-    if (!exporter.save(&path))
-        return {};
-    return path;
+    return database.batch(QStringLiteral("INSERT INTO `tav_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,"
+                                         "`areaID`,`statusparticipantID`) VALUES (?, ?, ?, ?, 4, ?)"),
+                          {users, olympiads, stages, periods, statuses});
 }
 
 void BM_Report(benchmark::State &state)
 {
     for (auto _ : state) {
-        const QString path = runReport();
-        if (path.isEmpty())
+        SuccessDynamics report(*s_dataModule);
+        report.readFrame(s_olympiads);
+        report.readPupils();
+        SheetExporter exporter(report.layout());
+        exporter.build(int(report.pupils().size()), report.rows());
+        if (!Bench::saveAndRemove(exporter))
             state.SkipWithError("save failed");
-        QFile::remove(path);
     }
 }
 
@@ -114,7 +90,7 @@ void BM_BareQueryAndLibrary(benchmark::State &state)
         "FROM `tav_application` A, `tav_users` B, `tav_areas` C, `tav_schools` D "
         "WHERE A.`educationlListID` in (%1) and A.`userID`=B.`id` and A.`areaID`=C.`id` and D.`id`=B.`schoolID` "
         "and B.`schoolID`=%2").arg(ids.join(QLatin1Char(','))).arg(schoolID);
-    const QByteArray path = QFile::encodeName(QDir(s_dir).filePath(QStringLiteral("direct.xlsx")));
+    const QString path = Bench::workDir().filePath(QStringLiteral("direct.xlsx"));
     // The cells as UTF-8 once: the library is given ready texts.
     QList<QList<QByteArray>> cells(s_cells.rowCount() + 1);
     for (int r = 1; r <= s_cells.rowCount(); ++r) {
@@ -126,26 +102,12 @@ void BM_BareQueryAndLibrary(benchmark::State &state)
         QSqlQuery query(s_dataModule->database());
         query.setForwardOnly(true);
         query.exec(text);
-        int rows = 0;
-        while (query.next()) {
-            for (int i = 0; i < 10; ++i)
-                benchmark::DoNotOptimize(query.value(i));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(Bench::readEveryField(query));
 
-        lxw_workbook *book = workbook_new(path.constData());
-        lxw_worksheet *sheet = workbook_add_worksheet(book, "Лист1");
-        lxw_format *heading = workbook_add_format(book);
-        format_set_bold(heading);
-        format_set_text_wrap(heading);
-        format_set_align(heading, LXW_ALIGN_CENTER);
-        format_set_align(heading, LXW_ALIGN_VERTICAL_CENTER);
-        format_set_border(heading, LXW_BORDER_THIN);
-        lxw_format *data = workbook_add_format(book);
-        format_set_text_wrap(data);
-        format_set_align(data, LXW_ALIGN_VERTICAL_TOP);
-        format_set_border(data, LXW_BORDER_THIN);
+        Bench::LibraryWorkbook book(path);
+        lxw_worksheet *sheet = book.sheet();
+        lxw_format *heading = book.heading();
+        lxw_format *data = book.dataLook();
         for (const SheetRange &merge : s_cells.merges())
             worksheet_merge_range(sheet, lxw_row_t(merge.firstRow - 1), lxw_col_t(merge.firstColumn - 1),
                                   lxw_row_t(merge.lastRow - 1), lxw_col_t(merge.lastColumn - 1), "", heading);
@@ -158,10 +120,8 @@ void BM_BareQueryAndLibrary(benchmark::State &state)
                                            r <= 6 ? heading : data);
             }
         }
-        worksheet_set_selection(sheet, 4, 0, 4, 0);
-        if (workbook_close(book) != LXW_NO_ERROR)
+        if (!book.close())
             state.SkipWithError("save failed");
-        std::remove(path.constData());
     }
 }
 
@@ -170,26 +130,16 @@ void BM_BareQueryAndLibrary(benchmark::State &state)
 int main(int argc, char **argv)
 {
     Bench::init(argc, argv);
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    s_dir = dir.path();
-    AppEnvironment::setBaseDir(s_dir);
-    QDir(s_dir).mkpath(QStringLiteral("Статистика"));
-    BenchDatabase database;
-    if (!database.isRunning()) {
-        std::fputs("could not start MariaDB for the benchmark\n", stderr);
-        return 1;
-    }
     pupils = Bench::size(1000, 10);
-    if (!database.prepare([&] { return addWinners(database); })) {
-        std::fputs("could not add the winners\n", stderr);
+    QCoreApplication app(argc, argv);
+    AppEnvironment::setBaseDir(Bench::workDir().path());
+    QDir(Bench::workDir().path()).mkpath(QStringLiteral("Статистика"));
+    BenchDatabase database;
+    s_dataModule = database.program("the winners", [&] { return addWinners(database); });
+    if (!s_dataModule)
         return 1;
-    }
-    TDataSC dataModule(database.profiles());
-    if (!database.connect(dataModule))
-        return 1;
+    TDataSC &dataModule = *s_dataModule;
     dataModule.schoolID = schoolID;
-    s_dataModule = &dataModule;
     for (int id = 1; id <= 24; ++id)
         s_olympiads << id;
 

@@ -16,7 +16,6 @@
 #include "export/Workbook.h"
 #include "export/XlsxReader.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -31,18 +30,6 @@ QTemporaryDir *s_dir = nullptr;
 QString pathOf(const char *name)
 {
     return s_dir->filePath(QString::fromLatin1(name));
-}
-
-// Resident memory in kB: the current and the peak since the last reset.
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    return 0;
 }
 
 void resetPeak()
@@ -86,7 +73,7 @@ void readFile(benchmark::State &state, const char *name, bool import)
     long grown = 0;
     for (auto _ : state) {
         resetPeak();
-        const long before = statusKb("VmRSS:");
+        const long before = Bench::statusKb("VmRSS:");
         {
             XlsxReader reader;
             if (import)
@@ -94,7 +81,7 @@ void readFile(benchmark::State &state, const char *name, bool import)
             refused = !reader.open(path);
             benchmark::DoNotOptimize(reader.cell(2, 1));
         }
-        const long hwm = statusKb("VmHWM:");
+        const long hwm = Bench::statusKb("VmHWM:");
         peak = qMax(peak, hwm);
         grown = qMax(grown, hwm - before);
     }

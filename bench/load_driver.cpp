@@ -11,6 +11,7 @@
 //     scripts/region-db.sh start .region-db 17212
 //     build-release/bench/load_driver --port 17212 --clients 1,8,50,200 --seconds 60
 //     build-release/bench/load_driver --port 17212 --clients 200 --seconds 300
+#include "BenchDatabase.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "data/SignIn.h"
@@ -58,11 +59,7 @@ constexpr auto regionPassword = "Region2026!";
 
 ProfileTable profile()
 {
-    ProfileTable table = builtInProfiles();
-    table[NetInternet][ItemServer] = QStringLiteral("Server=127.0.0.1");
-    table[NetInternet][ItemPort] = QStringLiteral("Port=") + s_port;
-    table[NetInternet][ItemDatabase] = QStringLiteral("Database=olimp_region");
-    return table;
+    return BenchDatabase::loopbackProfiles(s_port, QStringLiteral("olimp_region"));
 }
 
 // The generated schools' coordinators, one per school, spread over the region.
@@ -312,8 +309,7 @@ int main(int argc, char **argv)
     try {
         who = coordinators(*std::max_element(counts.begin(), counts.end()));
     } catch (const AppError &e) {
-        std::fprintf(stderr, "no regional database on port %s (scripts/region-db.sh start DIR %s): %s\n",
-                     qPrintable(s_port), qPrintable(s_port), qPrintable(e.message()));
+        BenchDatabase::noRegion(s_port, e.message());
         return 1;
     }
 
