@@ -78,13 +78,17 @@ void BM_FullWorkbook(benchmark::State &state)
 void BM_BareStatementAndLibrary(benchmark::State &state)
 {
     const QString text = fullReport().statementLines().join(QLatin1Char('\n'));
+    const QVariantMap parameters = fullReport().parameters();
     const QStringList fields = fullReport().fields();
     const SheetLayout layout = fullReport().sheetLayout();
     const QByteArray path = QFile::encodeName(baseDir().filePath(QStringLiteral("direct.xlsx")));
     for (auto _ : state) {
         QSqlQuery query(s_dataModule->database());
         query.setForwardOnly(true);
-        if (!query.exec(text)) {
+        query.prepare(text);
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+            query.bindValue(QLatin1Char(':') + it.key(), it.value());
+        if (!query.exec()) {
             state.SkipWithError("statement failed");
             break;
         }
@@ -178,6 +182,7 @@ void BM_FullPage(benchmark::State &state)
 void BM_MinimalPage(benchmark::State &state)
 {
     const QString text = fullReport().statementLines().join(QLatin1Char('\n'));
+    const QVariantMap parameters = fullReport().parameters();
     const QStringList fields = fullReport().fields();
     const QByteArray head = fullReport().page({});
     const QByteArray tail("</table>\r\n</body>\r\n</form>\r\n</html>\r\n");
@@ -185,7 +190,10 @@ void BM_MinimalPage(benchmark::State &state)
     for (auto _ : state) {
         QSqlQuery query(s_dataModule->database());
         query.setForwardOnly(true);
-        if (!query.exec(text)) {
+        query.prepare(text);
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+            query.bindValue(QLatin1Char(':') + it.key(), it.value());
+        if (!query.exec()) {
             state.SkipWithError("statement failed");
             break;
         }

@@ -142,7 +142,7 @@ void AllOrNothingTest::statementsOfEachChange()
 
     recorder.disarm();
     OlympiadChoice(*m_dataModule).save(pupilId, 8, {3});
-    QCOMPARE(recorder.seen(), (QStringList{"DELeduUser", "DELmentor", "emptySQL", "emptySQL", "COMMIT"}));
+    QCOMPARE(recorder.seen(), (QStringList{"DELeduUser", "DELmentor", "INSeduUser", "INSmentor", "COMMIT"}));
 }
 
 void AllOrNothingTest::emergencyRegistration_data()
@@ -182,8 +182,8 @@ void AllOrNothingTest::olympiadChoice_data()
     QTest::addColumn<int>("occurrence");
     QTest::newRow("DELeduUser") << "DELeduUser" << 1;
     QTest::newRow("DELmentor") << "DELmentor" << 1;
-    QTest::newRow("applications insert") << "emptySQL" << 1;
-    QTest::newRow("mentors insert") << "emptySQL" << 2;
+    QTest::newRow("applications insert") << "INSeduUser" << 1;
+    QTest::newRow("mentors insert") << "INSmentor" << 1;
     QTest::newRow("COMMIT") << "COMMIT" << 1;
 }
 

@@ -192,7 +192,7 @@ void SchoolStageDataTest::applyFailureInTheMiddleKeepsEveryStatus()
 {
     sql(QStringLiteral("INSERT INTO tav_winnermo (areaID,eduID,prizeWinnerMin,prizeWinnerMax,Winner) VALUES (4,%1,1,2,3)")
             .arg(olympiad));
-    for (const auto &[name, n] : {std::pair{QStringLiteral("emptySQL"), 2}, std::pair{QStringLiteral("emptySQL"), 3},
+    for (const auto &[name, n] : {std::pair{QStringLiteral("UPDstatusList"), 2}, std::pair{QStringLiteral("UPDstatusList"), 3},
                                   std::pair{QStringLiteral("COMMIT"), 1}}) {
         killAt(name, n);
         SchoolRating rating(*m_dataModule);
@@ -371,7 +371,7 @@ void SchoolStageDataTest::importFailureWritesNothing()
                                      {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("2")}});
     XlsxReader sheet;
     QVERIFY(sheet.open(path));
-    for (const QString &name : {QStringLiteral("emptySQL"), QStringLiteral("COMMIT")}) {
+    for (const QString &name : {QStringLiteral("UPDresultList"), QStringLiteral("COMMIT")}) {
         killAt(name, 1);
         ScoreImport import(*m_dataModule);
         QVERIFY_THROWS_EXCEPTION(AppError, import.run(sheet, list));
