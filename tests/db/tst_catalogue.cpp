@@ -92,11 +92,12 @@ void CatalogueTest::everyStatementRuns()
             statement.open();
             // A title click re-sorts a list by a column: the text stays whole and still runs,
             // whatever its last line is (an order, a condition, a grouping). Built statements
-            // are no lists.
+            // and reads that lock rows are no lists.
             const QString field = statement.query().record().fieldName(0);
             statement.close();
             static const QRegularExpression column(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-            if (!built && column.match(field).hasMatch()) {
+            const bool locks = lines.last().endsWith(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive);
+            if (!built && !locks && column.match(field).hasMatch()) {
                 Statement sorted(*m_dataModule);
                 sorted.setLines(TDataSC::orderedLines(statement.lines(), field));
                 for (const QString &param : sorted.parameterNames())
