@@ -4,7 +4,7 @@
 
 // The main menu as data: every item with its identifier (the name the permission table uses),
 // caption, hint, shortcut and the window class it opens. Top-level menus have level 0, their
-// items level 1; a separator has no caption.
+// items level 1; a separator has no caption. The README's map is made from this table.
 struct MainMenuEntry
 {
     int level;
@@ -12,7 +12,9 @@ struct MainMenuEntry
     const char *caption; // nullptr for a separator
     const char *hint;
     const char *shortcut; // QKeySequence text, or nullptr
-    const char *windowClass; // the child window it opens, or nullptr
+    // The window it opens: a child window when one is registered under this class, else the
+    // dialog its command shows; nullptr for an item that opens none (a web page, a window command).
+    const char *windowClass;
 };
 
 namespace MainMenuTable {
