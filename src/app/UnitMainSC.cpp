@@ -58,9 +58,7 @@ TFormMainSC::TFormMainSC(QWidget *parent)
     setObjectName(QStringLiteral("FormMainSC"));
     setWindowTitle(QStringLiteral(
         "Образовательный центр \"Кевран\".  Автоматизированное рабочее место школьного координатора"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
     resize(903, 532);
 
     m_lampPictures[0] = Pictures::lamp(false);

@@ -1,6 +1,7 @@
 #include "ApplicationReport.h"
 
 #include "core/AppEnvironment.h"
+#include "core/FreeFileName.h"
 #include "data/AUnitDataSC.h"
 #include "data/Helpers.h"
 #include "data/Statement.h"
@@ -325,11 +326,7 @@ QByteArray ApplicationReport::encodeWindows1251(const QString &text)
 QString ApplicationReport::freeHtmlName(const QString &folderPath, const QString &prefix, const QDate &date)
 {
     const QString stem = Helpers::safeFileName(prefix + date.toString(QStringLiteral("dd.MM.yyyy")));
-    for (int n = 0;; ++n) {
-        const QString path = folderPath + QStringLiteral("/(%1)").arg(n) + stem + QStringLiteral(".html");
-        if (!QFileInfo::exists(path))
-            return path;
-    }
+    return FreeFileName::first([&](int n) { return folderPath + QStringLiteral("/(%1)").arg(n) + stem + QStringLiteral(".html"); });
 }
 
 QByteArray ApplicationReport::page(const QList<QStringList> &rows) const

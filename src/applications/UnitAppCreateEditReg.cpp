@@ -1,5 +1,7 @@
 #include "UnitAppCreateEditReg.h"
 
+#include "StayFields.h"
+
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
@@ -16,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -24,16 +25,6 @@
 namespace {
 
 constexpr quint32 hotelBgr = 10025880; // 98FB98, pale green
-
-QDateEdit *makeDate(QWidget *parent, const char *name, const QString &hint)
-{
-    auto *date = new QDateEdit(AppEnvironment::today(), parent);
-    date->setObjectName(QString::fromLatin1(name));
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    Widgets::setHint(date, hint);
-    return date;
-}
 
 }
 
@@ -59,18 +50,9 @@ TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(TDataSC &dataModule, QWidge
     auto *hotelBox = new QGroupBox(this);
     hotelBox->setObjectName(QStringLiteral("RadioHotel"));
     Widgets::setHint(hotelBox, QStringLiteral("Нужна ли гостиница участнику"));
-    auto *hotelRow = new QHBoxLayout(hotelBox);
-    m_hotel = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Нет"), QStringLiteral("Да")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto *item = new QRadioButton(items.at(i), hotelBox);
-        item->setObjectName(QStringLiteral("RadioHotelItem%1").arg(i));
-        m_hotel->addButton(item, i);
-        hotelRow->addWidget(item);
-    }
-    m_hotel->button(0)->setChecked(true);
-    m_dateIn = makeDate(this, "DateIn", QStringLiteral("Дата заезда в гостиницу (прибытие к месту проведения мероприятия)"));
-    m_dateOut = makeDate(this, "DateOut", QStringLiteral("Дата выезда из гостиницы"));
+    m_hotel = StayFields::makeHotelChoice(hotelBox, this);
+    m_dateIn = StayFields::makeDate(this, "DateIn", QStringLiteral("Дата заезда в гостиницу (прибытие к месту проведения мероприятия)"));
+    m_dateOut = StayFields::makeDate(this, "DateOut", QStringLiteral("Дата выезда из гостиницы"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Сопровождающий:"), m_maintainer);
@@ -141,13 +123,7 @@ bool TFormAppCreateEditRegEdit::checkAnswer()
         m_venue->setFocus();
         return false;
     }
-    const QString problem = MunicipalApplications::datesProblem(m_dateIn->date(), m_dateOut->date());
-    if (!problem.isEmpty()) {
-        Messages::error(problem);
-        m_dateIn->setFocus();
-        return false;
-    }
-    return true;
+    return StayFields::datesAccepted(m_dateIn, m_dateOut);
 }
 
 void TFormAppCreateEditRegEdit::accept()

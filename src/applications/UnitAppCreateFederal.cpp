@@ -74,16 +74,7 @@ TFormAppCreateFederal::TFormAppCreateFederal(TDataSC *dataModule, QWidget *paren
     ListMover::Side right{QStringLiteral("GETappCreateFedSet"),
                           QStringLiteral("Список для заявки на участие в муниципальном этапе:"), QStringLiteral("DBGrid2"),
                           {{QStringLiteral("id"), {}, 0, false}, {QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 300}}};
-    ListMover::Texts texts;
-    texts.noSelectedToAdd = QStringLiteral("Нет выбранных кандидатов для добавления в заявку");
-    texts.noCandidates = QStringLiteral("Нет кандидатов для добавления в заявку");
-    texts.noSelectedToRemove = QStringLiteral("Нет выбранных участников для исключения из заявки");
-    texts.noParticipants = QStringLiteral("Нет участников для исключения из заявки");
-    texts.addHint = QStringLiteral("Для добавления выбранных кандидатов нажмите кнопку");
-    texts.addAllHint = QStringLiteral("Для добавления ВСЕХ кандидатов нажмите кнопку");
-    texts.removeAllHint = QStringLiteral("Для удаления из заявки ВСЕХ участников нажмите кнопку");
-    texts.removeHint = QStringLiteral("Для удаления из списка выбранных участников нажмите кнопку");
-    m_mover = new ListMover(m_dataModule, left, right, texts, this);
+    m_mover = new ListMover(m_dataModule, left, right, ListMover::Texts(), this);
     m_mover->setObjectName(QStringLiteral("ListMover"));
     m_mover->setBinder([this](Statement &statement, bool rightList) {
         const int event = m_events->currentKeyInt();

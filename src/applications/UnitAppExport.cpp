@@ -11,6 +11,7 @@
 #include "ui/ExportRunner.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
+#include "ui/ProgressWithStatus.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -69,17 +70,8 @@ TFormAppExport::TFormAppExport(TDataSC *dataModule, QWidget *parent) : QWidget(p
                           {QStringLiteral("MS Excel"), QStringLiteral("HTML")}, 1,
                           QStringLiteral("Выбор формата. Обычно MS Excel - для дальнейшей работы, HTML - для публикации в интернете или отладки отчета"));
 
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progressBar->setTextVisible(false);
-    m_status = new QLabel(m_progressBar);
-    m_status->setObjectName(QStringLiteral("Lb"));
-    m_status->setAlignment(Qt::AlignCenter);
+    m_progressBar = ProgressWithStatus::make(this, m_status);
     m_status->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    auto *barLayout = new QHBoxLayout(m_progressBar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(m_status);
-    m_status->hide();
     layout->addWidget(m_progressBar);
     layout->addStretch(1);
 

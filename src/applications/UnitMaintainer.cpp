@@ -1,5 +1,7 @@
 #include "UnitMaintainer.h"
 
+#include "StayFields.h"
+
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,16 +41,6 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength, const QStr
     return edit;
 }
 
-QDateEdit *makeDate(QWidget *parent, const char *name, const QString &hint)
-{
-    auto *date = new QDateEdit(AppEnvironment::today(), parent);
-    date->setObjectName(QString::fromLatin1(name));
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    Widgets::setHint(date, hint);
-    return date;
-}
-
 }
 
 TFormMaintainerEdit::TFormMaintainerEdit(MunicipalApplications &applications, const QString &title, QWidget *parent)
@@ -67,8 +58,8 @@ TFormMaintainerEdit::TFormMaintainerEdit(MunicipalApplications &applications, co
     m_email = makeEdit(this, "Editemail", 124, QStringLiteral("Адрес электронной почты"));
     // The table keeps 16 characters of a phone number.
     m_phone = makeEdit(this, "EditPhone", 16, QStringLiteral("Контактный № тел."));
-    m_dateIn = makeDate(this, "DateIn", QStringLiteral("Дата прибытия к месту проведения олимпиады"));
-    m_dateOut = makeDate(this, "DateOut", QStringLiteral("Дата убытия"));
+    m_dateIn = StayFields::makeDate(this, "DateIn", QStringLiteral("Дата прибытия к месту проведения олимпиады"));
+    m_dateOut = StayFields::makeDate(this, "DateOut", QStringLiteral("Дата убытия"));
 
     auto *work = new QHBoxLayout;
     work->addWidget(m_placeOfWork, 1);
@@ -82,16 +73,7 @@ TFormMaintainerEdit::TFormMaintainerEdit(MunicipalApplications &applications, co
     auto *hotelBox = new QGroupBox(QStringLiteral("Нужна ли гостиница"), this);
     hotelBox->setObjectName(QStringLiteral("RadioGroupHotel"));
     Widgets::setHint(hotelBox, QStringLiteral("Нужна ли гостиница (общежитие) для проживания на период проведения олимпиады"));
-    auto *hotelRow = new QHBoxLayout(hotelBox);
-    m_hotel = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Нет"), QStringLiteral("Да")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto *item = new QRadioButton(items.at(i), hotelBox);
-        item->setObjectName(QStringLiteral("RadioGroupHotelItem%1").arg(i));
-        m_hotel->addButton(item, i);
-        hotelRow->addWidget(item);
-    }
-    m_hotel->button(0)->setChecked(true);
+    m_hotel = StayFields::makeHotelChoice(hotelBox, this);
 
     form->addRow(QStringLiteral("Фамилия:"), m_surname);
     form->addRow(QStringLiteral("Имя:"), m_name);
@@ -168,13 +150,7 @@ bool TFormMaintainerEdit::checkParams()
             return false;
         }
     }
-    const QString problem = MunicipalApplications::datesProblem(m_dateIn->date(), m_dateOut->date());
-    if (!problem.isEmpty()) {
-        Messages::error(problem);
-        m_dateIn->setFocus();
-        return false;
-    }
-    return true;
+    return StayFields::datesAccepted(m_dateIn, m_dateOut);
 }
 
 void TFormMaintainerEdit::accept()

@@ -1,6 +1,7 @@
 # The windows of municipal-stage applications.
 target_sources(kevran_ui PRIVATE
     applications/ApplicationWindows.cpp
+    applications/StayFields.h applications/StayFields.cpp
     applications/UnitMaintainer.h applications/UnitMaintainer.cpp
     applications/UnitAppCreateFederal.h applications/UnitAppCreateFederal.cpp
     applications/UnitAppCreateEditReg.h applications/UnitAppCreateEditReg.cpp

@@ -10,6 +10,7 @@
 #include "ui/Messages.h"
 #include "ui/WidgetProgress.h"
 #include "ui/Widgets.h"
+#include "ui/ProgressWithStatus.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,9 +56,7 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormCreateDiplom"));
     setWindowTitle(QStringLiteral("Формирование дипломов (сертификатов)"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
     resize(Widgets::scaled(this, 1100), Widgets::scaled(this, 480));
 
     m_events = new QComboBox(this);
@@ -100,18 +99,9 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
     connect(m_selectNone, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(m_create, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { BitBtn4Click(); }); });
 
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progressBar->setTextVisible(false);
+    m_progressBar = ProgressWithStatus::make(this, m_status);
     m_progressBar->setMinimumWidth(420);
-    m_status = new QLabel(m_progressBar);
-    m_status->setObjectName(QStringLiteral("Lb"));
-    m_status->setAlignment(Qt::AlignCenter);
     m_status->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
-    auto *barLayout = new QHBoxLayout(m_progressBar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(m_status);
-    m_status->hide();
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *button : {m_close, m_selectAll, m_selectNone, m_create})

@@ -1,10 +1,10 @@
 #include "export/SheetExporter.h"
 
 #include "core/AppEnvironment.h"
+#include "core/FreeFileName.h"
 #include "data/Helpers.h"
 #include "export/ExportProgress.h"
 
-#include <QFileInfo>
 
 SheetExporter::SheetExporter(const SheetLayout &layout, ExportProgress *progress)
     : m_layout(layout), m_progress(progress)
@@ -141,12 +141,7 @@ QString SheetExporter::fileName(const QString &baseDir, const SheetLayout &layou
 
 QString SheetExporter::freeFileName(const QString &baseDir, const SheetLayout &layout, const QDate &date)
 {
-    int n = 0;
-    QString path = fileName(baseDir, layout, date, n);
-    // A folder under that name takes the number too: nothing can be saved there.
-    while (QFileInfo::exists(path))
-        path = fileName(baseDir, layout, date, ++n);
-    return path;
+    return FreeFileName::first([&](int n) { return fileName(baseDir, layout, date, n); });
 }
 
 bool SheetExporter::save(QString *path, QString *error)

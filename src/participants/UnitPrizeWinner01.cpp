@@ -8,6 +8,7 @@
 #include "ui/ExportRunner.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
+#include "ui/ProgressWithStatus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,17 +49,8 @@ TFormPrizeWinner01::TFormPrizeWinner01(TDataSC *dataModule, QWidget *parent)
     auto *report = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Сформировать отчет"),
                                        QStringLiteral("Формирование отчета в MS Excel"));
     connect(report, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { reportClick(); }); });
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setTextVisible(false);
+    m_progress = ProgressWithStatus::make(this, m_status);
     m_progress->setFixedWidth(Widgets::scaled(this, 387));
-    m_status = new QLabel(m_progress);
-    m_status->setObjectName(QStringLiteral("Lb"));
-    m_status->setAlignment(Qt::AlignCenter);
-    auto *barLayout = new QHBoxLayout(m_progress);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(m_status);
-    m_status->hide();
     bottom->addWidget(close);
     bottom->addWidget(report);
     bottom->addStretch(1);

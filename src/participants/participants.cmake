@@ -6,11 +6,13 @@ target_sources(kevran_ui PRIVATE
 
 # Registration, chosen olympiads and credentials: no widgets, so tests call them directly.
 target_sources(kevran_core PRIVATE
+    participants/AccountRegistration.h participants/AccountRegistration.cpp
     participants/EmergencyRegistration.h participants/EmergencyRegistration.cpp
     participants/OlympiadChoice.h participants/OlympiadChoice.cpp
     participants/AccountCredentials.h participants/AccountCredentials.cpp
 )
 target_sources(kevran_ui PRIVATE
+    participants/RegistrationWindow.h participants/RegistrationWindow.cpp
     participants/UnitEmergencyAppend.h participants/UnitEmergencyAppend.cpp
     participants/UnitSetEduUser.h participants/UnitSetEduUser.cpp
     participants/UserSearchListWindow.h participants/UserSearchListWindow.cpp

@@ -1,6 +1,7 @@
 #include "ChartPanel.h"
 
 #include "core/AppEnvironment.h"
+#include "core/FreeFileName.h"
 #include "data/Helpers.h"
 #include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLayout>
@@ -384,12 +384,8 @@ bool ChartPanel::saveImage()
         return false;
     }
     const QString dir = AppEnvironment::baseDir() + folder + QLatin1Char('/');
-    QString path;
-    for (int n = 0;; ++n) {
-        path = dir + QStringLiteral("(%1) ").arg(n) + m_fileBase + QStringLiteral(".bmp");
-        if (!QFileInfo::exists(path))
-            break;
-    }
+    const QString path =
+        FreeFileName::first([&](int n) { return dir + QStringLiteral("(%1) ").arg(n) + m_fileBase + QStringLiteral(".bmp"); });
     if (!picture().save(path, "BMP")) {
         Messages::error(WriteErrors::fileNotWritten(path));
         return false;

@@ -2,8 +2,6 @@
 
 #include "ChartPanel.h"
 
-#include <QSplitter>
-#include "SchoolLookups.h"
 #include "data/AUnitDataSC.h"
 #include "export/SheetLayout.h"
 #include "export/Workbook.h"
@@ -25,7 +23,7 @@ const QString allEvents = QStringLiteral("Все общеоразователь�
 }
 
 TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
-    : ListWindow(dataModule, QStringLiteral("AVGresultBest"), parent)
+    : ClassChartWindow(dataModule, QStringLiteral("AVGresultBest"), parent)
 {
     setObjectName(QStringLiteral("FormBestClass"));
     setWindowTitle(QStringLiteral("Рейтинг классов ОО по результатам ВСОШ"));
@@ -39,8 +37,7 @@ TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
     m_events->setAllRow(allEvents);
     m_events->reload();
     m_events->setCurrentKey(0);
-    m_years = SchoolLookups::makeYearList(*dataModule, this);
-    m_stages = SchoolLookups::makeStageList(*dataModule, this);
+    makeChoiceLists(true);
     Widgets::setHint(m_stages, QStringLiteral("Выбор этапа ВСОШ"));
     filterArea()->addWidget(new QLabel(QStringLiteral("Общеобразовательное мероприятие:"), this));
     filterArea()->addWidget(m_events);
@@ -48,8 +45,7 @@ TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
     filterArea()->addWidget(m_years);
     filterArea()->addWidget(new QLabel(QStringLiteral("Этап ВСОШ:"), this));
     filterArea()->addWidget(m_stages);
-    for (LookupCombo *list : {m_events, m_years, m_stages})
-        connect(list, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readData(); }); });
+    connect(m_events, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readData(); }); });
 
     m_columns = {{QStringLiteral("classStudy"), QStringLiteral("Класс"), 64, true, Qt::AlignCenter},
                  {QStringLiteral("avgResultF"), QStringLiteral("Ср.Балл"), 150}};
@@ -58,11 +54,10 @@ TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
     connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { ActionGuard::run([this, column] { titleClick(column); }); });
 
-    m_chart = new ChartPanel(QStringLiteral("Рейтинг классов"), this, QStringLiteral("SpeedButton1"),
-                             QStringLiteral("SpeedButton2"));
-    m_chart->setLabelFormat(QStringLiteral("%.1f"));
-    m_chart->placeBesideGrid(this, grid());
-    m_chart->bindModel(model(), QStringLiteral("classStudy"), {{QStringLiteral("Ср.Балл"), QStringLiteral("avgResult")}});
+    auto *chart = new ChartPanel(QStringLiteral("Рейтинг классов"), this, QStringLiteral("SpeedButton1"),
+                                 QStringLiteral("SpeedButton2"));
+    chart->setLabelFormat(QStringLiteral("%.1f"));
+    placeChart(chart, {{QStringLiteral("Ср.Балл"), QStringLiteral("avgResult")}});
 
     QPushButton *exportButton = addButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
                                           QStringLiteral("Формирование отчета в MS Excel"), [this] { BitBtn4Click(); });
@@ -70,31 +65,13 @@ TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
     progressBar()->show();
     statusLabel()->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
 
-    readData();
-    m_chart->fitGrid(grid());
-    m_chart->applyControls();
-}
-
-bool TFormBestClass::canRead(QString *note)
-{
-    if (!m_years->hasChoice()) {
-        if (note)
-            *note = QString::fromUtf8(SchoolLookups::noYearNote);
-        return false;
-    }
-    if (!m_stages->hasChoice()) {
-        if (note)
-            *note = QString::fromUtf8(SchoolLookups::noStageNote);
-        return false;
-    }
-    return true;
+    firstRead();
 }
 
 void TFormBestClass::bindFilters(Statement &statement)
 {
     statement.bind(QStringLiteral("EDUID"), m_events->hasChoice() ? m_events->currentKeyInt() : 0);
-    statement.bind(QStringLiteral("PERIODID"), m_years->currentKeyInt());
-    statement.bind(QStringLiteral("LEVELOLIMPID"), m_stages->currentKeyInt());
+    ClassChartWindow::bindFilters(statement);
 }
 
 QStringList TFormBestClass::titleLines() const

@@ -42,9 +42,7 @@ TFormListSchoolAdminEdit::TFormListSchoolAdminEdit(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormListSchoolAdminEdit"));
     setWindowTitle(QStringLiteral("Редактирование реквизитов образовательной организации"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 
     m_name = makeMemo(this, "Memo1");
     m_fullName = makeMemo(this, "Memo2");

@@ -58,9 +58,7 @@ TFormStudentSize::TFormStudentSize(TDataSC *dataModule, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormStudentSize"));
     setWindowTitle(QStringLiteral("Численность обучающихся ОО по классам, в том числе с ОВЗ"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
     resize(1031, 487);
 
     m_model = new GridModel(this);

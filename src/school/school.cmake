@@ -15,6 +15,7 @@ target_sources(kevran_ui PRIVATE
     school/UnitListSchoolAdminEdit.h school/UnitListSchoolAdminEdit.cpp
     school/UnitStudentSize.h school/UnitStudentSize.cpp
     school/UnitStudentSizeReg.h school/UnitStudentSizeReg.cpp
+    school/ClassChartWindow.h school/ClassChartWindow.cpp
     school/UnitSchoolSubject.h school/UnitSchoolSubject.cpp
     school/UnitScoolPartApp.h school/UnitScoolPartApp.cpp
     school/UnitChangeClassStudy.h school/UnitChangeClassStudy.cpp

@@ -19,9 +19,7 @@ TFormCreateRatingFinalEdit::TFormCreateRatingFinalEdit(TDataSC &dataModule, cons
 {
     setObjectName(QStringLiteral("FormCreateRatingFinalEdit"));
     setWindowTitle(QStringLiteral("Редактирование (изменение) результата и статуса"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 
     auto *status = new QLabel(nameStatus, this);
     status->setObjectName(QStringLiteral("Label1"));

@@ -36,9 +36,7 @@ TFormCreatureListSchool::TFormCreatureListSchool(TDataSC *dataModule, QWidget *p
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка участников школьного этапа"));
     resize(1400, 640);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 
     m_olympiads = new LookupCombo(*dataModule, QStringLiteral("GETsubject"), QStringLiteral("id"), QStringLiteral("name"), this);
     m_olympiads->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -59,13 +57,7 @@ TFormCreatureListSchool::TFormCreatureListSchool(TDataSC *dataModule, QWidget *p
                                  {QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 300},
                                  {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter}}};
     ListMover::Texts texts;
-    texts.noSelectedToAdd = QStringLiteral("Нет выбранных кандидатов для добавления в заявку");
-    texts.noCandidates = QStringLiteral("Нет кандидатов для добавления в заявку");
-    texts.noSelectedToRemove = QStringLiteral("Нет выбранных участников для исключения из заявки");
-    texts.noParticipants = QStringLiteral("Нет участников для исключения из заявки");
     texts.addHint = QStringLiteral("Для добавления выбранных кандидатов нажмите кнопку или на ФИО двойной клик");
-    texts.addAllHint = QStringLiteral("Для добавления ВСЕХ кандидатов нажмите кнопку");
-    texts.removeAllHint = QStringLiteral("Для удаления из заявки ВСЕХ участников нажмите кнопку");
     texts.removeHint = QStringLiteral("Для удаления из списка выбранных участников нажмите кнопку  или на ФИО двойной клик");
     m_mover = new ListMover(*dataModule, left, right, texts, this);
 

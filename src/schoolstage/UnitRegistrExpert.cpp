@@ -1,9 +1,7 @@
 #include "UnitRegistrExpert.h"
 
-#include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
-#include "ui/ActionGuard.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
 
@@ -19,33 +17,26 @@
 #include <QVBoxLayout>
 
 TFormRegistrExpert::TFormRegistrExpert(TDataSC *dataModule, QWidget *parent)
-    : QWidget(parent), m_dataModule(dataModule), m_registration(*dataModule)
+    : RegistrationWindow(QStringLiteral("Регистрация экспертов школьного этапа олимпиад"), parent), m_dataModule(dataModule),
+      m_registration(*dataModule)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Регистрация экспертов школьного этапа олимпиад"));
     resize(720, 640);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
 
-    auto *fields = new QGridLayout;
-    m_surname = addField(fields, 0, QStringLiteral("Editsurname"), QStringLiteral("Фамилия:"), 64,
-                         QStringLiteral("Фамилия эксперта"),
-                         QStringLiteral("Поле для ввода фамилии эксперта. Не может быть пустым"), true);
-    m_name = addField(fields, 1, QStringLiteral("Editname"), QStringLiteral("Имя:"), 64, QStringLiteral("Имя эксперта"),
-                      QStringLiteral("Поле для ввода имени эксперта. Не может быть пустым"), true);
-    m_patronymic = addField(fields, 2, QStringLiteral("Editpatronymic"), QStringLiteral("Отчество:"), 64,
-                            QStringLiteral("Отчество эксперта"),
-                            QStringLiteral("Поле для ввода отчества эксперта. Не может быть пустым"), true);
-    m_email = addField(fields, 3, QStringLiteral("EditEMail"), QStringLiteral("E-Mail (Логин):"), 128,
-                       QStringLiteral("E-Mail (он же логин)"),
-                       QStringLiteral("Поле для ввода электронной почты эксперта. Не может быть пустым"), true);
-    m_password = addField(fields, 4, QStringLiteral("EditPassword"), QStringLiteral("Пароль:"), 25,
-                          QStringLiteral("Поле для ввода пароля"), QStringLiteral("Поле для ввода пароля"), true);
+    QGridLayout *fields = addPersonFields({
+        {"Editsurname", QStringLiteral("Фамилия:"), 64, QStringLiteral("Фамилия эксперта"),
+         QStringLiteral("Поле для ввода фамилии эксперта. Не может быть пустым")},
+        {"Editname", QStringLiteral("Имя:"), 64, QStringLiteral("Имя эксперта"),
+         QStringLiteral("Поле для ввода имени эксперта. Не может быть пустым")},
+        {"Editpatronymic", QStringLiteral("Отчество:"), 64, QStringLiteral("Отчество эксперта"),
+         QStringLiteral("Поле для ввода отчества эксперта. Не может быть пустым")},
+        {"EditEMail", QStringLiteral("E-Mail (Логин):"), 128, QStringLiteral("E-Mail (он же логин)"),
+         QStringLiteral("Поле для ввода электронной почты эксперта. Не может быть пустым")},
+        {"EditPassword", QStringLiteral("Пароль:"), 25, QStringLiteral("Поле для ввода пароля"),
+         QStringLiteral("Поле для ввода пароля")},
+        {"EditPhone", QStringLiteral("Tелефон:"), 32, QStringLiteral("Номер контактного телефона"),
+         QStringLiteral("Необходимо указать контактный телефона")},
+    });
     m_password->setEchoMode(QLineEdit::Password);
-    m_phone = addField(fields, 5, QStringLiteral("EditPhone"), QStringLiteral("Tелефон:"), 32,
-                       QStringLiteral("Номер контактного телефона"),
-                       QStringLiteral("Необходимо указать контактный телефона"), false);
 
     auto *note = new QLabel(QStringLiteral("<span style=\"color:blue\">Знаком </span><span style=\"color:red\"><b>*</b></span>"
                                            "<span style=\"color:blue\"> oбозначены обязательные для ввода поля</span>"),
@@ -66,16 +57,8 @@ TFormRegistrExpert::TFormRegistrExpert(TDataSC *dataModule, QWidget *parent)
     auto *subjectLayout = new QVBoxLayout(subjectBox);
     subjectLayout->addWidget(scroll);
 
-    auto *close = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
-                                      QStringLiteral("Закрыть окно регистрации"));
-    auto *registerButton = Widgets::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"),
-                                               QStringLiteral("Внести в БД сведения об эксперте"));
-    connect(close, &QPushButton::clicked, this, [this] { Widgets::closeChildWindow(this); });
-    connect(registerButton, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { BitBtn2Click(); }); });
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(close);
-    bottom->addStretch();
-    bottom->addWidget(registerButton);
+    QHBoxLayout *bottom = addButtonRow(QStringLiteral("Закрыть окно регистрации"),
+                                       QStringLiteral("Внести в БД сведения об эксперте"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -84,24 +67,6 @@ TFormRegistrExpert::TFormRegistrExpert(TDataSC *dataModule, QWidget *parent)
     layout->addLayout(bottom);
 
     fillSubject();
-}
-
-QLineEdit *TFormRegistrExpert::addField(QGridLayout *grid, int row, const QString &objectName, const QString &label,
-                                        int maxLength, const QString &placeholder, const QString &hint, bool mandatory)
-{
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(objectName);
-    edit->setMaxLength(maxLength);
-    edit->setPlaceholderText(placeholder);
-    Widgets::setHint(edit, hint);
-    auto *caption = new QLabel(label, this);
-    caption->setBuddy(edit);
-    grid->addWidget(caption, row, 0, Qt::AlignRight);
-    grid->addWidget(edit, row, 1);
-    auto *star = new QLabel(mandatory ? QStringLiteral("*") : QString(), this);
-    star->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    grid->addWidget(star, row, 2);
-    return edit;
 }
 
 void TFormRegistrExpert::fillSubject()
@@ -132,12 +97,7 @@ void TFormRegistrExpert::showEvent(QShowEvent *event)
 ExpertRegistration::Expert TFormRegistrExpert::expert() const
 {
     ExpertRegistration::Expert e;
-    e.surname = m_surname->text();
-    e.name = m_name->text();
-    e.patronymic = m_patronymic->text();
-    e.email = m_email->text();
-    e.password = m_password->text();
-    e.phone = m_phone->text();
+    readPerson(e);
     for (const QCheckBox *box : m_subjects) {
         if (box->isChecked())
             e.subjects << box->objectName().section(QLatin1Char('_'), 1).toInt();
@@ -147,32 +107,11 @@ ExpertRegistration::Expert TFormRegistrExpert::expert() const
 
 bool TFormRegistrExpert::checkParam()
 {
-    using Field = ExpertRegistration::Field;
-    const Field missing = ExpertRegistration::firstMissing(expert());
-    if (missing == Field::None)
-        return true;
-    Messages::error(ExpertRegistration::missingMessage(missing));
-    QLineEdit *const edits[] = {nullptr, nullptr, m_surname, m_name, m_patronymic, m_email, m_password};
-    if (QLineEdit *edit = edits[static_cast<int>(missing)])
-        edit->setFocus();
-    return false;
+    return reportMissing(ExpertRegistration::firstMissing(expert()));
 }
 
 void TFormRegistrExpert::BitBtn2Click()
 {
-    if (!checkParam())
-        return;
-    if (m_registration.loginExists(m_email->text().trimmed())) {
-        Messages::error(QStringLiteral("Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо."));
-        m_email->setFocus();
-        return;
-    }
-    try {
-        m_registration.registerExpert(expert());
-    } catch (const AppError &e) {
-        // Nothing was kept: the reason follows the fixed text.
-        Messages::error(QStringLiteral("Ошибка регистрации.\n\r") + e.message());
-        return;
-    }
-    Messages::information(QStringLiteral("Пользователь ") + m_surname->text() + QStringLiteral(" успешно зарегистрирован в БД"));
+    if (registerChecked([this] { return checkParam(); }, m_registration, [this] { m_registration.registerExpert(expert()); }))
+        Messages::information(QStringLiteral("Пользователь ") + m_surname->text() + QStringLiteral(" успешно зарегистрирован в БД"));
 }

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "ExpertRegistration.h"
+#include "participants/RegistrationWindow.h"
 
 #include <QList>
-#include <QWidget>
 
 class QCheckBox;
-class QGridLayout;
-class QLineEdit;
 class QVBoxLayout;
 class TDataSC;
 
 // Registers a school-stage expert of the coordinator's school with his subjects and writes
 // his registration card.
-class TFormRegistrExpert : public QWidget
+class TFormRegistrExpert : public RegistrationWindow
 {
     Q_OBJECT
 
@@ -22,7 +20,7 @@ public:
 
     void fillSubject();
     bool checkParam();
-    void BitBtn2Click(); // "Зарегистрировать"
+    void BitBtn2Click() override; // "Зарегистрировать"
 
     QList<QCheckBox *> subjectBoxes() const { return m_subjects; }
 
@@ -30,18 +28,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLineEdit *addField(QGridLayout *grid, int row, const QString &objectName, const QString &label, int maxLength,
-                        const QString &placeholder, const QString &hint, bool mandatory);
     ExpertRegistration::Expert expert() const;
 
     TDataSC *m_dataModule;
     ExpertRegistration m_registration;
     QVBoxLayout *m_subjectLayout = nullptr;
     QList<QCheckBox *> m_subjects;
-    QLineEdit *m_surname = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_patronymic = nullptr;
-    QLineEdit *m_email = nullptr;
-    QLineEdit *m_password = nullptr;
-    QLineEdit *m_phone = nullptr;
 };

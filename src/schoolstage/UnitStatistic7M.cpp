@@ -7,6 +7,7 @@
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
+#include "ui/ProgressWithStatus.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -23,9 +24,7 @@ TFormStatistic7M::TFormStatistic7M(TDataSC *dataModule, QWidget *parent) : QWidg
     setWindowTitle(QStringLiteral("Формирование списка участников всероссийской олимпиады школьников по у/г, этапам "
                                   "проведения, олимпиадам."));
     resize(900, 640);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 
     m_periods = new LookupCombo(*dataModule, QStringLiteral("GETperiod"), QStringLiteral("id"), QStringLiteral("name"), this);
     m_periods->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -54,17 +53,8 @@ TFormStatistic7M::TFormStatistic7M(TDataSC *dataModule, QWidget *parent) : QWidg
         m_classes << box;
     }
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setTextVisible(false);
+    m_progress = ProgressWithStatus::make(this, m_status);
     m_progress->setMinimumWidth(250);
-    m_status = new QLabel(m_progress);
-    m_status->setObjectName(QStringLiteral("Lb"));
-    m_status->setAlignment(Qt::AlignCenter);
-    auto *barLayout = new QHBoxLayout(m_progress);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(m_status);
-    m_status->hide();
 
     auto *close = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
                                       QStringLiteral("Закрыть режим просмотра списка ШК"));

@@ -34,18 +34,19 @@ public:
         QString gridName;                   // objectName of the grid ("DBGrid1")
         QList<ListWindow::Column> columns;  // widths in the small original font's pixels
     };
+    // The texts of the lists of an application; a window changes only those that differ.
     struct Texts
     {
         // Information messages when there is nothing to move.
-        QString noSelectedToAdd;
-        QString noCandidates;
-        QString noSelectedToRemove;
-        QString noParticipants;
+        QString noSelectedToAdd = QStringLiteral("Нет выбранных кандидатов для добавления в заявку");
+        QString noCandidates = QStringLiteral("Нет кандидатов для добавления в заявку");
+        QString noSelectedToRemove = QStringLiteral("Нет выбранных участников для исключения из заявки");
+        QString noParticipants = QStringLiteral("Нет участников для исключения из заявки");
         // Hints of ">", ">>", "<<", "<" (SpeedButton1 … SpeedButton4).
-        QString addHint;
-        QString addAllHint;
-        QString removeAllHint;
-        QString removeHint;
+        QString addHint = QStringLiteral("Для добавления выбранных кандидатов нажмите кнопку");
+        QString addAllHint = QStringLiteral("Для добавления ВСЕХ кандидатов нажмите кнопку");
+        QString removeAllHint = QStringLiteral("Для удаления из заявки ВСЕХ участников нажмите кнопку");
+        QString removeHint = QStringLiteral("Для удаления из списка выбранных участников нажмите кнопку");
     };
 
     // The rows to move, as model row numbers of the side's list.

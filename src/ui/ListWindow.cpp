@@ -3,6 +3,7 @@
 #include "ActionGuard.h"
 #include "ExportRunner.h"
 #include "GridModel.h"
+#include "ProgressWithStatus.h"
 #include "Widgets.h"
 #include "data/AUnitDataSC.h"
 
@@ -21,9 +22,7 @@
 ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidget *parent)
     : QWidget(parent), m_dataModule(dataModule), m_statement(*dataModule, statementName)
 {
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(16);
-    setFont(tahoma);
+    Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 
     m_model = new GridModel(this);
     m_grid = GridView::make(this, m_model, QStringLiteral("DBGrid1"));
@@ -36,17 +35,8 @@ ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidge
             ActionGuard::run([this, row = current.row()] { rowChanged(row); });
     });
 
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progressBar->setTextVisible(false);
+    m_progressBar = ProgressWithStatus::make(this, m_statusLabel);
     m_progressBar->setMinimumWidth(250);
-    m_statusLabel = new QLabel(m_progressBar);
-    m_statusLabel->setObjectName(QStringLiteral("Lb"));
-    m_statusLabel->setAlignment(Qt::AlignCenter);
-    auto *barLayout = new QHBoxLayout(m_progressBar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(m_statusLabel);
-    m_statusLabel->hide();
 
     m_filterArea = new QVBoxLayout;
     m_buttonRow = new QHBoxLayout;

@@ -18,6 +18,13 @@ void Widgets::setHint(QWidget *widget, const QString &hint)
     widget->setStatusTip(hint);
 }
 
+void Widgets::setPixelFont(QWidget *widget, const QString &family, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    widget->setFont(font);
+}
+
 namespace {
 
 QLabel *labelBefore(QLayout *layout, QWidget *field)

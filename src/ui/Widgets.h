@@ -12,6 +12,9 @@ namespace Widgets {
 // A hint shows as the tooltip and on the main window's hint line.
 void setHint(QWidget *widget, const QString &hint);
 
+// The font of a window as the system sets it: a family at a size in pixels.
+void setPixelFont(QWidget *widget, const QString &family, int pixelSize);
+
 QPushButton *makeButton(QWidget *parent, const QString &objectName, const QString &caption, const QString &hint);
 
 // The label of a field, as a screen reader says it and as its Alt shortcut moves to it: the

@@ -74,11 +74,15 @@ public:
         return {};
     }
 
-    // A header and its source, and everything of the same folder they include, and so on: the
-    // window with its dialogs and the helpers of its subsystem.
+    // A header and its source, and every file of a feature folder they include, and so on: the
+    // window with its dialogs and the helpers of its subsystem (or of another it borrows from),
+    // but not the shared layers every window uses (core, data, ui, export).
     QStringList closure(const QString &header) const
     {
         const QString folder = header.section(QLatin1Char('/'), 0, -2);
+        static const QStringList sharedFolders{QStringLiteral("src/core"), QStringLiteral("src/data"),
+                                               QStringLiteral("src/ui"), QStringLiteral("src/export"),
+                                               QStringLiteral("src/crypto"), QStringLiteral("src/text")};
         QStringList files;
         QStringList pending{header};
         static const QRegularExpression include(QStringLiteral(R"re(^#include "([^"]+)")re"),
@@ -94,7 +98,10 @@ public:
                 QString included = match.captured(1);
                 included = included.contains(QLatin1Char('/')) ? QStringLiteral("src/") + included
                                                                : folder + QLatin1Char('/') + included;
-                if (included.section(QLatin1Char('/'), 0, -2) == folder && !included.endsWith(QLatin1String("Windows.h")))
+                const QString includedFolder = included.section(QLatin1Char('/'), 0, -2);
+                // The main window and the registration files lead to every window.
+                if (!sharedFolders.contains(includedFolder) && !included.endsWith(QLatin1String("Windows.h"))
+                    && included != QLatin1String("src/app/UnitMainSC.h"))
                     pending << included;
             }
         }

@@ -1,0 +1,147 @@
+#include "AccountRegistration.h"
+
+#include "core/AppEnvironment.h"
+#include "core/AppError.h"
+#include "core/FreeFileName.h"
+#include "crypto/Bcrypt.h"
+#include "data/AUnitDataSC.h"
+#include "data/Helpers.h"
+#include "data/Statement.h"
+#include "data/Transaction.h"
+#include "export/WriteErrors.h"
+
+#include <QFile>
+
+namespace {
+
+// File names stay well under the 255 bytes most file systems allow.
+constexpr int maxNameBytes = 180;
+
+// Numbers a card may take before the folder counts as full.
+constexpr int maxCards = 999;
+
+}
+
+AccountRegistration::AccountRegistration(TDataSC &dataModule) : m_dataModule(dataModule) {}
+
+AccountRegistration::Field AccountRegistration::firstMissing(const Person &person)
+{
+    const std::pair<const QString *, Field> order[] = {
+        {&person.surname, Field::Surname}, {&person.name, Field::Name}, {&person.patronymic, Field::Patronymic},
+        {&person.email, Field::Email}, {&person.password, Field::Password}};
+    for (const auto &[text, field] : order) {
+        if (text->trimmed().isEmpty())
+            return field;
+    }
+    return Field::None;
+}
+
+QString AccountRegistration::missingMessage(Field field)
+{
+    switch (field) {
+    case Field::Subject: return QStringLiteral("Не определена предметная область");
+    case Field::Surname: return QStringLiteral("Не введена фамилия");
+    case Field::Name: return QStringLiteral("Не введено имя");
+    case Field::Patronymic: return QStringLiteral("Не введено отчество");
+    case Field::Email: return QStringLiteral("Не введен логин (E-Mail)");
+    case Field::Password: return QStringLiteral("Не введен пароль");
+    case Field::None: break;
+    }
+    return {};
+}
+
+bool AccountRegistration::loginExists(const QString &login)
+{
+    Statement existsMail(m_dataModule, QStringLiteral("ExistsMail"));
+    existsMail.bind(QStringLiteral("LOGIN"), login);
+    existsMail.open();
+    const bool taken = existsMail.intValue(QStringLiteral("em")) > 0;
+    existsMail.close();
+    return taken;
+}
+
+QString AccountRegistration::cardBaseName(const Person &person)
+{
+    return Helpers::safeFileName(person.surname + QLatin1Char(' ') + person.name + QLatin1Char(' ') + person.patronymic,
+                                 maxNameBytes);
+}
+
+QString AccountRegistration::registerAccount(const Person &person, const AccountRow &account,
+                                             const std::function<void(int)> &addRows,
+                                             const std::function<QStringList()> &cardLines)
+{
+    const QString email = person.email.trimmed();
+    Transaction transaction(m_dataModule);
+    QString card;
+    try {
+        // Checked again inside the transaction: another client may have taken it meanwhile.
+        if (loginExists(email))
+            throw AppError(QStringLiteral("Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо."));
+
+        Statement area(m_dataModule, QStringLiteral("GETareaUser"));
+        area.bind(QStringLiteral("USERID"), m_dataModule.userID);
+        area.open();
+        const QVariant areaID = area.value(QStringLiteral("areaID"));
+        area.close();
+
+        Statement user(m_dataModule, account.statement);
+        user.bind(QStringLiteral("SURNAME"), Helpers::my_ucfirst(person.surname));
+        user.bind(QStringLiteral("NAME"), Helpers::my_ucfirst(person.name));
+        user.bind(QStringLiteral("PATRONYMIC"), Helpers::my_ucfirst(person.patronymic));
+        user.bind(QStringLiteral("PHONE"), person.phone);
+        user.bind(QStringLiteral("EMAIL"), email);
+        user.bind(account.passwordParameter, TBCrypt::HashPassword(person.password.trimmed()));
+        user.bind(QStringLiteral("AREAID"), areaID);
+        user.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+        for (const auto &[parameter, value] : account.more)
+            user.bind(parameter, value);
+        user.exec();
+        const int userId = user.query().lastInsertId().toInt();
+        if (userId <= 0)
+            throw AppError(QStringLiteral("Сервер не сообщил номер новой учетной записи."));
+
+        addRows(userId);
+        card = writeCard(cardBaseName(person), cardLines());
+        transaction.commit();
+        m_lastUserId = userId;
+    } catch (...) {
+        // The transaction rolls back as it goes out of scope.
+        if (!card.isEmpty())
+            QFile::remove(card);
+        throw;
+    }
+    return card;
+}
+
+QString AccountRegistration::writeCard(const QString &baseName, const QStringList &lines)
+{
+    if (!Helpers::DirectoryCreate(folderName()))
+        throw AppError(WriteErrors::folderNotMade(folderName()));
+    QByteArray content;
+    for (const QString &line : lines)
+        content += line.toUtf8() + "\r\n";
+
+    // Another person of the same name keeps his card: the new one gets a number.
+    const QString folder = AppEnvironment::baseDir() + folderName() + QLatin1Char('/');
+    const auto pathOfNumber = [&](int n) {
+        return folder + baseName + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".txt");
+    };
+    for (int attempt = 0; attempt < maxCards; ++attempt) {
+        const QString path = FreeFileName::first(pathOfNumber, 1);
+        if (path == pathOfNumber(maxCards + 1))
+            break;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue; // taken meanwhile
+            throw AppError(WriteErrors::fileNotWritten(path));
+        }
+        if (file.write(content) != content.size() || !file.flush()) {
+            file.close();
+            file.remove();
+            throw AppError(WriteErrors::fileNotWritten(path));
+        }
+        return path;
+    }
+    throw AppError(QStringLiteral("Не удалось подобрать свободное имя файла в папке «%1».").arg(folderName()));
+}
