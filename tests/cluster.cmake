@@ -15,7 +15,8 @@ option(KEVRAN_CLUSTER_TESTS "Register the tests that run on a three-node Galera 
 set(KEVRAN_GALERA_ENV ${CMAKE_CURRENT_BINARY_DIR}/galera-db.env)
 
 # The test server helpers, reading the cluster's description instead of the single server's.
-add_library(kevran_testcluster STATIC support/TestServer.h support/TestServer.cpp support/PrivateServer.h
+add_library(kevran_testcluster STATIC support/TestServer.h support/TestServer.cpp support/TestSchool.h
+    support/TestSchool.cpp support/PrivateServer.h
     support/PrivateServer.cpp support/ConnectionKiller.h support/ConnectionKiller.cpp)
 target_include_directories(kevran_testcluster PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
 target_link_libraries(kevran_testcluster PUBLIC kevran_core Qt6::Test Qt6::Network)
@@ -41,7 +42,7 @@ function(kevran_cluster_test name)
 endfunction()
 
 kevran_cluster_test(tst_catalogue_cluster SOURCES db/tst_catalogue.cpp)
-kevran_cluster_test(tst_allornothing_cluster SOURCES db/tst_allornothing.cpp)
+kevran_cluster_test(tst_allornothing_cluster SOURCES db/tst_allornothing.cpp support/TestMode.cpp LIBS kevran_ui)
 kevran_cluster_test(tst_galera SOURCES db/tst_galera.cpp)
 
 if(KEVRAN_CLUSTER_TESTS)

@@ -1,6 +1,7 @@
 # Security of the database connection: TLS and its refusals, the least-privileged account,
 # changes that survive a dying server, and no secret in the program's output.
-kevran_test(tst_allornothing DB SOURCES db/tst_allornothing.cpp)
+# Every change of several statements, broken before each statement (a list window among them).
+kevran_test(tst_allornothing DB GUI SOURCES db/tst_allornothing.cpp)
 kevran_test(tst_leastprivilege DB SOURCES db/tst_leastprivilege.cpp)
 kevran_test(tst_tlsconnection DB SOURCES db/tst_tlsconnection.cpp)
 target_compile_definitions(tst_tlsconnection PRIVATE KEVRAN_DB_JSON="${CMAKE_BINARY_DIR}/db-connection.json")

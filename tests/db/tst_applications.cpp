@@ -29,14 +29,12 @@ class ApplicationsTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
-    void cleanup();
     void passingScoreTwiceAndFromTwoSchools();
     void passingScoreParsing_data();
     void passingScoreParsing();
-    void passingScoreIsAllOrNothing();
     void maintainerAddedActiveAndDeleteRefusedWhileInUse();
     void maintainerDatesOutOfOrderRefused();
-    void groupDetailsAllOrNothing();
+    void groupDetailsForEveryApplicationOrRefused();
     void enterAllAndRemoveAll();
     void reportListsEveryPupilOnceInFixedOrder();
     void shortWorkbookReadBack();
@@ -85,7 +83,6 @@ void ApplicationsTest::initTestCase()
 
 void ApplicationsTest::init()
 {
-    m_dataModule->setStatementHook({});
     sql(QStringLiteral("DELETE FROM tav_application WHERE userID BETWEEN 990001 AND 990005"));
     sql(QStringLiteral("UPDATE tav_educationallist SET passingScore=NULL WHERE id=950"));
     // School stage of the active period; Gamma is already entered into the municipal stage.
@@ -97,11 +94,6 @@ void ApplicationsTest::init()
                        "(980004,990004,950,1,6,4,102,NULL,0,146,2,60,9,9),"
                        "(980005,990005,950,1,6,4,101,NULL,0,146,2,41,9,9),"
                        "(980013,990003,950,2,6,4,101,4,1,2,4,0,9,9)"));
-}
-
-void ApplicationsTest::cleanup()
-{
-    m_dataModule->setStatementHook({});
 }
 
 void ApplicationsTest::sql(const QString &text)
@@ -170,21 +162,6 @@ void ApplicationsTest::passingScoreParsing()
         QCOMPARE(*parsed, value);
 }
 
-void ApplicationsTest::passingScoreIsAllOrNothing()
-{
-    // The connection fails at the insert: the stored passing score is rolled back too.
-    m_dataModule->setStatementHook([](const QString &name) {
-        if (name == QStringLiteral("INSappCreateFedPass"))
-            throw AppError(QStringLiteral("сбой"));
-    });
-    MunicipalApplications applications(*m_dataModule);
-    QVERIFY_THROWS_EXCEPTION(AppError, applications.applyPassingScore(event, 40));
-    m_dataModule->setStatementHook({});
-    QVERIFY(scalar(QStringLiteral("SELECT passingScore IS NULL FROM tav_educationallist WHERE id=950")) == QStringLiteral("1"));
-    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_application WHERE educationlListID=950 AND levelolimpID=2")),
-             QStringLiteral("1"));
-}
-
 void ApplicationsTest::maintainerAddedActiveAndDeleteRefusedWhileInUse()
 {
     MunicipalApplications applications(*m_dataModule);
@@ -231,7 +208,7 @@ void ApplicationsTest::maintainerDatesOutOfOrderRefused()
     QCOMPARE(scalar(QStringLiteral("SELECT surname FROM tav_maintainer WHERE id=2")), QStringLiteral("Громов"));
 }
 
-void ApplicationsTest::groupDetailsAllOrNothing()
+void ApplicationsTest::groupDetailsForEveryApplicationOrRefused()
 {
     MunicipalApplications applications(*m_dataModule);
     applications.enterAll({980001, 980002, 980005});
@@ -245,16 +222,6 @@ void ApplicationsTest::groupDetailsAllOrNothing()
     const QString state = QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/',actionareaID,hotel,dateIn,dateOut,maintainerID) ORDER BY id) "
                                          "FROM tav_application WHERE id IN (%1)").arg(ids);
     const QString before = scalar(state);
-
-    // The second update fails: the first one is undone.
-    int updates = 0;
-    m_dataModule->setStatementHook([&updates](const QString &name) {
-        if (name == QStringLiteral("UPDappCreate") && ++updates == 2)
-            throw AppError(QStringLiteral("сбой"));
-    });
-    QVERIFY_THROWS_EXCEPTION(AppError, applications.setDetails(group, details));
-    m_dataModule->setStatementHook({});
-    QCOMPARE(scalar(state), before);
 
     // Departure before arrival: refused before anything is written.
     MunicipalApplications::Details late = details;

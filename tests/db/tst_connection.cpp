@@ -1,10 +1,10 @@
+#include "ConnectionKiller.h"
 #include "TestServer.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
 
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTest>
 
 // Opening, switching and losing the connection, against the real server.
@@ -108,15 +108,8 @@ void ConnectionTest::lostConnectionClosesAndNetworkChoiceReconnects()
 {
     TDataSC dataModule(TestServer::profiles(QStringLiteral("olimp_connection")));
     QVERIFY(dataModule.changeNET(NetInternet));
-    QSqlQuery id(dataModule.database());
-    QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
-    const qlonglong connectionId = id.value(0).toLongLong();
-
     // Another session kills ours, as a restarted or overloaded server would.
-    TDataSC other(TestServer::profiles(QStringLiteral("olimp_connection")));
-    QVERIFY(other.changeNET(NetInternet));
-    QSqlQuery kill(other.database());
-    QVERIFY(kill.exec(QStringLiteral("KILL %1").arg(connectionId)));
+    ConnectionKiller(dataModule).killNow();
 
     QSignalSpy lamp(&dataModule, &TDataSC::connectionChanged);
     Statement statement(dataModule, QStringLiteral("isViewAnn"));

@@ -1,3 +1,4 @@
+#include "ConnectionKiller.h"
 #include "TestServer.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
@@ -105,11 +106,7 @@ void FailoverTest::nextActionAfterALostServerGoesToAnotherOne()
     const QString second = QStringLiteral("localhost:%1").arg(TestServer::port());
     TDataSC dataModule(withServer(first + QLatin1Char(',') + second));
     QVERIFY(dataModule.changeNET(NetInternet));
-    QSqlQuery id(dataModule.database());
-    QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
-    QSqlQuery kill(TestServer::admin(database()));
-    QVERIFY(kill.exec(QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toInt())));
-    QTest::qWait(200);
+    ConnectionKiller(dataModule).killNow();
 
     QSignalSpy lamp(&dataModule, &TDataSC::connectionChanged);
     int messages = 0;
@@ -135,11 +132,7 @@ void FailoverTest::aSingleServerStillAsksForTheNetworkChoice()
 {
     TDataSC dataModule(TestServer::profiles(database()));
     QVERIFY(dataModule.changeNET(NetInternet));
-    QSqlQuery id(dataModule.database());
-    QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
-    QSqlQuery kill(TestServer::admin(database()));
-    QVERIFY(kill.exec(QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toInt())));
-    QTest::qWait(200);
+    ConnectionKiller(dataModule).killNow();
     for (int action = 0; action < 2; ++action) {
         Statement read(dataModule, QStringLiteral("studentSize"));
         read.bind(QStringLiteral("SCHOOLID"), 12);

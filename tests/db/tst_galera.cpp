@@ -43,7 +43,42 @@ private:
     static ProfileTable profileOfCluster();
     static void restartNode(int n);
     static qint64 pidOf(int n);
+    // Kills a node by its pid, as a power cut would, and waits until it is gone.
+    static void killNode(qint64 pid);
+    // One statement per school (12 and 15): class<column> and ovz<column> set to the value.
+    static void writeBothSchools(TDataSC &dataModule, int column, int value);
+    // Both schools hold the value in class<column> and ovz<column> on node n.
+    static void expectBothSchools(int n, int column, int value);
 };
+
+void GaleraTest::killNode(qint64 pid)
+{
+    ::kill(pid_t(pid), SIGKILL);
+    for (int i = 0; i < 200 && ::kill(pid_t(pid), 0) == 0; ++i)
+        QThread::msleep(50);
+}
+
+void GaleraTest::writeBothSchools(TDataSC &dataModule, int column, int value)
+{
+    for (int school : {12, 15}) {
+        Statement write(dataModule);
+        write.setLines({QStringLiteral("UPDATE `tav_studentsize` SET `class%1`=:value, `ovz%1`=:value").arg(column),
+                        QStringLiteral("WHERE `schoolID`=:school")});
+        write.bind(QStringLiteral("value"), value);
+        write.bind(QStringLiteral("school"), school);
+        write.exec();
+    }
+}
+
+void GaleraTest::expectBothSchools(int n, int column, int value)
+{
+    for (int school : {12, 15}) {
+        QCOMPARE(scalar(n, QStringLiteral("SELECT class%1 FROM tav_studentsize WHERE schoolID = %2").arg(column).arg(school)).toInt(),
+                 value);
+        QCOMPARE(scalar(n, QStringLiteral("SELECT ovz%1 FROM tav_studentsize WHERE schoolID = %2").arg(column).arg(school)).toInt(),
+                 value);
+    }
+}
 
 qint64 GaleraTest::pidOf(int n)
 {
@@ -125,9 +160,7 @@ void GaleraTest::init()
 {
     // A test that killed a node brings it back; every test starts with three.
     for (int n = 1; n <= 3; ++n) {
-        const QString pidFile = envValue(QStringLiteral("pidfile%1").arg(n));
-        QFile file(pidFile);
-        const qint64 pid = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+        const qint64 pid = pidOf(n);
         if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
             restartNode(n);
     }
@@ -252,32 +285,19 @@ void GaleraTest::nodeKilledInTheMiddleOfAChange()
     TDataSC dataModule(profileOfCluster());
     QVERIFY(dataModule.changeNET(NetInternet));
     QCOMPARE(dataModule.currentServer(), QStringLiteral("127.0.0.1:") + envValue(QStringLiteral("port1")));
-    const qint64 pid = [] {
-        QFile file(envValue(QStringLiteral("pidfile1")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
-    }();
+    const qint64 pid = pidOf(1);
     QVERIFY(pid > 0);
     int commits = 0;
     dataModule.setStatementHook([&](const QString &name) {
-        if (name == QLatin1String("COMMIT") && ++commits == 25) {
-            ::kill(pid_t(pid), SIGKILL);
-            for (int i = 0; i < 100 && ::kill(pid_t(pid), 0) == 0; ++i)
-                QThread::msleep(50);
-        }
+        if (name == QLatin1String("COMMIT") && ++commits == 25)
+            killNode(pid);
     });
     int reportedSaved = 0;
     QString failure;
     for (int round = 1; round <= 30 && failure.isEmpty(); ++round) {
         try {
             Transaction transaction(dataModule);
-            for (int school : {12, 15}) {
-                Statement write(dataModule);
-                write.setLines({QStringLiteral("UPDATE `tav_studentsize` SET `class4`=:value, `ovz4`=:value"),
-                                QStringLiteral("WHERE `schoolID`=:school")});
-                write.bind(QStringLiteral("value"), round);
-                write.bind(QStringLiteral("school"), school);
-                write.exec();
-            }
+            writeBothSchools(dataModule, 4, round);
             transaction.commit();
             reportedSaved = round;
         } catch (const AppError &e) {
@@ -291,12 +311,7 @@ void GaleraTest::nodeKilledInTheMiddleOfAChange()
 
     // Every change reported as saved is on the surviving nodes; the broken one is not there at all.
     for (int n = 2; n <= 3; ++n) {
-        for (int school : {12, 15}) {
-            QCOMPARE(scalar(n, QStringLiteral("SELECT class4 FROM tav_studentsize WHERE schoolID = %1").arg(school)).toInt(),
-                     reportedSaved);
-            QCOMPARE(scalar(n, QStringLiteral("SELECT ovz4 FROM tav_studentsize WHERE schoolID = %1").arg(school)).toInt(),
-                     reportedSaved);
-        }
+        expectBothSchools(n, 4, reportedSaved);
         QSqlQuery size(node(n));
         QVERIFY(size.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_cluster_size'")) && size.next());
         QCOMPARE(size.value(1).toInt(), 2);
@@ -311,16 +326,7 @@ void GaleraTest::nodeKilledInTheMiddleOfAChange()
     QCOMPARE(dataModule.currentServer(), QStringLiteral("127.0.0.1:") + envValue(QStringLiteral("port2")));
     QCOMPARE(read.intValue(QStringLiteral("class4")), reportedSaved);
     read.close();
-    Transaction::run(dataModule, [&] {
-        for (int school : {12, 15}) {
-            Statement write(dataModule);
-            write.setLines({QStringLiteral("UPDATE `tav_studentsize` SET `class4`=:value, `ovz4`=:value"),
-                            QStringLiteral("WHERE `schoolID`=:school")});
-            write.bind(QStringLiteral("value"), reportedSaved + 1);
-            write.bind(QStringLiteral("school"), school);
-            write.exec();
-        }
-    });
+    Transaction::run(dataModule, [&] { writeBothSchools(dataModule, 4, reportedSaved + 1); });
     QCOMPARE(scalar(3, QStringLiteral("SELECT ovz4 FROM tav_studentsize WHERE schoolID = 15")).toInt(), reportedSaved + 1);
 }
 
@@ -337,26 +343,18 @@ void GaleraTest::allNodesDieTogether()
         QVERIFY(dataModule.changeNET(NetInternet));
         for (int round = 1; round <= 40; ++round) {
             Transaction transaction(dataModule);
-            for (int school : {12, 15}) {
-                Statement write(dataModule);
-                write.setLines({QStringLiteral("UPDATE `tav_studentsize` SET `class5`=:value, `ovz5`=:value"),
-                                QStringLiteral("WHERE `schoolID`=:school")});
-                write.bind(QStringLiteral("value"), round);
-                write.bind(QStringLiteral("school"), school);
-                write.exec();
-            }
+            writeBothSchools(dataModule, 5, round);
             transaction.commit();
             reportedSaved = round;
         }
         const qint64 pids[3] = {pidOf(1), pidOf(2), pidOf(3)};
-        for (qint64 pid : pids) {
+        for (qint64 pid : pids)
             QVERIFY(pid > 0);
+        // At the same moment: each signal goes out before any wait.
+        for (qint64 pid : pids)
             ::kill(pid_t(pid), SIGKILL);
-        }
-        for (qint64 pid : pids) {
-            for (int i = 0; i < 200 && ::kill(pid_t(pid), 0) == 0; ++i)
-                QThread::msleep(50);
-        }
+        for (qint64 pid : pids)
+            killNode(pid);
     }
     for (int n = 1; n <= 3; ++n)
         QSqlDatabase::database(QStringLiteral("galera-node-%1").arg(n), false).close();
@@ -370,14 +368,8 @@ void GaleraTest::allNodesDieTogether()
     QVERIFY2(script.exitCode() == 0, output.constData());
     qInfo("%s", output.trimmed().constData());
 
-    for (int n = 1; n <= 3; ++n) {
-        for (int school : {12, 15}) {
-            QCOMPARE(scalar(n, QStringLiteral("SELECT class5 FROM tav_studentsize WHERE schoolID = %1").arg(school)).toInt(),
-                     reportedSaved);
-            QCOMPARE(scalar(n, QStringLiteral("SELECT ovz5 FROM tav_studentsize WHERE schoolID = %1").arg(school)).toInt(),
-                     reportedSaved);
-        }
-    }
+    for (int n = 1; n <= 3; ++n)
+        expectBothSchools(n, 5, reportedSaved);
 }
 
 QTEST_GUILESS_MAIN(GaleraTest)

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The program's account can do what its statements do and nothing more: no changing the
@@ -22,6 +23,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TDataSC> m_dataModule;
+    QTemporaryDir m_scratch; // where a server file would land if the account could write one
 };
 
 void LeastPrivilegeTest::initTestCase()
@@ -69,7 +71,8 @@ void LeastPrivilegeTest::refused_data()
     QTest::newRow("the server's accounts") << "SELECT `User` FROM `mysql`.`user`";
     QTest::newRow("another database") << "SELECT COUNT(*) FROM `kevran_other`.`notes`";
     QTest::newRow("hand a right on") << "GRANT SELECT ON `olimp_leastprivilege`.`tav_users` TO 'olimp'@'%'";
-    QTest::newRow("write a server file") << "SELECT 1 INTO OUTFILE '/tmp/kevran-olimp-outfile'";
+    QTest::newRow("write a server file")
+        << QStringLiteral("SELECT 1 INTO OUTFILE '%1'").arg(m_scratch.filePath(QStringLiteral("outfile")));
 }
 
 void LeastPrivilegeTest::refused()

@@ -1,3 +1,4 @@
+#include "TestSchool.h"
 #include "TestServer.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
@@ -32,7 +33,6 @@ private Q_SLOTS:
     void groupChangeSetsCurrentYearOnly();
     void groupChangeIsAllOrNothing();
     void transferMovesEachPupilOnce();
-    void transferInterruptedMovesNobody();
     void bestClassMeansAndNumericOrder();
 
 private:
@@ -41,7 +41,7 @@ private:
     QString pupilState(); // class, activity and current/earlier application classes of the test school
 
     std::unique_ptr<TDataSC> m_dataModule;
-    static constexpr int school = 77;
+    static constexpr int school = TestSchool::id;
 };
 
 void SchoolDataTest::initTestCase()
@@ -55,25 +55,7 @@ void SchoolDataTest::init()
 {
     if (!m_dataModule->isConnected())
         QVERIFY(m_dataModule->connectDB());
-    m_dataModule->setStatementHook({});
-    sql(QStringLiteral("DELETE FROM tav_application WHERE userID BETWEEN 977000 AND 977099"));
-    sql(QStringLiteral("DELETE FROM tav_users4add WHERE usersID BETWEEN 977000 AND 977099"));
-    sql(QStringLiteral("DELETE FROM tav_users WHERE id BETWEEN 977000 AND 977099"));
-    sql(QStringLiteral("DELETE FROM tav_studentsize WHERE schoolID=77"));
-    sql(QStringLiteral("REPLACE INTO tav_schools (id,area_id,name,fullname,adress,phone,email,schoolstatusID) VALUES "
-                       "(77,4,'Тестовая школа','Полное имя тестовой школы',NULL,NULL,NULL,1)"));
-    // Pupils: two in class 1, one each in 9, 10 and 11, one blocked in class 5, one expert.
-    sql(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,patronymic,email,schoolID,isActive) VALUES "
-                       "(977001,4,'Первый','А',NULL,'a1@t.ru',77,1),(977002,4,'Первая','Б','В','a2@t.ru',77,1),"
-                       "(977009,4,'Девятый','В','Г','a9@t.ru',77,1),(977010,4,'Десятый','Г','Д','a10@t.ru',77,1),"
-                       "(977011,4,'Выпускник','Д','Е','a11@t.ru',77,1),(977005,4,'Блокированный','Е','Ж','a5@t.ru',77,0),"
-                       "(977050,11,'Эксперт','Ж','З','e@t.ru',77,1)"));
-    sql(QStringLiteral("INSERT INTO tav_users4add (usersID,classStudy) VALUES (977001,1),(977002,1),(977009,9),"
-                       "(977010,10),(977011,11),(977005,5),(977050,NULL)"));
-    // Participation: current year (6) and an earlier one (5).
-    sql(QStringLiteral("INSERT INTO tav_application (userID,educationlListID,levelolimpID,periodID,classStudy,classPart) VALUES "
-                       "(977001,12,1,6,1,1),(977009,12,1,6,9,9),(977009,12,1,5,8,8),(977010,3,1,6,10,10),"
-                       "(977011,3,1,6,11,11)"));
+    TestSchool::load(QStringLiteral("olimp_schooldata"));
 }
 
 void SchoolDataTest::sql(const QString &text)
@@ -91,11 +73,7 @@ QString SchoolDataTest::scalar(const QString &text)
 
 QString SchoolDataTest::pupilState()
 {
-    return scalar(QStringLiteral(
-        "SELECT GROUP_CONCAT(CONCAT_WS(':',u.id,IFNULL(b.classStudy,'-'),u.isActive,"
-        "(SELECT GROUP_CONCAT(CONCAT(a.periodID,'=',a.classStudy) ORDER BY a.periodID) FROM tav_application a "
-        "WHERE a.userID=u.id)) ORDER BY u.id SEPARATOR ' ') "
-        "FROM tav_users u JOIN tav_users4add b ON b.usersID=u.id WHERE u.schoolID=77"));
+    return TestSchool::pupilState(QStringLiteral("olimp_schooldata"));
 }
 
 void SchoolDataTest::requisitesRoundTripKeepsNulls()
@@ -298,36 +276,6 @@ void SchoolDataTest::transferMovesEachPupilOnce()
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(SUM(b.classStudy),'/',SUM(u.isActive)) FROM tav_users u "
                                    "JOIN tav_users4add b ON b.usersID=u.id WHERE u.schoolID=12")),
              otherSchool);
-}
-
-void SchoolDataTest::transferInterruptedMovesNobody()
-{
-    const QString before = pupilState();
-    QSqlQuery idQuery(m_dataModule->database());
-    QVERIFY(idQuery.exec(QStringLiteral("SELECT CONNECTION_ID()")) && idQuery.next());
-    const qlonglong connectionId = idQuery.value(0).toLongLong();
-    {
-        QSqlDatabase killer = QSqlDatabase::cloneDatabase(m_dataModule->database(), QStringLiteral("schooldata_killer"));
-        QVERIFY(killer.open());
-        int moves = 0;
-        // The connection breaks in the middle: the graduates are blocked and the records moved,
-        // the personal data is next.
-        m_dataModule->setStatementHook([&](const QString &name) {
-            if (name == QLatin1String("transferClasses") && ++moves == 1) {
-                QSqlQuery kill(killer);
-                kill.exec(QStringLiteral("KILL CONNECTION %1").arg(connectionId));
-            }
-        });
-        ClassTransfer transfer(*m_dataModule);
-        QVERIFY_THROWS_EXCEPTION(AppError, transfer.transferSchool(school));
-        m_dataModule->setStatementHook({});
-        QCOMPARE(moves, 1);
-        killer.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("schooldata_killer"));
-    if (!m_dataModule->isConnected())
-        QVERIFY(m_dataModule->connectDB());
-    QCOMPARE(pupilState(), before);
 }
 
 void SchoolDataTest::bestClassMeansAndNumericOrder()

@@ -34,23 +34,18 @@ private Q_SLOTS:
     void applyRatesExactlyTheShownPupils_data();
     void applyRatesExactlyTheShownPupils();
     void applyWithoutApplicationsChangesNothing();
-    void applyFailureInTheMiddleKeepsEveryStatus();
     void expertRegisteredWithSubjectsAndCard();
-    void expertRefusedOrUndone();
+    void expertWithATakenLoginRefused();
     void importChecksTheWholeSheetThenWritesOnce();
-    void importFailureWritesNothing();
     void importRejectsWhatIsNoWorkbook();
 
 private:
     void sql(const QString &text);
     QString scalar(const QString &text);
     QString statuses();
-    // Breaks our connection when the hook sees the n-th statement of that name.
-    void killAt(const QString &statementName, int n);
     void reconnect();
 
     std::unique_ptr<TDataSC> m_dataModule;
-    std::unique_ptr<TDataSC> m_other;
     QTemporaryDir m_baseDir;
 };
 
@@ -59,8 +54,6 @@ void SchoolStageDataTest::initTestCase()
     TestServer::createDatabase(QString::fromLatin1(database));
     m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QString::fromLatin1(database)));
     QVERIFY(m_dataModule->changeNET(NetInternet));
-    m_other = std::make_unique<TDataSC>(TestServer::profiles(QString::fromLatin1(database)));
-    QVERIFY(m_other->changeNET(NetInternet));
     AppEnvironment::setBaseDir(m_baseDir.path());
     AppEnvironment::setToday(QDate(2026, 10, 5));
 }
@@ -72,7 +65,6 @@ void SchoolStageDataTest::cleanupTestCase()
 
 void SchoolStageDataTest::init()
 {
-    m_dataModule->setStatementHook({});
     if (!m_dataModule->isConnected())
         reconnect();
     m_dataModule->userID = 101;
@@ -100,14 +92,12 @@ void SchoolStageDataTest::init()
 
 void SchoolStageDataTest::sql(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
-    QVERIFY2(query.exec(text), qPrintable(query.lastError().text() + QLatin1Char('\n') + text));
+    QVERIFY(TestServer::exec(QString::fromLatin1(database), text));
 }
 
 QString SchoolStageDataTest::scalar(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
-    return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
+    return TestServer::scalar(QString::fromLatin1(database), text);
 }
 
 QString SchoolStageDataTest::statuses()
@@ -119,20 +109,6 @@ QString SchoolStageDataTest::statuses()
 void SchoolStageDataTest::reconnect()
 {
     QVERIFY(m_dataModule->changeNET(NetInternet));
-}
-
-void SchoolStageDataTest::killAt(const QString &statementName, int n)
-{
-    QSqlQuery id(m_dataModule->database());
-    QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
-    const qlonglong connection = id.value(0).toLongLong();
-    auto seen = std::make_shared<int>(0);
-    m_dataModule->setStatementHook([this, statementName, n, seen, connection](const QString &name) {
-        if (name != statementName || ++*seen != n)
-            return;
-        QSqlQuery kill(m_other->database());
-        kill.exec(QStringLiteral("KILL %1").arg(connection));
-    });
 }
 
 void SchoolStageDataTest::applyRatesExactlyTheShownPupils_data()
@@ -188,25 +164,6 @@ void SchoolStageDataTest::applyWithoutApplicationsChangesNothing()
     QCOMPARE(statuses(), QStringLiteral("2,2,9,2,13,8"));
 }
 
-void SchoolStageDataTest::applyFailureInTheMiddleKeepsEveryStatus()
-{
-    sql(QStringLiteral("INSERT INTO tav_winnermo (areaID,eduID,prizeWinnerMin,prizeWinnerMax,Winner) VALUES (4,%1,1,2,3)")
-            .arg(olympiad));
-    for (const auto &[name, n] : {std::pair{QStringLiteral("UPDstatusList"), 2}, std::pair{QStringLiteral("UPDstatusList"), 3},
-                                  std::pair{QStringLiteral("COMMIT"), 1}}) {
-        killAt(name, n);
-        SchoolRating rating(*m_dataModule);
-        QVERIFY_THROWS_EXCEPTION(AppError, rating.apply(RatingFilter{olympiad, {9, 10}, -1, -1},
-                                                        RatingRule::Thresholds{10, 15, 15.01}));
-        m_dataModule->setStatementHook({});
-        QCOMPARE(statuses(), QStringLiteral("2,2,9,2,13,8"));
-        QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',prizeWinnerMin,prizeWinnerMax,Winner) FROM tav_winnermo "
-                                       "WHERE eduID=%1").arg(olympiad)),
-                 QStringLiteral("1|2|3"));
-        reconnect();
-    }
-}
-
 void SchoolStageDataTest::expertRegisteredWithSubjectsAndCard()
 {
     ExpertRegistration registration(*m_dataModule);
@@ -248,7 +205,7 @@ void SchoolStageDataTest::expertRegisteredWithSubjectsAndCard()
     QVERIFY(QFile::exists(card));
 }
 
-void SchoolStageDataTest::expertRefusedOrUndone()
+void SchoolStageDataTest::expertWithATakenLoginRefused()
 {
     ExpertRegistration registration(*m_dataModule);
     ExpertRegistration::Expert expert{QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"),
@@ -258,23 +215,7 @@ void SchoolStageDataTest::expertRefusedOrUndone()
     QVERIFY(registration.loginExists(expert.email.trimmed()));
     const QString users = scalar(QStringLiteral("SELECT count(*) FROM tav_users"));
     QVERIFY_THROWS_EXCEPTION(AppError, registration.registerExpert(expert));
-
-    // A failure at the second subject or at the commit leaves no account, no subject, no card.
-    expert.email = QStringLiteral("undone@expert.ru");
-    const QString folder = AppEnvironment::baseDir() + ExpertRegistration::folderName();
-    const int cards = int(QDir(folder).entryList(QDir::Files).size());
-    const QString additions = scalar(QStringLiteral("SELECT count(*) FROM tav_users3add"));
-    const QString subjects = scalar(QStringLiteral("SELECT count(*) FROM tav_userseducation"));
-    for (const auto &[name, n] : {std::pair{QStringLiteral("INSsubject"), 2}, std::pair{QStringLiteral("COMMIT"), 1}}) {
-        killAt(name, n);
-        QVERIFY_THROWS_EXCEPTION(AppError, registration.registerExpert(expert));
-        m_dataModule->setStatementHook({});
-        reconnect();
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_users")), users);
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_users3add")), additions);
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_userseducation")), subjects);
-        QCOMPARE(int(QDir(folder).entryList(QDir::Files).size()), cards);
-    }
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_users")), users);
 }
 
 static QString writeSheet(const QString &path, const QList<QStringList> &rows)
@@ -360,27 +301,6 @@ void SchoolStageDataTest::importChecksTheWholeSheetThenWritesOnce()
         "Загружено результатов: 3.\n\rНе найдены участник(и):\n\rстрока 5: альфа борис ильич\n\r"
         "строка 7: Бета Вера  Ивановна\n\r"
         "ФИО совпадает у нескольких участников списка, балл не записан:\n\rстрока 4: Тезка Один Раз"));
-}
-
-void SchoolStageDataTest::importFailureWritesNothing()
-{
-    const QList<ScoreImport::Pupil> list = {{980101, QStringLiteral("Альфа Борис Ильич")},
-                                            {980102, QStringLiteral("Бета Вера Ивановна")}};
-    const QString path = writeSheet(m_baseDir.filePath(QStringLiteral("fail.xlsx")),
-                                    {{QStringLiteral("Альфа Борис Ильич"), QStringLiteral("1")},
-                                     {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("2")}});
-    XlsxReader sheet;
-    QVERIFY(sheet.open(path));
-    for (const QString &name : {QStringLiteral("UPDresultList"), QStringLiteral("COMMIT")}) {
-        killAt(name, 1);
-        ScoreImport import(*m_dataModule);
-        QVERIFY_THROWS_EXCEPTION(AppError, import.run(sheet, list));
-        m_dataModule->setStatementHook({});
-        reconnect();
-        QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application "
-                                       "WHERE educationlListID=%1").arg(olympiad)),
-                 QStringLiteral("20,12,15,20,-,3"));
-    }
 }
 
 void SchoolStageDataTest::importRejectsWhatIsNoWorkbook()

@@ -1,4 +1,5 @@
 #include "TestMode.h"
+#include "TestWidgets.h"
 #include "TestServer.h"
 #include "applications/UnitAppCreateEditReg.h"
 #include "applications/UnitAppCreateFederal.h"
@@ -53,13 +54,6 @@ private:
     void sql(const QString &text);
     QString scalar(const QString &text);
     void grab(QWidget *window, const QString &name);
-    template<class T> T *child(QWidget *w, const char *name)
-    {
-        T *found = w->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
     static void selectRows(QTableView *grid, const QList<int> &rows);
 
     std::unique_ptr<TestMode> m_testMode;
@@ -93,14 +87,12 @@ void ApplicationWindowsTest::init()
 
 void ApplicationWindowsTest::sql(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_appwindows")));
-    QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
+    QVERIFY(TestServer::exec(QStringLiteral("olimp_appwindows"), text));
 }
 
 QString ApplicationWindowsTest::scalar(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_appwindows")));
-    return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
+    return TestServer::scalar(QStringLiteral("olimp_appwindows"), text);
 }
 
 void ApplicationWindowsTest::grab(QWidget *window, const QString &name)

@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "TestMode.h"
+#include "TestWidgets.h"
 #include "TestServer.h"
 #include "data/AUnitDataSC.h"
 #include "diplomas/UnitCreateDiplom.h"
@@ -47,13 +48,6 @@ private Q_SLOTS:
 private:
     void chooseEvent(QComboBox *box, const QString &name);
     QString scalar(const QString &text);
-    template<class T> T *child(QWidget *w, const char *name)
-    {
-        T *found = w->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
     void save(QWidget *window, const QString &name);
 
     std::unique_ptr<TestMode> m_testMode;

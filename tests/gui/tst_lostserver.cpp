@@ -11,7 +11,9 @@
 #include <QTest>
 
 // The server goes away under an open list: every action on the window says so and the program
-// lives on; once the server is back, choosing the network again reconnects and the list reads.
+// lives on. Once the server is back, "Выбор сети" closes every window and connects again; the
+// list opened afresh reads its rows. (That the network choice closes the windows of the main
+// window is shown by tst_mainwindow.)
 class LostServerTest : public QObject
 {
     Q_OBJECT
@@ -110,9 +112,15 @@ void LostServerTest::everyActionSurvivesTheLostServer()
     expectLostMessage("export");
     paintEveryCell();
 
-    // The server comes back; choosing the network connects again and the list reads.
+    // The server comes back. "Выбор сети" closes every window and connects again; the user
+    // opens the list once more and it reads.
     m_server->start();
+    QVERIFY(m_window->close());
+    delete m_window;
     QVERIFY(m_dataModule->changeNET(NetInternet));
+    QVERIFY(m_dataModule->isConnected());
+    m_window = new TFormListPartRegion(m_dataModule.get());
+    m_window->show();
     m_window->setSelectedClass(9);
     QCOMPARE(m_window->model()->rowCount(), rows);
     QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Error).isEmpty());

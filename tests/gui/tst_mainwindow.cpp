@@ -1,8 +1,8 @@
+#include "ConnectionKiller.h"
 #include "TestMode.h"
 #include "TestServer.h"
 #include "app/Application.h"
 #include "app/ElidedLabel.h"
-#include "app/MainMenuTable.h"
 #include "app/Translations.h"
 #include "app/UnitAnnPrewiew.h"
 #include "app/UnitCheckauthorization.h"
@@ -75,6 +75,122 @@ private:
 
     std::unique_ptr<TestMode> m_testMode;
     std::unique_ptr<ProgramSession> m_program;
+};
+
+// The main menu as the coordinator meets it, in bar order: a top-level menu, then its items
+// ("-" for a separator), each with its identifier (the name the permission table uses), caption
+// and hint. Written out here rather than read from the table the window is built from, so that
+// a caption or hint changed there by mistake shows as a difference.
+struct WrittenMenuItem
+{
+    const char *id;
+    const char *caption;
+    const char *hint;
+    bool topLevel = false;
+};
+
+static const WrittenMenuItem writtenMenu[] = {
+    {"N1", "Пользователь", "", true},
+    {"N2", "Авторизация", "Начать сеанс работы администратора. Нужны логин и пароль"},
+    {"N146", "Сайт \"Кевран\"", "Открыть сайт организации в браузере по умолчанию"},
+    {"N101", "-", ""},
+    {"N102", "Личные данные", "Просмотр, редактирование личных данных"},
+    {"N104", "Изменить пароль", "Изменить в БД пароль для входа в АИС"},
+    {"N10", "Забыли пароль?", "Восстановить пароль"},
+    {"N112", "-", ""},
+    {"N143", "Методические материалы", "Загрузка, просмотр, сохранение методических материалов"},
+    {"N156", "-", ""},
+    {"N157", "Выбор сети", "В зависимости от места работы выбор сети (Интернет или ИнтраСеть \"Кевран\")"},
+    {"N140", "-", ""},
+    {"N3", "Завершение работы", "Завершение сеанса работы администратора. Закрытие приложения"},
+
+    {"N7", "ОО", "Сведения о Вашей образовательной организации", true},
+    {"N13", "Реквизиты ОО", "Просмотр и редактирование реквизитов образовательной организации"},
+    {"N14", "Численность обучающихся", "Общая численность обучающихся ОО по классам, в том числе с ОВЗ"},
+    {"N31", "Кол-во зарегистрированных", "Количество зарегистрированных активных участников по классам обучения"},
+    {"N44", "Количество заявок",
+     "Количество поступивших заявок по классам и учебным годам от школьников для участия в общеобразовательных мероприятиях"},
+    {"N45", "Количество участников", "Количество участников в олимпиадах по классам и, годам и этапам"},
+    {"N30", "Изменить класс обучения", "Изменить класс обучения"},
+    {"N32", "Лучший класс", "Рейтинг классов по этапам, годам проведения ВСОШ"},
+
+    {"N4", "Участники",
+     "Работа с полномочиями участников (изменение паролей, выбранных олимпиад, удаление, блокировка,...)", true},
+    {"N17", "Экстренная регистрация в БД",
+     "Регистрация в БД участника, если он по каким-то причинам сам не смог зарегистрироваться"},
+    {"N20", "Дополнительные сведения об участнике",
+     "Добавление в БД дополнительных сведений об участнике, добавленного экстренно."},
+    {"N18", "Выбранные олимпиады", "Изменение заявок для участия в олимпиадах от школьников"},
+    {"N19", "Наставники",
+     "Редактирование сведений о наставниках участников в соответствии с выбранными олимпиадами"},
+    {"N27", "-", ""},
+    {"N29", "Назначение участнику регионального мероприятия (не ВСОШ)",
+     "Экстренное назначение участнику регионального мероприятия, если он сам по каким-либо причинам не сделал выбор"},
+    {"N15", "-", ""},
+    {"N47", "Изменить логины и пароли",
+     "Изменить участнику пароль или логин для входа в АИС (в основном для тех, кто экстренно зарегистрирован в БД)"},
+    {"PIN1", "Изменить PIN",
+     "Изменить PIN код для приложения мобильного устройства для входа в личный кабинет"},
+    {"N34", "Изменить класс участия в заявке",
+     "Групповое изменение класса участия (За какой класс будет выступать - формирование команды)"},
+    {"N36", "Изменить класс обучения", "Изменить класс(ы) обучения в личных данных"},
+    {"N24", "Изменить роль", "Изменить роль пользователю АИС (например, при ошибочной регистрации)"},
+    {"N25", "-", ""},
+    {"N23", "Удаление пользователей", "Удаление из БД пользователей"},
+    {"N46", "Блокировка участников", "Заблокировать (разблокировать) участника, зарегистрированного ранее"},
+    {"N26", "-", ""},
+    {"N28", "Списки участников",
+     "Формирование списка участников всероссийской олимпиады школьников по у/г, этапам проведения, олимпиадам, "
+     "образовательным организациям"},
+    {"N16", "Списки зарегистрированных в БД по классам",
+     "Списки зарегистрированных в БД вашего MО, их (де)блокировка, удаление"},
+    {"N58", "Подавшие заявки",
+     "Списки участников подавших заявки для участия в общеобразовательных мероприятиях по у/г"},
+    {"N59", "Не подавшие заявки",
+     "Списки зарегистрированных в БД участников, но не подавших заявки для участия в общеобразовательных мероприятиях по у/г"},
+    {"N37", "Динамика успеха (ВСОШ)",
+     "Формирование списка победителей (призеров) и их история участия по годам, этапам, олимпиадам"},
+
+    {"N5", "Эксперты", "Списки экспертов, регистрация экспертов школьного этапа", true},
+    {"N33", "Список школьных экспертов", "Список экспертов школьного этапа"},
+    {"N12", "-", ""},
+    {"N35", "Регистрация экспертов", "Регистрация экспертов школьного этапа"},
+
+    {"N6", "Школьный этап", "Инструменты для организации проведения школьного этапа олимпиад ВСОШ", true},
+    {"N40", "Формирование списка участников", "Формирование списка участников олимпиад для школьного этапа"},
+    {"N42", "Таблица кодов", "Сформировать таблицу кодов"},
+    {"N113", "Выставление баллов (Построение рейтинга)",
+     "Выставление участникам баллов, набранных ими в ходе школьного этапа олимпиад"},
+
+    {"N8", "Заявки на муниципальный этап",
+     "Формирование и редактирование заявок на участие в общеобразовательных мероприятиях", true},
+    {"N51", "Сопровождающие", "Сформировать (редактировать) список сопровождающих"},
+    {"N53", "Сформировать список заявки",
+     "Сформировать список участников заявки на участие в муниципальном этапе олимпиад"},
+    {"N54", "Редактировать (детализировать)",
+     "Внести изменения в заявку муниципального  этапа в соответствии с сформированным списком участников"},
+    {"N52", "Экспорт заявок", "Экспорт в MS Excel заявок муниципального этапа"},
+
+    {"N9", "Дипломы (сертификаты)",
+     "Формирование и сохранение на локальном компьютере дипломов об участии в олимпиадах регионального этапа", true},
+    {"N55", "Дипломы (для регионального этапа)",
+     "Формирование и сохранение на локальном компьютере дипломов об участии в олимпиадах начального уровня "
+     "образования регионального этапа"},
+    {"N56", "Журнал учета", "Электронный журнал учета выдачи дипломов (сертификатов)"},
+
+    {"N21", "Окна", "Инструменты для упорядочивания размещения окон", true},
+    {"N132", "Каскадом", "Разместить все окна каскадом"},
+    {"N133", "Горизонтально", "Разместить все окна горизонтально"},
+    {"N134", "Вертикально", "Разместить все окна вертикально"},
+    {"N135", "Минимизировать все", "Минимизировать все окна, но не закрывать"},
+    {"N136", "Закрыть все", "Закрыть все окна"},
+
+    {"N22", "Помощь", "Получить справку по АИС", true},
+    {"onLine1", "on-Line помощь", "Получение электронной справки АИС"},
+    {"N137", "Инструкция пользователю", "Инструкция пользователю в формате PDF"},
+    {"N138", "-", ""},
+    {"N139", "О программе", "Основные сведения о программе"},
+    {"N11", "Обновление АРМа", "Проверка наличия обновлений и их установка"},
 };
 
 static const char *const database = "olimp_mainwindow";
@@ -191,18 +307,29 @@ void MainWindowTest::menuHasEveryItem()
     TFormMainSC *window = m_program->mainWindow();
     QCOMPARE(window->windowTitle(),
              QStringLiteral("Образовательный центр \"Кевран\".  Автоматизированное рабочее место школьного координатора"));
-    QStringList topLevel;
-    for (QAction *action : window->menuBar()->actions())
-        topLevel << action->objectName();
-    QCOMPARE(topLevel, (QStringList{"N1", "N7", "N4", "N5", "N6", "N8", "N9", "N21", "N22"}));
-    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
-        QAction *action = TFormMainSC::FindMnuItem(window->menuBar(), QString::fromLatin1(entry.id));
-        QVERIFY2(action, entry.id);
-        QCOMPARE(action->isSeparator(), entry.caption == nullptr && entry.level == 1);
-        if (entry.caption)
-            QCOMPARE(action->text(), QString::fromUtf8(entry.caption));
-        QCOMPARE(action->statusTip(), QString::fromUtf8(entry.hint));
+    // The menu bar as the user meets it: each top-level menu, then its items, in order.
+    const auto line = [](QAction *action, bool topLevel) {
+        return QStringLiteral("%1%2 | %3 | %4 | %5")
+            .arg(topLevel ? QString() : QStringLiteral("    "), action->objectName(),
+                 action->isSeparator() ? QStringLiteral("-") : action->text(), action->statusTip(),
+                 action->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    };
+    QStringList built;
+    for (QAction *menu : window->menuBar()->actions()) {
+        built << line(menu, true);
+        QVERIFY2(menu->menu(), qPrintable(menu->objectName()));
+        for (QAction *item : menu->menu()->actions()) {
+            QVERIFY2(!item->menu(), qPrintable(item->objectName())); // no deeper nesting
+            built << line(item, false);
+        }
     }
+    QStringList written;
+    for (const WrittenMenuItem &item : writtenMenu) {
+        written << QStringLiteral("%1%2 | %3 | %4 | shown")
+                       .arg(item.topLevel ? QString() : QStringLiteral("    "), QString::fromLatin1(item.id),
+                            QString::fromUtf8(item.caption), QString::fromUtf8(item.hint));
+    }
+    QCOMPARE(built, written);
     QCOMPARE(window->findChild<QAction *>(QStringLiteral("N2"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Z));
     QCOMPARE(window->findChild<QAction *>(QStringLiteral("N3"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
     QVERIFY(!TFormMainSC::FindMnuItem(window->menuBar(), QStringLiteral("n11")));
@@ -214,8 +341,8 @@ void MainWindowTest::menuHasEveryItem()
 void MainWindowTest::signedOutMenu()
 {
     const QStringList usable = {"N1", "N2", "N146", "N10", "N157", "N3", "N22", "onLine1", "N137", "N139"};
-    for (const MainMenuEntry &entry : MainMenuTable::entries())
-        QCOMPARE(enabled(entry.id), usable.contains(QString::fromLatin1(entry.id)));
+    for (const WrittenMenuItem &item : writtenMenu)
+        QVERIFY2(enabled(item.id) == usable.contains(QString::fromLatin1(item.id)), item.id);
 }
 
 void MainWindowTest::permissions_data()
@@ -248,9 +375,9 @@ void MainWindowTest::permissions()
         QVERIFY2(!enabled(id.toLatin1().constData()), qPrintable(id));
 
     window->enableMenu(true);
-    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
-        const bool off = disabledSignedIn.contains(QString::fromLatin1(entry.id));
-        QVERIFY2(enabled(entry.id) == !off, entry.id);
+    for (const WrittenMenuItem &item : writtenMenu) {
+        const bool off = disabledSignedIn.contains(QString::fromLatin1(item.id));
+        QVERIFY2(enabled(item.id) == !off, item.id);
     }
     QVERIFY(m_testMode->messages.messages.isEmpty());
 }
@@ -402,7 +529,9 @@ void MainWindowTest::listWindowsKeepEveryColumnInSight()
             if (find->isEnabled())
                 find->click();
         }
-        QTest::qWait(50);
+        // The rows are read inside the click; the grids lay them out once their posted events run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         for (QTableView *grid : sub->findChildren<QTableView *>()) {
             if (!grid->isVisible() || grid->model()->rowCount() == 0)
                 continue;
@@ -498,12 +627,7 @@ void MainWindowTest::logoIsCentredOnTheWindow()
 void MainWindowTest::lostConnectionTurnsLampRedAndNetworkChoiceReconnects()
 {
     TFormMainSC *window = m_program->mainWindow();
-    QSqlQuery id(m_program->dataModule()->database());
-    QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
-    TDataSC other(TestServer::profiles(QString::fromLatin1(database)));
-    QVERIFY(other.changeNET(NetInternet));
-    QSqlQuery kill(other.database());
-    QVERIFY(kill.exec(QStringLiteral("KILL %1").arg(id.value(0).toLongLong())));
+    ConnectionKiller(*m_program->dataModule()).killNow(); // the server drops the idle connection
 
     signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
     QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error).size(), 1);
@@ -523,10 +647,10 @@ void MainWindowTest::everyMenuItemDoesSomething()
     // Every item has a handler of the main window, a registered command or a registered window.
     TFormMainSC *window = m_program->mainWindow();
     QStringList missing;
-    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
-        if (entry.level == 0 || !entry.caption)
+    for (const WrittenMenuItem &item : writtenMenu) {
+        if (item.topLevel || QLatin1String(item.caption) == QLatin1String("-"))
             continue;
-        const QString id = QString::fromLatin1(entry.id);
+        const QString id = QString::fromLatin1(item.id);
         if (!window->handlesMenuItem(id))
             missing << id;
     }

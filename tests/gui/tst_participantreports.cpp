@@ -85,14 +85,12 @@ void ParticipantReportsTest::init()
 
 void ParticipantReportsTest::sql(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_partreports")));
-    QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
+    QVERIFY(TestServer::exec(QStringLiteral("olimp_partreports"), text));
 }
 
 QString ParticipantReportsTest::scalar(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_partreports")));
-    return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
+    return TestServer::scalar(QStringLiteral("olimp_partreports"), text);
 }
 
 void ParticipantReportsTest::appliedListsAndWorkbooks()

@@ -1,4 +1,6 @@
+#include "ConnectionKiller.h"
 #include "TestMode.h"
+#include "TestWidgets.h"
 #include "TestServer.h"
 #include "data/AUnitDataSC.h"
 #include "participants/UnitChangeClassPart.h"
@@ -53,20 +55,14 @@ private Q_SLOTS:
 private:
     void sql(const QString &text);
     QString scalar(const QString &text);
-    // Kills the data module's connection from a second one when the named statement is about
-    // to run for the `nth` time (a server lost in the middle of a change).
+    // Breaks the connection when the named statement is about to run for the `nth` time (a
+    // server lost in the middle of a change); reconnect() checks it did and chooses the network.
     void killConnectionAt(const QString &statement, int nth);
     void reconnect();
-    template<class T> T *child(QWidget *w, const char *name)
-    {
-        T *found = w->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
 
     std::unique_ptr<TestMode> m_testMode;
     std::unique_ptr<TDataSC> m_dataModule;
+    std::unique_ptr<ConnectionKiller> m_killer; // breaks the connection at a chosen statement
 };
 
 void ParticipantToolsTest::initTestCase()
@@ -106,42 +102,26 @@ void ParticipantToolsTest::init()
 
 void ParticipantToolsTest::sql(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_parttools")));
-    QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
+    QVERIFY(TestServer::exec(QStringLiteral("olimp_parttools"), text));
 }
 
 QString ParticipantToolsTest::scalar(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_parttools")));
-    return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
+    return TestServer::scalar(QStringLiteral("olimp_parttools"), text);
 }
 
 void ParticipantToolsTest::killConnectionAt(const QString &statement, int nth)
 {
-    // The program's own connection (scalar() reads as the administrator).
-    QSqlQuery own(m_dataModule->database());
-    QVERIFY(own.exec(QStringLiteral("SELECT CONNECTION_ID()")) && own.next());
-    const QString id = own.value(0).toString();
-    auto seen = std::make_shared<int>(0);
-    m_dataModule->setStatementHook([this, statement, nth, id, seen](const QString &name) {
-        if (name != statement || ++*seen != nth)
-            return;
-        {
-            QSqlDatabase killer = QSqlDatabase::cloneDatabase(m_dataModule->database(), QStringLiteral("killer"));
-            QVERIFY(killer.open());
-            QSqlQuery kill(killer);
-            QVERIFY2(kill.exec(QStringLiteral("KILL CONNECTION ") + id), qPrintable(kill.lastError().text()));
-            killer.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("killer"));
-    });
+    m_killer = std::make_unique<ConnectionKiller>(*m_dataModule);
+    m_killer->killAt(statement, nth);
 }
 
 void ParticipantToolsTest::reconnect()
 {
-    m_dataModule->setStatementHook({});
-    if (!m_dataModule->isConnected() || !QSqlQuery(m_dataModule->database()).exec(QStringLiteral("SELECT 1")))
-        QVERIFY(m_dataModule->changeNET(NetInternet));
+    QVERIFY(m_killer && m_killer->fired());
+    m_killer.reset();
+    QVERIFY(!m_dataModule->isConnected()); // the lamp is red
+    QVERIFY(m_dataModule->changeNET(NetInternet));
 }
 
 void ParticipantToolsTest::additionalDataLoadsAndSavesUnchanged()

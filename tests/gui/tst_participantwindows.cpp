@@ -1,4 +1,5 @@
 #include "TestMode.h"
+#include "TestWidgets.h"
 #include "TestServer.h"
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
@@ -49,13 +50,6 @@ private Q_SLOTS:
 private:
     void sql(const QString &text);
     QString scalar(const QString &text);
-    template<class T> T *child(QWidget *w, const char *name)
-    {
-        T *found = w->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
     // Answers the next modal dialog: types into its field, then clicks its confirm or cancel.
     void answerDialog(const QString &field, const QString &text, bool confirm, bool *confirmEnabled = nullptr);
 

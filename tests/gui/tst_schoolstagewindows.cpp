@@ -1,5 +1,6 @@
 #include "SheetCellKinds.h"
 #include "TestMode.h"
+#include "TestWidgets.h"
 #include "TestServer.h"
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
@@ -70,13 +71,6 @@ private:
     void choose(LookupCombo *combo, int key);
     void grab(QWidget *window, const QString &name);
     int rowOf(const GridModel *model, const QString &field, const QVariant &value);
-    template<class T> T *child(QWidget *w, const char *name)
-    {
-        T *found = w->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
 
     std::unique_ptr<TestMode> m_testMode;
     std::unique_ptr<TDataSC> m_dataModule;
@@ -116,14 +110,12 @@ void SchoolStageWindowsTest::init()
 
 void SchoolStageWindowsTest::sql(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
-    QVERIFY2(query.exec(text), qPrintable(query.lastError().text() + QLatin1Char('\n') + text));
+    QVERIFY(TestServer::exec(QString::fromLatin1(database), text));
 }
 
 QString SchoolStageWindowsTest::scalar(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
-    return query.exec(text) && query.next() ? query.value(0).toString() : QStringLiteral("<none>");
+    return TestServer::scalar(QString::fromLatin1(database), text);
 }
 
 void SchoolStageWindowsTest::choose(LookupCombo *combo, int key)

@@ -1,3 +1,4 @@
+#include "ConnectionKiller.h"
 #include "TestMode.h"
 #include "TestServer.h"
 #include "app/Application.h"
@@ -537,23 +538,12 @@ void SharedPiecesTest::moverSurvivesALostConnection()
     QWidget window;
     ListMover *mover = makeMover(&window);
     // The connection dies on the second update of ">>": nothing moves.
-    QSqlDatabase killer = QSqlDatabase::cloneDatabase(m_dm->database(), QStringLiteral("killer"));
-    QVERIFY(killer.open());
-    const int connectionId = [&] {
-        QSqlQuery id(m_dm->database());
-        id.exec(QStringLiteral("SELECT CONNECTION_ID()"));
-        id.next();
-        return id.value(0).toInt();
-    }();
-    int updates = 0;
-    m_dm->setStatementHook([&](const QString &name) {
-        if (name == QLatin1String("TestMoverSet") && ++updates == 2)
-            QSqlQuery(killer).exec(QStringLiteral("KILL CONNECTION %1").arg(connectionId));
-    });
-    QVERIFY_THROWS_EXCEPTION(AppError, mover->addAll());
-    m_dm->setStatementHook({});
-    killer.close();
-    QSqlDatabase::removeDatabase(QStringLiteral("killer"));
+    {
+        ConnectionKiller killer(*m_dm);
+        killer.killAt(QStringLiteral("TestMoverSet"), 2);
+        QVERIFY_THROWS_EXCEPTION(AppError, mover->addAll());
+        QVERIFY(killer.fired());
+    }
     QVERIFY(!m_dm->isConnected());
     QCOMPARE(mover->leftModel()->rowCount(), 0); // emptied, not showing what may be untrue
 

@@ -214,8 +214,11 @@ void WindowMemoryTest::childWindowPlace()
 {
     QFETCH(QRect, left);
     QFETCH(QRect, expected);
+    // Two sessions: the user leaves the window there, and opens it again.
     QRect defaultPlace;
-    {
+    QRect placed;
+    QSize area;
+    for (const bool first : {true, false}) {
         WindowMemory memory(file());
         WindowMemory::setActive(&memory);
         auto window = mainWindow();
@@ -224,20 +227,16 @@ void WindowMemoryTest::childWindowPlace()
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         openList(*window);
         QMdiSubWindow *sub = window->mdiArea()->subWindowList().constFirst();
-        defaultPlace = sub->geometry();
-        sub->setGeometry(left);
-        sub->close();
-        window->close();
+        if (first) {
+            defaultPlace = sub->geometry();
+            sub->setGeometry(left);
+            sub->close();
+            window->close();
+        } else {
+            placed = sub->geometry();
+            area = window->mdiArea()->viewport()->size();
+        }
     }
-    WindowMemory memory(file());
-    WindowMemory::setActive(&memory);
-    auto window = mainWindow();
-    window->setGeometry(0, 0, 900, 600);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    openList(*window);
-    const QRect placed = window->mdiArea()->subWindowList().constFirst()->geometry();
-    const QSize area = window->mdiArea()->viewport()->size();
     // Always wholly inside the client area.
     QVERIFY(QRect(QPoint(0, 0), area).contains(placed));
     if (expected.isNull()) {

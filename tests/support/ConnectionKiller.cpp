@@ -4,6 +4,7 @@
 #include "data/AUnitDataSC.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -16,6 +17,10 @@ ConnectionKiller::ConnectionKiller(TDataSC &dataModule) : m_dataModule(dataModul
 ConnectionKiller::~ConnectionKiller()
 {
     m_dataModule.setStatementHook({});
+    if (m_outsideKiller && m_outsideKiller->state() != QProcess::NotRunning) {
+        m_outsideKiller->kill(); // by its own pid
+        m_outsideKiller->waitForFinished();
+    }
 }
 
 void ConnectionKiller::killAt(const QString &statementName, int occurrence)
@@ -37,6 +42,39 @@ void ConnectionKiller::disarm()
     killAt(QString(), 0);
 }
 
+qlonglong ConnectionKiller::connectionId() const
+{
+    QSqlQuery id(m_dataModule.database());
+    if (!id.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !id.next())
+        qFatal("ConnectionKiller: cannot read the connection id: %s", qPrintable(id.lastError().text()));
+    return id.value(0).toLongLong();
+}
+
+void ConnectionKiller::killWhileTheServerWaits()
+{
+    // The program's thread is blocked inside the statement, so the kill comes from a process
+    // of its own: the server's client, polling the server's list of sessions.
+    const QString client = QStringLiteral("mariadb --no-defaults --socket='%1' -uroot -N -e").arg(TestServer::socket());
+    m_outsideKiller = std::make_unique<QProcess>();
+    m_outsideKiller->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_outsideKiller->start(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"),
+                            QStringLiteral("until %1 \"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%2 "
+                                           "AND STATE='User sleep'\" | grep -qx 1; do sleep 0.02; done; %1 \"KILL CONNECTION %2\"")
+                                .arg(client)
+                                .arg(connectionId())});
+    if (!m_outsideKiller->waitForStarted())
+        qFatal("ConnectionKiller: cannot start the server's client");
+}
+
+bool ConnectionKiller::waitUntilFired()
+{
+    if (!m_outsideKiller || !m_outsideKiller->waitForFinished(60000))
+        return false;
+    m_fired = m_outsideKiller->exitStatus() == QProcess::NormalExit && m_outsideKiller->exitCode() == 0;
+    return m_fired;
+}
+
 void ConnectionKiller::onStatement(const QString &name)
 {
     m_seen << name;
@@ -50,12 +88,7 @@ void ConnectionKiller::onStatement(const QString &name)
 
 void ConnectionKiller::killNow()
 {
-    QSqlQuery id(m_dataModule.database());
-    if (!id.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !id.next())
-        qFatal("ConnectionKiller: cannot read the connection id: %s", qPrintable(id.lastError().text()));
-    const qlonglong connectionId = id.value(0).toLongLong();
-    id.finish();
-
+    const qlonglong connectionId = this->connectionId();
     QSqlDatabase admin = TestServer::admin();
     QSqlQuery kill(admin);
     if (!kill.exec(QStringLiteral("KILL CONNECTION %1").arg(connectionId)))

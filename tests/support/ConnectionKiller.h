@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QProcess;
+
 class TDataSC;
 
 // Breaks the program's database connection at a chosen point of a change, as a dying server
@@ -26,7 +30,12 @@ class TDataSC;
 //
 // To list the statements of a change (and so the points worth breaking it at), run it once
 // with a killer that kills nothing and read seen(). A data-driven test can then break the
-// change at every one of them.
+// change at every one of them (tests/db/tst_allornothing.cpp does so for every change).
+//
+// killNow() drops the connection at once, between two actions, as a server restarted while
+// the program stands idle would. killWhileTheServerWaits() drops it from outside while a
+// statement is running: once the server sits in a SLEEP() of the program's statement (say in
+// the middle of sending a long result), however long the machine takes to get there.
 class ConnectionKiller
 {
 public:
@@ -42,6 +51,12 @@ public:
     void killAtStatement(int n);
     // Kill nothing; only record the names.
     void disarm();
+    // Kill the connection now; returns once the server has let it go.
+    void killNow();
+    // Kill the connection once the server is waiting in a SLEEP() of the statement it runs for
+    // the program; returns at once. waitUntilFired() waits for the kill (false after a minute).
+    void killWhileTheServerWaits();
+    bool waitUntilFired();
 
     bool fired() const { return m_fired; }
     // The statement names the hook saw, in order, since the last killAt/killAtStatement/disarm.
@@ -49,7 +64,7 @@ public:
 
 private:
     void onStatement(const QString &name);
-    void killNow();
+    qlonglong connectionId() const;
 
     TDataSC &m_dataModule;
     QString m_target;
@@ -57,4 +72,5 @@ private:
     int m_matches = 0;
     bool m_fired = false;
     QStringList m_seen;
+    std::unique_ptr<QProcess> m_outsideKiller;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -108,6 +109,24 @@ QSqlDatabase TestServer::admin(const QString &database)
     if (!db.open())
         qFatal("Cannot connect to the test server as its administrator: %s", qPrintable(db.lastError().text()));
     return db;
+}
+
+bool TestServer::exec(const QString &database, const QString &sql)
+{
+    QSqlQuery query(admin(database));
+    if (query.exec(sql))
+        return true;
+    qWarning("%s\n  in: %s", qPrintable(query.lastError().text()), qPrintable(sql));
+    return false;
+}
+
+QString TestServer::scalar(const QString &database, const QString &sql)
+{
+    QSqlQuery query(admin(database));
+    if (query.exec(sql) && query.next())
+        return query.value(0).toString();
+    qWarning("%s\n  in: %s", qPrintable(query.lastError().text()), qPrintable(sql));
+    return QStringLiteral("<none>");
 }
 
 QString TestServer::caFile()

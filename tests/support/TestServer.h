@@ -32,6 +32,12 @@ int deadPort();
 // account may not do: preparing rows a test needs and checking what a change left behind.
 // With a database name it is selected; the connection stays open for the whole test program.
 QSqlDatabase admin(const QString &database = QString());
+// A statement as the administrator in the database: true when it ran; otherwise a warning names
+// the statement and the server's error.
+bool exec(const QString &database, const QString &sql);
+// The first column of the first row as text (a NULL reads ""); "<none>" when there is no row or
+// the statement fails (with a warning, as exec).
+QString scalar(const QString &database, const QString &sql);
 
 // The authority the test server's certificate is signed by, and TLS settings that require
 // TLS and check the certificate against it.

@@ -166,6 +166,22 @@ void DiplomaLayoutTest::everyFieldDrawnInsideTheSurface_data()
     QTest::newRow("elementary") << int(Kind::Elementary) << QSize(1240, 1754);
 }
 
+// The longest texts of the demo data: an event name, a surname and a school name that wrap.
+static DiplomaTexts longestTexts(const QString &titleDoc, const QString &who)
+{
+    DiplomaTexts texts;
+    texts.titleDoc = titleDoc;
+    texts.who = who;
+    texts.eventName = QStringLiteral("Искусство (мировая художественная культура)");
+    texts.classLine = QStringLiteral("(11 класс)");
+    texts.surname = QStringLiteral("Константинопольская");
+    texts.namePatronymic = QStringLiteral("Александра Владиславовна");
+    texts.school = QStringLiteral("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1 г. Красноборска»");
+    texts.number = QStringLiteral("12-1213-2027");
+    texts.lastLine = QStringLiteral("Зарьянск, 2027 г.");
+    return texts;
+}
+
 // On a blank surface every drawn text leaves ink inside its own rectangle, and every
 // rectangle lies inside the surface: the template sizes suit the coordinates.
 void DiplomaLayoutTest::everyFieldDrawnInsideTheSurface()
@@ -174,16 +190,7 @@ void DiplomaLayoutTest::everyFieldDrawnInsideTheSurface()
     QFETCH(QSize, size);
     QImage surface(size, QImage::Format_RGB32);
     surface.fill(QColor(250, 250, 250));
-    DiplomaTexts texts;
-    texts.titleDoc = QStringLiteral("ДИПЛОМ");
-    texts.who = QStringLiteral("ПОБЕДИТЕЛЯ");
-    texts.eventName = QStringLiteral("Искусство (мировая художественная культура)");
-    texts.classLine = QStringLiteral("(11 класс)");
-    texts.surname = QStringLiteral("Константинопольская");
-    texts.namePatronymic = QStringLiteral("Александра Владиславовна");
-    texts.school = QStringLiteral("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1 г. Красноборска»");
-    texts.number = QStringLiteral("12-1213-2027");
-    texts.lastLine = QStringLiteral("Зарьянск, 2027 г.");
+    const DiplomaTexts texts = longestTexts(QStringLiteral("ДИПЛОМ"), QStringLiteral("ПОБЕДИТЕЛЯ"));
     const QImage blank = surface.copy();
     const auto drawn = DiplomaPainter::draw(surface, Kind(kind), texts);
     QVERIFY(!drawn.isEmpty());
@@ -211,16 +218,7 @@ void DiplomaLayoutTest::noTextOverlapsAnother()
     QFETCH(QSize, size);
     QImage surface(size, QImage::Format_RGB32);
     surface.fill(Qt::white);
-    DiplomaTexts texts;
-    texts.titleDoc = QStringLiteral("СЕРТИФИКАТ");
-    texts.who = QStringLiteral("УЧАСТНИКА");
-    texts.eventName = QStringLiteral("Искусство (мировая художественная культура)");
-    texts.classLine = QStringLiteral("(11 класс)");
-    texts.surname = QStringLiteral("Константинопольская");
-    texts.namePatronymic = QStringLiteral("Александра Владиславовна");
-    texts.school = QStringLiteral("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1 г. Красноборска»");
-    texts.number = QStringLiteral("12-1213-2027");
-    texts.lastLine = QStringLiteral("Зарьянск, 2027 г.");
+    DiplomaTexts texts = longestTexts(QStringLiteral("СЕРТИФИКАТ"), QStringLiteral("УЧАСТНИКА"));
     // Each text drawn alone shows the pixels it inks; no two texts may share a pixel's box.
     const auto inkOf = [&surface, kind](const DiplomaTexts &only, QRect *ink) {
         surface.fill(Qt::white);
