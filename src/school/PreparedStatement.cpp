@@ -19,12 +19,12 @@ void PreparedStatement::bind(const QString &param, const QVariant &value)
     m_bound.insert(param.toLower(), value);
 }
 
-void PreparedStatement::fail(const QString &what)
+void PreparedStatement::fail(const QString &heading)
 {
     const QSqlError error = m_query.lastError();
     m_dataModule.reportStatementError(error);
     m_prepared = false;
-    throw AppError(what.arg(m_name, error.text()));
+    throw AppError(TDataSC::statementErrorText(heading.arg(m_name), error));
 }
 
 void PreparedStatement::exec()
@@ -35,7 +35,7 @@ void PreparedStatement::exec()
     if (!m_prepared) {
         m_query = QSqlQuery(m_dataModule.database());
         if (!m_query.prepare(m_text))
-            fail(QStringLiteral("Ошибка в запросе «%1»:\n%2"));
+            fail(QStringLiteral("Ошибка в запросе «%1»:"));
         m_prepared = true;
     }
     for (const QString &name : std::as_const(m_parameters)) {
@@ -45,5 +45,5 @@ void PreparedStatement::exec()
         m_query.bindValue(QLatin1Char(':') + name, *it);
     }
     if (!m_query.exec())
-        fail(QStringLiteral("Ошибка при выполнении запроса «%1»:\n%2"));
+        fail(QStringLiteral("Ошибка при выполнении запроса «%1»:"));
 }

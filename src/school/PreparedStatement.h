@@ -21,7 +21,7 @@ public:
     int rowsAffected() const { return m_query.numRowsAffected(); }
 
 private:
-    void fail(const QString &what);
+    void fail(const QString &heading); // "…запроса «%1»:", the name filled in
 
     TDataSC &m_dataModule;
     QString m_name;

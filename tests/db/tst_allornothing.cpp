@@ -457,12 +457,6 @@ void AllOrNothingTest::brokenBeforeEveryStatement()
             c.run();
             QFAIL("the change went through on a dropped connection");
         } catch (const AppError &e) {
-            // The statements of the class changes run through PreparedStatement, whose error text
-            // is the driver's alone: the user is not told to choose the network again.
-            static const QStringList prepared = {"UPDclassStudyApp", "UPDclassStudy4", "transferBlockGraduates",
-                                                 "transferApplications", "transferClasses"};
-            if (prepared.contains(m_statements.value(change).at(statement - 1)))
-                QEXPECT_FAIL("", "PreparedStatement::fail does not say that the connection was lost", Continue);
             QVERIFY2(e.message().contains(QStringLiteral("Связь с сервером базы данных потеряна"))
                          && e.message().contains(QStringLiteral("«Выбор сети»")),
                      qPrintable(e.message()));
