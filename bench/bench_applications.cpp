@@ -62,6 +62,7 @@ struct BareRows
 struct BareReport
 {
     QString text = fullReport().statementLines().join(QLatin1Char('\n'));
+    QVariantMap parameters = fullReport().parameters();
     QStringList fields = fullReport().fields();
 
     // Runs it forward only; nothing, with the benchmark stopped, when it failed.
@@ -69,7 +70,10 @@ struct BareReport
     {
         BareRows rows{QSqlQuery(s_dataModule->database()), {}};
         rows.query.setForwardOnly(true);
-        if (!rows.query.exec(text)) {
+        rows.query.prepare(text);
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+            rows.query.bindValue(QLatin1Char(':') + it.key(), it.value());
+        if (!rows.query.exec()) {
             state.SkipWithError("statement failed");
             return std::nullopt;
         }

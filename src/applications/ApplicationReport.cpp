@@ -20,15 +20,6 @@
 
 namespace {
 
-const QString activePeriod = QStringLiteral("(SELECT `id` FROM `tav_periods` WHERE `active`=1)");
-
-// An empty text where the joined row is missing; otherwise the case given.
-QString yesNo(const QString &column, const QString &presentKey, const QString &alias)
-{
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN '' WHEN %2 = 1 THEN 'Да' WHEN %2 = 0 THEN 'Нет' ELSE 'Не опр.' END AS %3")
-        .arg(presentKey, column, alias);
-}
-
 constexpr quint32 lightYellowBgr = 12124153; // B8FFF9
 
 // The columns of both forms (the page shows the same headings).
@@ -105,116 +96,46 @@ ApplicationReport::ApplicationReport(TDataSC &dataModule, Form form, int eventId
 {
 }
 
-QStringList ApplicationReport::fromLines() const
+QString ApplicationReport::statementName() const
 {
-    if (m_form == Form::Short) {
-        return {
-            QStringLiteral("FROM `tav_application` O"),
-            QStringLiteral("JOIN `tav_users` A ON O.`userID`=A.`id`"),
-            QStringLiteral("JOIN `tav_educationallist` I ON I.`id`=O.`educationlListID`"),
-            QStringLiteral("LEFT JOIN `tav_areas` F ON F.`id`=O.`actionareaID`"),
-            QStringLiteral("LEFT JOIN `tav_maintainer` J ON J.`id`=O.`maintainerID`"),
-        };
-    }
-    return {
-        QStringLiteral("FROM `tav_application` A"),
-        QStringLiteral("JOIN `tav_users` B ON A.`userID`=B.`id`"),
-        QStringLiteral("JOIN `tav_educationallist` I ON A.`educationlListID`=I.`id`"),
-        QStringLiteral("LEFT JOIN `tav_users4add` C ON C.`id`=(SELECT MIN(C2.`id`) FROM `tav_users4add` C2 WHERE C2.`usersID`=B.`id`)"),
-        QStringLiteral("LEFT JOIN `tav_schools` D ON D.`id`=B.`schoolID`"),
-        QStringLiteral("LEFT JOIN `tav_statusparticipant` E ON E.`id`=A.`statusparticipantID`"),
-        QStringLiteral("LEFT JOIN `tav_areas` J ON J.`id`=A.`actionareaID`"),
-        // Every mentor of the application, one line each in the pupil's one row, in the order
-        // they were entered (as the olympiad participant lists show them).
-        QStringLiteral("LEFT JOIN (SELECT M.`UsersID`, M.`educationListID`, M.`periodsID`,"),
-        QStringLiteral("  GROUP_CONCAT(IFNULL(T.`namementor`, '') ORDER BY M.`id` SEPARATOR '\\n') as namementor,"),
-        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`surname`, '') ORDER BY M.`id` SEPARATOR '\\n') as surname,"),
-        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`name`, '') ORDER BY M.`id` SEPARATOR '\\n') as name,"),
-        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`patronymic`, '') ORDER BY M.`id` SEPARATOR '\\n') as patronymic,"),
-        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`placeOfwork`, '') ORDER BY M.`id` SEPARATOR '\\n') as placeOfwork,"),
-        QStringLiteral("  GROUP_CONCAT(IFNULL(M.`postWork`, '') ORDER BY M.`id` SEPARATOR '\\n') as postWork"),
-        QStringLiteral("  FROM `tav_usersmentor` M LEFT JOIN `tav_usersmentortype` T ON T.`id`=M.`usersmentortypeID`"),
-        QStringLiteral("  GROUP BY M.`UsersID`, M.`educationListID`, M.`periodsID`) F"),
-        QStringLiteral("  ON F.`UsersID`=A.`userID` and F.`educationListID`=A.`educationlListID` and F.`periodsID`=A.`periodID`"),
-        QStringLiteral("LEFT JOIN `tav_maintainer` L ON L.`id`=A.`maintainerID`"),
-    };
-}
-
-QStringList ApplicationReport::whereLines() const
-{
-    const QString app = m_form == Form::Short ? QStringLiteral("O") : QStringLiteral("A");
-    const QString user = m_form == Form::Short ? QStringLiteral("A") : QStringLiteral("B");
-    QStringList lines{
-        QStringLiteral("WHERE"),
-        QStringLiteral("%1.`levelolimpID`=%2").arg(app).arg(level),
-        QStringLiteral("and %1.`schoolID`=%2").arg(user).arg(m_dataModule.schoolID),
-        QStringLiteral("and %1.`roleID`=4").arg(user),
-        QStringLiteral("and %1.`periodID`=").arg(app) + activePeriod,
-    };
-    if (m_eventId > 0)
-        lines << QStringLiteral("and %1.`educationlListID`=%2").arg(app).arg(m_eventId);
-    return lines;
+    return m_form == Form::Short ? QStringLiteral("GETappReportShort") : QStringLiteral("GETappReportFull");
 }
 
 QStringList ApplicationReport::statementLines() const
 {
-    QStringList lines;
-    if (m_form == Form::Short) {
-        lines << QStringLiteral("SELECT I.`nameEdu` as nameEdu, A.`surname`,A.`name`,A.`patronymic`, F.`name` as actionarea,")
-              << QStringLiteral("CASE WHEN O.`hotel` = 1 THEN 'Да' WHEN O.`hotel` = 0 THEN 'Нет' ELSE 'Не опр.' END AS hotelU")
-              << QStringLiteral(",O.`dateIn`,O.`dateOut`,A.`phone`,")
-              << yesNo(QStringLiteral("J.`hotel`"), QStringLiteral("J.`id`"), QStringLiteral("hotelM")) + QStringLiteral(",")
-              << QStringLiteral("J.`surname` as surnameM, J.`name` as nameM, J.`patronymic` as patronymicM, J.`dateIn` as dateInM, J.`dateOut` as dateOutM,")
-              << QStringLiteral("J.`phone` as phoneM, J.`post`, J.`educationalOrg`, J.`eMail` as eMailM");
-        lines << fromLines() << whereLines();
-        lines << QStringLiteral("order by nameEdu, A.`surname`, A.`name`, A.`patronymic`, O.`id`");
-        return lines;
-    }
-    lines << QStringLiteral("SELECT B.`surname` as param1, B.`name` as param2, B.`patronymic` as param3,")
-          << QStringLiteral("CASE WHEN C.`id` IS NULL THEN '' WHEN C.`gender` = 1 THEN 'М' WHEN C.`gender` = 0 THEN 'Ж' ELSE 'Не опр.' END as param4,")
-          << QStringLiteral("C.`birthday` as param5, C.`citizenship` as param6,")
-          << QStringLiteral("CASE WHEN C.`id` IS NULL THEN '' WHEN C.`ovz` = 1 THEN 'Имеются' WHEN C.`ovz` = 0 THEN 'Не имеются' ELSE 'Не опр.' END as param7,")
-          << QStringLiteral("D.`fullname` as param8, A.`classStudy` as param9, E.`nameStatus` as param10, A.`result` as param11,")
-          << QStringLiteral("case when D.`adress` IS NULL or D.`adress` = '' then 'Не определен' else D.`adress` end as param12,")
-          << QStringLiteral("D.`name` as param13, J.`name` as param14, A.`classStudy` as param15, A.`classPart` as param151, I.`nameEdu` as param16,")
-          << QStringLiteral("CASE WHEN A.`hotel` = 1 THEN 'Да' WHEN A.`hotel` = 0 THEN 'Нет' ELSE 'Не опр.' END as param17,")
-          << QStringLiteral("A.`dateIn` as param18, A.`dateOut` as param19, B.`phone` as param20,")
-          << QStringLiteral("F.`namementor` as param21, F.`surname` as param22, F.`name` as param23, F.`patronymic` as param24, "
-                            "F.`placeOfwork` as param25, F.`postWork` as param26, J.`name` as param27,")
-          << QStringLiteral("L.`surname` as param28, L.`name` as param29, L.`patronymic` as param30,")
-          << yesNo(QStringLiteral("L.`hotel`"), QStringLiteral("L.`id`"), QStringLiteral("param31")) + QStringLiteral(",")
-          << QStringLiteral("L.`post` as param32, L.`educationalOrg` as param33, L.`eMail` as param34, L.`phone` as param35, "
-                            "L.`dateIn` as param36, L.`dateOut` as param37");
-    lines << fromLines() << whereLines();
-    lines << QStringLiteral("order by param16, param1, param2, param3, A.`id`");
-    return lines;
+    return m_dataModule.catalogue().lines(statementName());
 }
 
-QStringList ApplicationReport::countLines() const
+QVariantMap ApplicationReport::parameters() const
+{
+    return {{QStringLiteral("schoolID"), m_dataModule.schoolID}, {QStringLiteral("eventID"), m_eventId}};
+}
+
+void ApplicationReport::bind(Statement &statement) const
+{
+    const QVariantMap values = parameters();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        statement.bind(it.key(), it.value());
+}
+
+int ApplicationReport::countRows(bool incompleteOnly) const
 {
     // One row per application in both forms, so the count is that of the rows written.
-    QStringList lines{QStringLiteral("SELECT count(*) as RecordCount")};
-    lines << fromLines() << whereLines();
-    return lines;
+    Statement statement(m_dataModule, QStringLiteral("countAppReport"));
+    bind(statement);
+    statement.bind(QStringLiteral("incompleteOnly"), incompleteOnly ? 1 : 0);
+    statement.open();
+    return statement.intValue(QStringLiteral("RecordCount"));
 }
 
 int ApplicationReport::count() const
 {
-    Statement statement(m_dataModule);
-    statement.setLines(countLines());
-    statement.open();
-    return statement.intValue(QStringLiteral("RecordCount"));
+    return countRows(false);
 }
 
 int ApplicationReport::incompleteCount() const
 {
-    ApplicationReport full(m_dataModule, Form::Full, m_eventId, m_eventName);
-    QStringList lines{QStringLiteral("SELECT count(*) as RecordCount")};
-    lines << full.fromLines() << full.whereLines() << QStringLiteral("and C.`id` IS NULL");
-    Statement statement(m_dataModule);
-    statement.setLines(lines);
-    statement.open();
-    return statement.intValue(QStringLiteral("RecordCount"));
+    return countRows(true);
 }
 
 QStringList ApplicationReport::fields() const
@@ -255,8 +176,8 @@ QString ApplicationReport::displayText(const QVariant &value)
 
 QList<QStringList> ApplicationReport::rows() const
 {
-    Statement statement(m_dataModule);
-    statement.setLines(statementLines());
+    Statement statement(m_dataModule, statementName());
+    bind(statement);
     statement.open();
     const QStringList names = fields();
     QSqlQuery &query = statement.query();

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
+class Statement;
 class TDataSC;
 
 // The school's municipal-stage application as a document for the organisers: the short form
@@ -29,9 +31,10 @@ public:
 
     ApplicationReport(TDataSC &dataModule, Form form, int eventId, const QString &eventName);
 
-    // The statements, assembled with numbers only (school, stage, event).
+    // The statement of the rows (its name, its text) and the values of its parameters.
+    QString statementName() const;
     QStringList statementLines() const;
-    QStringList countLines() const;
+    QVariantMap parameters() const;
     int count() const;
     // Listed pupils without additional data (their personal cells stay empty).
     int incompleteCount() const;
@@ -59,8 +62,8 @@ public:
     static QString displayText(const QVariant &value);
 
 private:
-    QStringList fromLines() const;
-    QStringList whereLines() const;
+    void bind(Statement &statement) const;
+    int countRows(bool incompleteOnly) const;
 
     TDataSC &m_dataModule;
     Form m_form;

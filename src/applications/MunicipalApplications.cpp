@@ -1,6 +1,7 @@
 #include "MunicipalApplications.h"
 
 #include "core/AppError.h"
+#include "core/ParticipantStatus.h"
 #include "data/AUnitDataSC.h"
 #include "data/Helpers.h"
 #include "data/Statement.h"
@@ -12,15 +13,6 @@
 #include <cmath>
 
 namespace {
-
-QString idList(const QList<int> &ids)
-{
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (const int id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
 
 QVariant dateValue(const QDate &date)
 {
@@ -119,8 +111,8 @@ bool MunicipalApplications::deleteMaintainer(int id)
 {
     // The check and the delete together: an application made in between cannot lose its person.
     Transaction transaction(m_dataModule);
-    Statement lock(m_dataModule);
-    lock.setText(QStringLiteral("SELECT `id` FROM `tav_maintainer` WHERE `id`=%1 FOR UPDATE").arg(id));
+    Statement lock(m_dataModule, QStringLiteral("GETmaintainerLock"));
+    lock.bind(QStringLiteral("ID"), id);
     lock.open();
     if (maintainerUse(id) >= 1)
         return false;
@@ -135,6 +127,7 @@ void MunicipalApplications::enter(int schoolStageApplicationId)
 {
     Statement insert(m_dataModule, QStringLiteral("GETappCreateFedIns"));
     insert.bind(QStringLiteral("ID"), schoolStageApplicationId);
+    insert.bind(QStringLiteral("STATUSID"), ParticipantStatus::Certificate);
     insert.exec();
 }
 
@@ -142,15 +135,9 @@ void MunicipalApplications::enterAll(const QList<int> &ids)
 {
     if (ids.isEmpty())
         return;
-    Statement insert(m_dataModule);
-    insert.setLines({
-        QStringLiteral("INSERT INTO `tav_application`"),
-        QStringLiteral("(`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, "
-                       "`actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`, `classPart`)"),
-        QStringLiteral("SELECT `userID`, `classStudy`,`educationlListID`, 2 as levelolimpID, `periodID`, `areaID`, `koordID`, "
-                       "`actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, 3 as statusparticipantID, 0 as result, `dateReg`, `classPart`"),
-        QStringLiteral("FROM `tav_application` WHERE `id`in (") + idList(ids) + QStringLiteral(")"),
-    });
+    Statement insert(m_dataModule, QStringLiteral("INSappCreateFedList"));
+    insert.bind(QStringLiteral("STATUSID"), ParticipantStatus::MunicipalParticipant);
+    insert.bindIds(QStringLiteral("IDLIST"), ids);
     insert.exec();
 }
 
@@ -165,9 +152,8 @@ void MunicipalApplications::removeAll(const QList<int> &ids)
 {
     if (ids.isEmpty())
         return;
-    Statement remove(m_dataModule);
-    remove.setText(QStringLiteral("DELETE FROM `tav_application` WHERE `levelolimpID`=2 and `id`in (") + idList(ids)
-                   + QStringLiteral(")"));
+    Statement remove(m_dataModule, QStringLiteral("DELappCreateFedList"));
+    remove.bindIds(QStringLiteral("IDLIST"), ids);
     remove.exec();
 }
 
@@ -198,6 +184,7 @@ int MunicipalApplications::applyPassingScore(int eventId, double score)
     insert.bind(QStringLiteral("EDUID1"), eventId);
     insert.bind(QStringLiteral("EDUID2"), eventId);
     insert.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+    insert.bind(QStringLiteral("STATUSID"), ParticipantStatus::Certificate);
     insert.exec();
     const int entered = insert.rowsAffected();
     transaction.commit();

@@ -1,6 +1,7 @@
 #include "Statement.h"
 
 #include "AUnitDataSC.h"
+#include "StatementBuilders.h"
 #include "core/AppError.h"
 
 #include <QSqlError>
@@ -47,6 +48,11 @@ Statement::Statement(TDataSC &dataModule, const QString &name)
 {
 }
 
+Statement::Statement(TDataSC &dataModule, const BuiltStatement &built)
+    : m_dataModule(dataModule), m_name(built.name), m_lines(built.lines)
+{
+}
+
 Statement::Statement(TDataSC &dataModule)
     : m_dataModule(dataModule), m_name(QStringLiteral("emptySQL"))
 {
@@ -84,6 +90,20 @@ void Statement::bind(const QString &param, const QVariant &value)
     if (name.isEmpty())
         throw AppError(QStringLiteral("Запрос «%1» не имеет параметра «%2»").arg(m_name, param));
     m_bound.insert(name, value);
+}
+
+void Statement::bindIds(const QString &param, const QList<int> &ids)
+{
+    bind(param, idList(ids));
+}
+
+QString Statement::idList(const QList<int> &ids)
+{
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (const int id : ids)
+        texts << QString::number(id);
+    return texts.join(QLatin1Char(','));
 }
 
 void Statement::open()

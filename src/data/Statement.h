@@ -8,6 +8,7 @@
 
 class QSqlError;
 class TDataSC;
+struct BuiltStatement;
 
 // One named statement run on the data module's connection: close it, bind its parameters by
 // name (case does not matter), then open it (a result with a current row) or execute it.
@@ -18,6 +19,8 @@ class Statement
 public:
     // A statement of the catalogue, with its text as the catalogue holds it now.
     Statement(TDataSC &dataModule, const QString &name);
+    // A statement a builder made (src/data/StatementBuilders.h), under the builder's name.
+    Statement(TDataSC &dataModule, const BuiltStatement &built);
     // A statement whose text the caller sets (the data module's "emptySQL").
     explicit Statement(TDataSC &dataModule);
 
@@ -31,6 +34,11 @@ public:
     QStringList parameterNames() const;
 
     void bind(const QString &param, const QVariant &value);
+    // A list of ids as one text parameter ("3,5,8"), which the statement splits on the server:
+    // FIND_IN_SET(`column`, :list) for a few values, or, to find rows by their key,
+    // JSON_TABLE(CONCAT('[', :list, ']'), '$[*]' COLUMNS(`id` INT PATH '$')).
+    void bindIds(const QString &param, const QList<int> &ids);
+    static QString idList(const QList<int> &ids);
     void clearBindings() { m_bound.clear(); }
 
     void open(); // runs a query and goes to its first row

@@ -13,11 +13,10 @@ QString UpdateCheck::FileVersion()
 
 QString UpdateCheck::storedVersion(TDataSC &dataModule)
 {
-    Statement emptySQL(dataModule);
-    emptySQL.setText(QStringLiteral("SELECT `Version` FROM `tav_updatearm` where`roleID`=7"));
-    emptySQL.open();
-    const QString version = emptySQL.textValue(QStringLiteral("Version"));
-    emptySQL.close();
+    Statement stored(dataModule, QStringLiteral("GETversion"));
+    stored.open();
+    const QString version = stored.textValue(QStringLiteral("Version"));
+    stored.close();
     return version;
 }
 

@@ -1,5 +1,7 @@
 #include "DiplomaLayout.h"
 
+#include "core/ParticipantStatus.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -263,9 +265,9 @@ QString DiplomaLayout::templatePath(int eventId, bool elementary, int status)
 {
     if (elementary) {
         const QString e = QString::number(eventId);
-        if (status == 4)
+        if (status == ParticipantStatus::Certificate)
             return QStringLiteral("/Images/c") + e + QStringLiteral(".jpg");
-        if (status == 10)
+        if (status == ParticipantStatus::RegionalPrizeWinner)
             return QStringLiteral("/Images/p") + e + QStringLiteral(".jpg");
         return QStringLiteral("/Images/d") + e + QStringLiteral(".jpg");
     }
@@ -279,15 +281,15 @@ QString DiplomaLayout::templatePath(int eventId, bool elementary, int status)
 bool DiplomaLayout::headTexts(int status, QString *titleDoc, QString *who)
 {
     switch (status) {
-    case 4:
+    case ParticipantStatus::Certificate:
         *who = QStringLiteral("УЧАСТНИКА");
         *titleDoc = QStringLiteral("СЕРТИФИКАТ");
         return true;
-    case 7:
+    case ParticipantStatus::RegionalWinner:
         *who = QStringLiteral("ПОБЕДИТЕЛЯ");
         *titleDoc = QStringLiteral("ДИПЛОМ");
         return true;
-    case 10:
+    case ParticipantStatus::RegionalPrizeWinner:
         *who = QStringLiteral("ПРИЗЁРА");
         *titleDoc = QStringLiteral("ДИПЛОМ");
         return true;

@@ -1,5 +1,7 @@
 #include "DiplomaListModel.h"
 
+#include "core/ParticipantStatus.h"
+
 #include <QColor>
 
 namespace {
@@ -48,9 +50,9 @@ std::optional<quint32> DiplomaListModel::rowColourBgr(const DiplomaPupil &pupil)
 {
     // Applied in order, the last that applies wins: the choice shows over the status.
     std::optional<quint32> colour;
-    if (pupil.statusparticipantID == 7)
+    if (pupil.statusparticipantID == ParticipantStatus::RegionalWinner)
         colour = winnerBgr;
-    if (pupil.statusparticipantID == 10)
+    if (pupil.statusparticipantID == ParticipantStatus::RegionalPrizeWinner)
         colour = prizeWinnerBgr;
     if (pupil.selected)
         colour = chosenBgr;

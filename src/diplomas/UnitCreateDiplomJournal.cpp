@@ -1,5 +1,6 @@
 #include "UnitCreateDiplomJournal.h"
 
+#include "core/ParticipantStatus.h"
 #include "data/AUnitDataSC.h"
 #include "export/SheetLayout.h"
 #include "ui/ActionGuard.h"
@@ -52,8 +53,10 @@ TFormCreateDiplomJournal::TFormCreateDiplomJournal(TDataSC *dataModule, QWidget 
     });
     // Rows are coloured by status, not by isActive; the workbook has no fills.
     setRowColours(RowColours()
-                      .add(QStringLiteral("statusparticipantID"), 7, winnerBgr, RowColours::noFill)
-                      .add(QStringLiteral("statusparticipantID"), 10, prizeWinnerBgr, RowColours::noFill));
+                      .add(QStringLiteral("statusparticipantID"), int(ParticipantStatus::RegionalWinner), winnerBgr,
+                           RowColours::noFill)
+                      .add(QStringLiteral("statusparticipantID"), int(ParticipantStatus::RegionalPrizeWinner), prizeWinnerBgr,
+                           RowColours::noFill));
 
     m_events->reload();
     m_periods->reload();

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
+#include "data/StatementBuilders.h"
 #include "data/Transaction.h"
 
 #include <QStringList>
@@ -36,14 +37,6 @@ void OlympiadChoice::save(int pupilId, int classPart, const QList<int> &olympiad
 {
     if (olympiadIds.isEmpty())
         throw AppError(QStringLiteral("Нет выбранных олимпиад."));
-    // Only numbers are written into the text.
-    const QString period = QStringLiteral("(SELECT `id` FROM `tav_periods` WHERE `active`=1)");
-    QStringList applications, mentors;
-    for (int id : olympiadIds) {
-        applications << QStringLiteral("(%1,%2,%3,%4)").arg(pupilId).arg(id).arg(period).arg(classPart);
-        mentors << QStringLiteral("(%1,%2,%3)").arg(pupilId).arg(id).arg(period);
-    }
-
     // Leaving the scope without commit() rolls every statement back.
     Transaction transaction(m_dataModule);
     for (const QString &name : {QStringLiteral("DELeduUser"), QStringLiteral("DELmentor")}) {
@@ -51,12 +44,9 @@ void OlympiadChoice::save(int pupilId, int classPart, const QList<int> &olympiad
         del.bind(QStringLiteral("USERID"), pupilId);
         del.exec();
     }
-    Statement insert(m_dataModule);
-    insert.setText(QStringLiteral("INSERT INTO `tav_userseducation`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
-                   + applications.join(QLatin1Char(',')));
-    insert.exec();
-    insert.setText(QStringLiteral("INSERT INTO `tav_usersmentor`(`usersID`, `educationListID`, `periodsID`) VALUES ")
-                   + mentors.join(QLatin1Char(',')));
-    insert.exec();
+    Statement applications(m_dataModule, StatementBuilders::eduUser(pupilId, classPart, olympiadIds));
+    applications.exec();
+    Statement mentors(m_dataModule, StatementBuilders::mentor(pupilId, olympiadIds));
+    mentors.exec();
     transaction.commit();
 }

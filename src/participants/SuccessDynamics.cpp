@@ -1,5 +1,6 @@
 #include "SuccessDynamics.h"
 
+#include "core/ParticipantStatus.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
 #include "export/SheetRange.h"
@@ -29,10 +30,7 @@ QString SuccessDynamics::tooWideText(qint64 columns)
 
 QString SuccessDynamics::idList() const
 {
-    QStringList ids;
-    for (const int id : m_olympiadIds)
-        ids << QString::number(id);
-    return ids.join(QLatin1Char(','));
+    return Statement::idList(m_olympiadIds);
 }
 
 quint64 SuccessDynamics::key(int user, int olympiad, int stage, int period)
@@ -59,10 +57,8 @@ void SuccessDynamics::readFrame(const QList<int> &olympiadIds)
     years.close();
     if (m_olympiadIds.isEmpty())
         return;
-    // Only numbers go into the text.
-    Statement olympiads(m_dataModule);
-    olympiads.setText(QStringLiteral("SELECT `nameEdu`,`id` FROM `tav_educationallist` WHERE `id` in (") + idList()
-                      + QStringLiteral(") order by `id`"));
+    Statement olympiads(m_dataModule, QStringLiteral("DYNolympiads"));
+    olympiads.bind(QStringLiteral("EDULIST"), idList());
     olympiads.open();
     for (; !olympiads.eof(); olympiads.next())
         m_olympiads.append({olympiads.intValue(QStringLiteral("id")), olympiads.textValue(QStringLiteral("nameEdu"))});
@@ -75,19 +71,15 @@ void SuccessDynamics::readPupils()
     m_resultsOfPupil.clear();
     if (m_olympiadIds.isEmpty())
         return;
-    const QString school = QString::number(m_dataModule.schoolID);
+    // The pupils with a winner or prize-winner status, and each one's results.
+    const auto bindLists = [this](Statement &statement) {
+        statement.bind(QStringLiteral("EDULIST"), idList());
+        statement.bindIds(QStringLiteral("STATUSLIST"), ParticipantStatus::leaders());
+        statement.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+    };
     // Every selected column is grouped on, so the statement also runs with ONLY_FULL_GROUP_BY.
-    Statement list(m_dataModule);
-    list.setLines({
-        QStringLiteral("SELECT A.`userID`,B.`surname`,B.`name`,B.`patronymic`,C.`name` as areaName, D.`fullname`"),
-        QStringLiteral("FROM `tav_application` A , `tav_users` B, `tav_areas` C,`tav_schools` D"),
-        QStringLiteral("WHERE A.`educationlListID` in (") + idList() + QStringLiteral(")"),
-        QStringLiteral("and A.`statusparticipantID` in (5,6,7,10,11,12)"),
-        QStringLiteral("and B.`schoolID`=") + school,
-        QStringLiteral("and A.`userID`=B.`id` and A.`areaID`=C.`id` and D.`id`=B.`schoolID`"),
-        QStringLiteral("GROUP BY A.`userID`,B.`surname`,B.`name`,B.`patronymic`,C.`id`,C.`name`,D.`fullname`"),
-        QStringLiteral("ORDER BY MIN(A.`statusparticipantID`),B.`surname`,B.`name`,B.`patronymic`,A.`userID`,C.`id`"),
-    });
+    Statement list(m_dataModule, QStringLiteral("DYNpupils"));
+    bindLists(list);
     list.open();
     for (; !list.eof(); list.next())
         m_pupils.append({list.intValue(QStringLiteral("userID")), list.textValue(QStringLiteral("surname")),
@@ -97,16 +89,8 @@ void SuccessDynamics::readPupils()
     if (m_lookup != Lookup::Memory || m_pupils.isEmpty())
         return;
 
-    Statement results(m_dataModule);
-    results.setLines({
-        QStringLiteral("SELECT A.`userID`,A.`educationlListID`,A.`levelolimpID`,A.`periodID`,A.`statusparticipantID`"),
-        QStringLiteral("FROM `tav_application` A, `tav_users` B"),
-        QStringLiteral("WHERE A.`educationlListID` in (") + idList() + QStringLiteral(")"),
-        QStringLiteral("and A.`levelolimpID` in (1,2,3)"),
-        QStringLiteral("and A.`userID`=B.`id` and B.`schoolID`=") + school,
-        QStringLiteral("and A.`userID` in (SELECT `userID` FROM `tav_application` WHERE `educationlListID` in (") + idList()
-            + QStringLiteral(") and `statusparticipantID` in (5,6,7,10,11,12))"),
-    });
+    Statement results(m_dataModule, QStringLiteral("DYNresults"));
+    bindLists(results);
     results.open();
     const QSqlQuery &query = results.query();
     for (; !results.eof(); results.next()) {
@@ -119,9 +103,9 @@ void SuccessDynamics::readPupils()
 
 QString SuccessDynamics::statusText(int status)
 {
-    if (status > 4 && status < 8)
+    if (ParticipantStatus::isWinner(status))
         return winnerText;
-    if (status > 9 && status < 13)
+    if (ParticipantStatus::isPrizeWinner(status))
         return prizeText;
     return otherText;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ParticipantStatus.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -13,7 +15,14 @@
 class RatingRule
 {
 public:
-    enum Status { Participant = 2, Winner = 5, PrizeWinner = 11, PastWinner = 8, Emergency = 9, Absent = 13 };
+    enum Status {
+        Participant = ParticipantStatus::SchoolParticipant,
+        Winner = ParticipantStatus::SchoolWinner,
+        PrizeWinner = ParticipantStatus::SchoolPrizeWinner,
+        PastWinner = ParticipantStatus::PastWinner,
+        Emergency = ParticipantStatus::AddedUrgently,
+        Absent = ParticipantStatus::AbsentSchool
+    };
     enum class Field { None, PrizeMin, PrizeMax, Winner };
 
     struct Thresholds

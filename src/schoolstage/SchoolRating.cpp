@@ -2,18 +2,10 @@
 
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
+#include "data/StatementBuilders.h"
 #include "data/Transaction.h"
 
 namespace {
-
-QString idList(const QList<int> &ids)
-{
-    QStringList texts;
-    texts.reserve(ids.size());
-    for (const int id : ids)
-        texts << QString::number(id);
-    return texts.join(QLatin1Char(','));
-}
 
 QVariant thresholdText(const Statement &statement, const QString &field)
 {
@@ -24,7 +16,7 @@ QVariant thresholdText(const Statement &statement, const QString &field)
 
 QString RatingFilter::classList() const
 {
-    return idList(classes);
+    return Statement::idList(classes);
 }
 
 void RatingFilter::bind(Statement &statement) const
@@ -102,8 +94,8 @@ int SchoolRating::apply(const RatingFilter &filter, const RatingRule::Thresholds
     Transaction::run(m_dataModule, [&] {
         // The pupils the list shows (the list's own filters), read inside the change so that the
         // statuses follow the scores as they are now.
-        Statement list(m_dataModule, QStringLiteral("GETratingScores"));
-        list.setLines(QStringList(list.lines()) << QStringLiteral("FOR UPDATE"));
+        Statement list(m_dataModule,
+                       StatementBuilders::forUpdate(m_dataModule.catalogue(), QStringLiteral("GETratingScores")));
         list.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
         filter.bind(list);
         list.open();
@@ -128,13 +120,12 @@ int SchoolRating::apply(const RatingFilter &filter, const RatingRule::Thresholds
         }
 
         const RatingRule::Plan plan = RatingRule(thresholds).plan(rows);
-        // Only ids and status numbers go into the text.
         const auto setStatus = [this](int status, const QList<int> &ids) {
             if (ids.isEmpty())
                 return;
-            Statement update(m_dataModule);
-            update.setLines({QStringLiteral("UPDATE `tav_application` SET `statusparticipantID`=%1").arg(status),
-                             QStringLiteral("WHERE `levelolimpID`=1 and `id` in (%1)").arg(idList(ids))});
+            Statement update(m_dataModule, QStringLiteral("UPDstatusList"));
+            update.bind(QStringLiteral("STATUSID"), status);
+            update.bindIds(QStringLiteral("IDLIST"), ids);
             update.exec();
         };
         setStatus(RatingRule::Participant, plan.all);

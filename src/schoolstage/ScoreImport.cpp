@@ -3,6 +3,7 @@
 #include "RatingRule.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
+#include "data/StatementBuilders.h"
 #include "data/Transaction.h"
 #include "export/XlsxReader.h"
 
@@ -55,16 +56,10 @@ ScoreImport::Outcome ScoreImport::run(const XlsxReader &sheet, const QList<Pupil
     constexpr int chunk = 200;
     const QList<int> ids = scores.keys();
     for (int first = 0; first < ids.size(); first += chunk) {
-        const QList<int> part = ids.mid(first, chunk);
-        QStringList cases;
-        QStringList keys;
-        for (const int id : part) {
-            cases << QStringLiteral("WHEN %1 THEN %2").arg(id).arg(QString::number(scores.value(id), 'g', 17));
-            keys << QString::number(id);
-        }
-        Statement update(m_dataModule);
-        update.setLines({QStringLiteral("UPDATE `tav_application` SET `result` = CASE `id`"), cases.join(QLatin1Char(' ')),
-                         QStringLiteral("END WHERE `id` in (%1)").arg(keys.join(QLatin1Char(',')))});
+        QList<std::pair<int, double>> part;
+        for (const int id : ids.mid(first, chunk))
+            part.append({id, scores.value(id)});
+        Statement update(m_dataModule, StatementBuilders::resultList(part));
         update.exec();
     }
     transaction.commit();

@@ -16,6 +16,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The applications of the given rows of a list.
+QList<int> applicationIds(const GridModel &list, const QList<int> &rows)
+{
+    QList<int> ids;
+    ids.reserve(rows.size());
+    for (const int row : rows)
+        ids << list.fieldValue(row, QStringLiteral("id")).toInt();
+    return ids;
+}
+
+} // namespace
+
 TFormCreatureListSchool::TFormCreatureListSchool(TDataSC *dataModule, QWidget *parent)
     : QWidget(parent), m_dataModule(dataModule)
 {
@@ -62,25 +76,18 @@ TFormCreatureListSchool::TFormCreatureListSchool(TDataSC *dataModule, QWidget *p
         remove.exec();
     });
     m_mover->setRemoveAllAction([this](const GridModel &list, const QList<int> &rows) {
-        QStringList ids;
-        for (const int row : rows)
-            ids << QString::number(list.fieldValue(row, QStringLiteral("id")).toInt());
-        Statement remove(*m_dataModule);
-        remove.setText(QStringLiteral("DELETE FROM `tav_application` WHERE `id` in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
+        Statement remove(*m_dataModule, QStringLiteral("DELappCreateRegList"));
+        remove.bindIds(QStringLiteral("IDLIST"), applicationIds(list, rows));
         remove.exec();
     });
     // Removing an application deletes its score and status with it. They are counted in the
     // database, since another window may have scored the pupils since the list was read.
     m_mover->setRemoveConfirmation([this](const GridModel &list, const QList<int> &rows) {
-        QStringList ids;
-        for (const int row : rows)
-            ids << QString::number(list.fieldValue(row, QStringLiteral("id")).toInt());
-        if (ids.isEmpty())
+        if (rows.isEmpty())
             return true;
-        Statement scored(*m_dataModule);
-        scored.setLines({QStringLiteral("SELECT count(*) as scored FROM `tav_application`"),
-                         QStringLiteral("WHERE (`result` IS NOT NULL or `statusparticipantID`<>%1)").arg(RatingRule::Participant),
-                         QStringLiteral("and `id` in (%1)").arg(ids.join(QLatin1Char(',')))});
+        Statement scored(*m_dataModule, QStringLiteral("countAppCreateRegScored"));
+        scored.bind(QStringLiteral("STATUSID"), RatingRule::Participant);
+        scored.bindIds(QStringLiteral("IDLIST"), applicationIds(list, rows));
         scored.open();
         const int count = scored.intValue(QStringLiteral("scored"));
         scored.close();

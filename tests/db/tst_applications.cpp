@@ -236,7 +236,8 @@ void ApplicationsTest::groupDetailsForEveryApplicationOrRefused()
 void ApplicationsTest::enterAllAndRemoveAll()
 {
     MunicipalApplications applications(*m_dataModule);
-    applications.enterAll({980001, 980002});
+    // In any order, one of them listed twice: each pupil is entered once.
+    applications.enterAll({980002, 980001, 980002});
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(userID,':',statusparticipantID) ORDER BY userID) FROM tav_application "
                                    "WHERE educationlListID=950 AND levelolimpID=2")),
              QStringLiteral("990001:3,990002:3,990003:4"));
@@ -245,7 +246,7 @@ void ApplicationsTest::enterAllAndRemoveAll()
     for (const QString &id : ids.split(QLatin1Char(',')))
         all << id.toInt();
     // A school-stage id among them is never removed by the municipal list's command.
-    applications.removeAll(all + QList<int>{980001});
+    applications.removeAll(all + QList<int>{980001} + all);
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_application WHERE educationlListID=950 AND levelolimpID=2")),
              QStringLiteral("0"));
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_application WHERE educationlListID=950 AND levelolimpID=1")),

@@ -2,6 +2,7 @@
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
+#include "data/StatementBuilders.h"
 
 #include <QSqlDatabase>
 #include <QRegularExpression>
@@ -11,7 +12,8 @@
 #include <QTest>
 
 // Every statement of the catalogue runs on the schema: a statement naming a column or table
-// that does not exist fails here, not in front of a coordinator.
+// that does not exist fails here, not in front of a coordinator. So does every statement a
+// builder makes, with the builder's sample inputs.
 class CatalogueTest : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ void CatalogueTest::initTestCase()
 void CatalogueTest::everyStatementRuns_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("built");
     QTest::addColumn<QString>("sqlMode");
     // The centre's server may be MySQL 8 with its default mode: no plain column beside an
     // aggregate without grouping, strict writes, no zero dates.
@@ -43,20 +47,29 @@ void CatalogueTest::everyStatementRuns_data()
                                           "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION");
     StatementCatalogue catalogue;
     for (const QString &name : catalogue.names()) {
-        QTest::addRow("%s, MariaDB default", qPrintable(name)) << name << QString();
-        QTest::addRow("%s, MySQL 8 default", qPrintable(name)) << name << mysql8;
+        const QStringList lines = catalogue.lines(name);
+        QTest::addRow("%s, MariaDB default", qPrintable(name)) << name << lines << false << QString();
+        QTest::addRow("%s, MySQL 8 default", qPrintable(name)) << name << lines << false << mysql8;
+    }
+    for (const StatementBuilders::Sample &sample : StatementBuilders::samples()) {
+        const BuiltStatement built = sample.build(catalogue);
+        QVERIFY2(!built.lines.isEmpty(), qPrintable(sample.name));
+        QTest::addRow("built %s, MariaDB default", qPrintable(sample.name)) << built.name << built.lines << true << QString();
+        QTest::addRow("built %s, MySQL 8 default", qPrintable(sample.name)) << built.name << built.lines << true << mysql8;
     }
 }
 
 void CatalogueTest::everyStatementRuns()
 {
     QFETCH(QString, name);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, built);
     QFETCH(QString, sqlMode);
     QSqlQuery mode(m_dataModule->database());
     QVERIFY2(mode.exec(sqlMode.isEmpty() ? QStringLiteral("SET SESSION sql_mode = DEFAULT")
                                          : QStringLiteral("SET SESSION sql_mode = '%1'").arg(sqlMode)),
              qPrintable(mode.lastError().text()));
-    Statement statement(*m_dataModule, name);
+    Statement statement(*m_dataModule, BuiltStatement{name, lines});
     // NULL fits every parameter type; what matters is that the server accepts the text.
     // Calls of procedures that refuse NULL get values of the demo data instead.
     static const QHash<QString, QVariantMap> samples = {
@@ -77,12 +90,14 @@ void CatalogueTest::everyStatementRuns()
     try {
         if (verb == QLatin1String("SELECT")) {
             statement.open();
-            // A title click re-sorts by a column: the text stays whole and still runs, whatever
-            // its last line is (an order, a condition, a grouping).
+            // A title click re-sorts a list by a column: the text stays whole and still runs,
+            // whatever its last line is (an order, a condition, a grouping). Built statements
+            // and reads that lock rows are no lists.
             const QString field = statement.query().record().fieldName(0);
             statement.close();
             static const QRegularExpression column(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-            if (column.match(field).hasMatch()) {
+            const bool locks = lines.last().endsWith(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive);
+            if (!built && !locks && column.match(field).hasMatch()) {
                 Statement sorted(*m_dataModule);
                 sorted.setLines(TDataSC::orderedLines(statement.lines(), field));
                 for (const QString &param : sorted.parameterNames())

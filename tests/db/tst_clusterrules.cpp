@@ -1,4 +1,5 @@
 #include "TestServer.h"
+#include "data/StatementBuilders.h"
 #include "data/StatementCatalogue.h"
 
 #include <QDir>
@@ -104,8 +105,8 @@ void ClusterRulesTest::lockPattern()
     QCOMPARE(lockPatternExpression().match(text).hasMatch(), found);
 }
 
-// Every text that reaches the server: the named statements, the database files (procedures
-// included) and the program's sources, where statements are assembled at run time.
+// Every text that reaches the server: the named statements, the statements the builders make,
+// the database files (procedures included) and the program's sources.
 void ClusterRulesTest::noTableLocks_data()
 {
     QTest::addColumn<QString>("where");
@@ -113,6 +114,9 @@ void ClusterRulesTest::noTableLocks_data()
     StatementCatalogue catalogue;
     for (const QString &name : catalogue.names())
         QTest::addRow("statement %s", qPrintable(name)) << name << catalogue.lines(name).join(QLatin1Char('\n'));
+    for (const StatementBuilders::Sample &sample : StatementBuilders::samples())
+        QTest::addRow("built %s", qPrintable(sample.name)) << sample.name
+                                                           << sample.build(catalogue).lines.join(QLatin1Char('\n'));
     const QString root = QStringLiteral(KEVRAN_SOURCE_DIR);
     QDirIterator files(root + QStringLiteral("/db"), {QStringLiteral("*.sql")}, QDir::Files);
     while (files.hasNext()) {

@@ -1,6 +1,6 @@
 INSERT INTO `tav_application`
 (`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, `actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`, `classPart`)
-SELECT B.`userID`, B.`classStudy`, B.`educationlListID`, 2 as levelolimpID, B.`periodID`, B.`areaID`, B.`koordID`, B.`actionareaID`, B.`hotel`, B.`dateIn`, B.`dateOut`, B.`maintainerID`, 4 as statusparticipantID, 0 as result, NOW(), B.`classPart`
+SELECT B.`userID`, B.`classStudy`, B.`educationlListID`, 2 as levelolimpID, B.`periodID`, B.`areaID`, B.`koordID`, B.`actionareaID`, B.`hotel`, B.`dateIn`, B.`dateOut`, B.`maintainerID`, :statusID as statusparticipantID, 0 as result, NOW(), B.`classPart`
 FROM `tav_application` B, `tav_users` A
 WHERE B.levelolimpID=1
 and A.`id`=B.`userID`

@@ -1,0 +1,1 @@
+SELECT `id` FROM `tav_maintainer` WHERE `id`=:id FOR UPDATE
