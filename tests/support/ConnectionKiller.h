@@ -14,8 +14,8 @@ class TDataSC;
 // or a dropped line would, so that a test can show that the change is kept whole or not at all.
 //
 // It hooks TDataSC::setStatementHook: the hook sees the name of every statement before it is
-// sent (a catalogue statement's name, "emptySQL" for text built at run time, "COMMIT" before a
-// Transaction commits). When the chosen one comes, a second session (the server's
+// sent (a catalogue statement's name, a builder's name for a built one, "emptySQL" for text a
+// test sets itself, "COMMIT" before a Transaction commits). When the chosen one comes, a second session (the server's
 // administrator, over the fixture's socket) runs KILL CONNECTION on the program's connection
 // and waits until the server has dropped it. So every statement before the chosen one reached
 // the server and the chosen one did not.

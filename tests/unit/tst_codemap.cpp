@@ -108,16 +108,20 @@ public:
         return files;
     }
 
-    // Statement names written in the files: a statement file's name in quotes.
+    // Statement names written in the files: a statement file's name in quotes, or a builder of
+    // src/data/StatementBuilders.h called by its name.
     QStringList statementsIn(const QStringList &files) const
     {
         QSet<QString> found;
         static const QRegularExpression quoted(QStringLiteral(R"re("(\w+)")re"));
+        static const QRegularExpression built(QStringLiteral(R"(StatementBuilders::(\w+)\()"));
         for (const QString &file : files) {
             for (const auto &match : quoted.globalMatch(m_text.value(file))) {
                 if (m_statements.contains(match.captured(1)))
                     found.insert(match.captured(1));
             }
+            for (const auto &match : built.globalMatch(m_text.value(file)))
+                found.insert(QStringLiteral("StatementBuilders::") + match.captured(1));
         }
         QStringList result(found.begin(), found.end());
         result.sort(Qt::CaseInsensitive);
