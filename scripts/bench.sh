@@ -27,7 +27,9 @@ done
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-programs=$(ninja -C build-release -t targets all | sed -n 's/^\(bench_[a-z0-9_]*\): phony$/\1/p' | grep -v _autogen | sort -u)
+# bench_scale measures against a generated region of its own (see the README): run it by hand.
+programs=$(ninja -C build-release -t targets all | sed -n 's/^\(bench_[a-z0-9_]*\): phony$/\1/p' | grep -v _autogen \
+    | grep -vx bench_scale | sort -u)
 [ -n "$only" ] && programs=$only
 # shellcheck disable=SC2086
 cmake --build build-release --parallel 2 --target $programs
