@@ -98,7 +98,11 @@ ApplicationReport::ApplicationReport(TDataSC &dataModule, Form form, int eventId
 
 QString ApplicationReport::statementName() const
 {
-    return m_form == Form::Short ? QStringLiteral("GETappReportShort") : QStringLiteral("GETappReportFull");
+    // One olympiad's applications or all of them: two statements, since a condition that lets
+    // every olympiad through ("(:eventID <= 0 or …)", a range) made the server read every
+    // application of the region for the whole list, ten times slower.
+    const QString name = m_form == Form::Short ? QStringLiteral("GETappReportShort") : QStringLiteral("GETappReportFull");
+    return m_eventId > 0 ? name + QStringLiteral("Event") : name;
 }
 
 QStringList ApplicationReport::statementLines() const
@@ -108,7 +112,10 @@ QStringList ApplicationReport::statementLines() const
 
 QVariantMap ApplicationReport::parameters() const
 {
-    return {{QStringLiteral("schoolID"), m_dataModule.schoolID}, {QStringLiteral("eventID"), m_eventId}};
+    QVariantMap values{{QStringLiteral("schoolID"), m_dataModule.schoolID}};
+    if (m_eventId > 0)
+        values.insert(QStringLiteral("eventID"), m_eventId);
+    return values;
 }
 
 void ApplicationReport::bind(Statement &statement) const
@@ -121,7 +128,7 @@ void ApplicationReport::bind(Statement &statement) const
 int ApplicationReport::countRows(bool incompleteOnly) const
 {
     // One row per application in both forms, so the count is that of the rows written.
-    Statement statement(m_dataModule, QStringLiteral("countAppReport"));
+    Statement statement(m_dataModule, m_eventId > 0 ? QStringLiteral("countAppReportEvent") : QStringLiteral("countAppReport"));
     bind(statement);
     statement.bind(QStringLiteral("incompleteOnly"), incompleteOnly ? 1 : 0);
     statement.open();

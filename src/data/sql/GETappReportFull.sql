@@ -34,5 +34,4 @@ A.`levelolimpID`=2
 and B.`schoolID`=:schoolID
 and B.`roleID`=4
 and A.`periodID`=(SELECT `id` FROM `tav_periods` WHERE `active`=1)
-and (:eventID <= 0 or A.`educationlListID`=:eventID)
 order by param16, param1, param2, param3, A.`id`

@@ -14,5 +14,4 @@ O.`levelolimpID`=2
 and A.`schoolID`=:schoolID
 and A.`roleID`=4
 and O.`periodID`=(SELECT `id` FROM `tav_periods` WHERE `active`=1)
-and (:eventID <= 0 or O.`educationlListID`=:eventID)
 order by nameEdu, A.`surname`, A.`name`, A.`patronymic`, O.`id`

@@ -7,5 +7,4 @@ A.`levelolimpID`=2
 and B.`schoolID`=:schoolID
 and B.`roleID`=4
 and A.`periodID`=(SELECT `id` FROM `tav_periods` WHERE `active`=1)
-and (:eventID <= 0 or A.`educationlListID`=:eventID)
 and (:incompleteOnly = 0 or NOT EXISTS (SELECT 1 FROM `tav_users4add` C WHERE C.`usersID`=B.`id`))
