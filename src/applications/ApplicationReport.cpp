@@ -5,6 +5,7 @@
 #include "data/AUnitDataSC.h"
 #include "data/Helpers.h"
 #include "data/Statement.h"
+#include "data/StatementBuilders.h"
 #include "export/Workbook.h"
 #include "export/WriteErrors.h"
 #include "text/CodePages.h"
@@ -98,16 +99,24 @@ ApplicationReport::ApplicationReport(TDataSC &dataModule, Form form, int eventId
 
 QString ApplicationReport::statementName() const
 {
-    // One olympiad's applications or all of them: two statements, since a condition that lets
-    // every olympiad through ("(:eventID <= 0 or …)", a range) made the server read every
-    // application of the region for the whole list, ten times slower.
-    const QString name = m_form == Form::Short ? QStringLiteral("GETappReportShort") : QStringLiteral("GETappReportFull");
-    return m_eventId > 0 ? name + QStringLiteral("Event") : name;
+    return m_form == Form::Short ? QStringLiteral("GETappReportShort") : QStringLiteral("GETappReportFull");
+}
+
+BuiltStatement ApplicationReport::forEvent(const QString &name, const QString &applications) const
+{
+    if (m_eventId > 0)
+        return StatementBuilders::oneEvent(m_dataModule.catalogue(), name, applications + QStringLiteral(".`educationlListID`"));
+    return {name, m_dataModule.catalogue().lines(name)};
+}
+
+BuiltStatement ApplicationReport::statement() const
+{
+    return forEvent(statementName(), m_form == Form::Short ? QStringLiteral("O") : QStringLiteral("A"));
 }
 
 QStringList ApplicationReport::statementLines() const
 {
-    return m_dataModule.catalogue().lines(statementName());
+    return statement().lines;
 }
 
 QVariantMap ApplicationReport::parameters() const
@@ -128,7 +137,7 @@ void ApplicationReport::bind(Statement &statement) const
 int ApplicationReport::countRows(bool incompleteOnly) const
 {
     // One row per application in both forms, so the count is that of the rows written.
-    Statement statement(m_dataModule, m_eventId > 0 ? QStringLiteral("countAppReportEvent") : QStringLiteral("countAppReport"));
+    Statement statement(m_dataModule, forEvent(QStringLiteral("countAppReport"), QStringLiteral("A")));
     bind(statement);
     statement.bind(QStringLiteral("incompleteOnly"), incompleteOnly ? 1 : 0);
     statement.open();
@@ -183,7 +192,7 @@ QString ApplicationReport::displayText(const QVariant &value)
 
 QList<QStringList> ApplicationReport::rows() const
 {
-    Statement statement(m_dataModule, statementName());
+    Statement statement(m_dataModule, this->statement());
     bind(statement);
     statement.open();
     const QStringList names = fields();

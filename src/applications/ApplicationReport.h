@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/StatementBuilders.h"
 #include "export/SheetLayout.h"
 #include "export/SheetRow.h"
 
@@ -31,8 +32,10 @@ public:
 
     ApplicationReport(TDataSC &dataModule, Form form, int eventId, const QString &eventName);
 
-    // The statement of the rows (its name, its text) and the values of its parameters.
+    // The statement of the rows (its name, its text: narrowed to the olympiad when one is chosen)
+    // and the values of its parameters.
     QString statementName() const;
+    BuiltStatement statement() const;
     QStringList statementLines() const;
     QVariantMap parameters() const;
     int count() const;
@@ -62,6 +65,7 @@ public:
     static QString displayText(const QVariant &value);
 
 private:
+    BuiltStatement forEvent(const QString &name, const QString &applications) const;
     void bind(Statement &statement) const;
     int countRows(bool incompleteOnly) const;
 

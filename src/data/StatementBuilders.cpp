@@ -48,6 +48,17 @@ BuiltStatement forUpdate(const StatementCatalogue &catalogue, const QString &nam
     return {name, QStringList(catalogue.lines(name)) << QStringLiteral("FOR UPDATE")};
 }
 
+BuiltStatement oneEvent(const StatementCatalogue &catalogue, const QString &name, const QString &column)
+{
+    QStringList lines = catalogue.lines(name);
+    const QString condition = QStringLiteral("and %1=:eventID").arg(column);
+    if (!lines.isEmpty() && lines.constLast().startsWith(QLatin1String("order by"), Qt::CaseInsensitive))
+        lines.insert(lines.size() - 1, condition);
+    else
+        lines << condition;
+    return {name, lines};
+}
+
 QList<Sample> samples()
 {
     // Ids no demo row has: the inserts meet no unique key, and everything is rolled back.
@@ -58,6 +69,18 @@ QList<Sample> samples()
         {QStringLiteral("INSmentor"), [](const StatementCatalogue &) { return mentor(990001, {1, 2}); }},
         {QStringLiteral("GETratingScores FOR UPDATE"),
          [](const StatementCatalogue &catalogue) { return forUpdate(catalogue, QStringLiteral("GETratingScores")); }},
+        {QStringLiteral("GETappReportFull of one olympiad"),
+         [](const StatementCatalogue &catalogue) {
+             return oneEvent(catalogue, QStringLiteral("GETappReportFull"), QStringLiteral("A.`educationlListID`"));
+         }},
+        {QStringLiteral("GETappReportShort of one olympiad"),
+         [](const StatementCatalogue &catalogue) {
+             return oneEvent(catalogue, QStringLiteral("GETappReportShort"), QStringLiteral("O.`educationlListID`"));
+         }},
+        {QStringLiteral("countAppReport of one olympiad"),
+         [](const StatementCatalogue &catalogue) {
+             return oneEvent(catalogue, QStringLiteral("countAppReport"), QStringLiteral("A.`educationlListID`"));
+         }},
     };
 }
 

@@ -33,6 +33,10 @@ BuiltStatement mentor(int pupilId, const QList<int> &olympiadIds);
 // A statement of the catalogue (under its own name) that locks the rows it reads until the
 // change ends.
 BuiltStatement forUpdate(const StatementCatalogue &catalogue, const QString &name);
+// A statement of the catalogue (under its own name) narrowed to one olympiad: "and <column>=:eventID"
+// joins its conditions, before its order clause. The list of every olympiad runs without it: a
+// condition that lets every olympiad through made the server read every application.
+BuiltStatement oneEvent(const StatementCatalogue &catalogue, const QString &name, const QString &column);
 
 struct Sample
 {
