@@ -6,3 +6,5 @@ kevran_test(tst_accountcredentials DB SOURCES db/tst_accountcredentials.cpp)
 kevran_test(tst_participantwindows DB GUI SOURCES gui/tst_participantwindows.cpp)
 kevran_test(tst_participantreports DB GUI SOURCES gui/tst_participantreports.cpp)
 kevran_test(tst_participanttools DB GUI SOURCES gui/tst_participanttools.cpp)
+# Surname searches match the typed text literally ("%", "_", "!"), in every search statement.
+kevran_test(tst_searchtext DB SOURCES db/tst_searchtext.cpp)

@@ -1,16 +1,12 @@
 #include "MunicipalApplications.h"
 
 #include "core/AppError.h"
+#include "core/LocalNumber.h"
 #include "core/ParticipantStatus.h"
 #include "data/AUnitDataSC.h"
 #include "data/Helpers.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
-
-#include <QLocale>
-#include <QRegularExpression>
-
-#include <cmath>
 
 namespace {
 
@@ -159,18 +155,7 @@ void MunicipalApplications::removeAll(const QList<int> &ids)
 
 std::optional<double> MunicipalApplications::parseScore(const QString &text)
 {
-    QString typed = text.trimmed();
-    if (typed.isEmpty())
-        return std::nullopt;
-    typed.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d*)?$|^\\.\\d+$"));
-    if (!number.match(typed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = typed.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
-        return std::nullopt;
-    return value;
+    return LocalNumber::readDecimal(text);
 }
 
 int MunicipalApplications::applyPassingScore(int eventId, double score)

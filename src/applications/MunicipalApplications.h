@@ -45,7 +45,7 @@ public:
     void remove(int municipalApplicationId);                    // "<": one row
     void removeAll(const QList<int> &municipalApplicationIds);  // "<<": one statement
 
-    // The passing score as typed: a number (either decimal separator), not negative.
+    // The passing score as typed: a non-negative number in the program's format (LocalNumber).
     static std::optional<double> parseScore(const QString &text);
     // Stores the event's passing score and enters every pupil of the coordinator's school whose
     // school-stage result reaches it and who is not entered yet; one transaction. Returns the

@@ -1,5 +1,6 @@
 #include "UnitAppCreateFederal.h"
 
+#include "core/LocalNumber.h"
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
@@ -130,7 +131,7 @@ void TFormAppCreateFederal::chooseEvent()
         return;
     }
     const QVariant score = m_events->currentField(QStringLiteral("passingScore"));
-    m_score->setText(score.isNull() ? QString() : QLocale().toString(score.toDouble(), 'g', 15));
+    m_score->setText(score.isNull() ? QString() : LocalNumber::writeDecimal(score.toDouble()));
     m_mover->reload();
 }
 
@@ -150,7 +151,7 @@ void TFormAppCreateFederal::BitBtn2Click()
     }
     const std::optional<double> score = MunicipalApplications::parseScore(m_score->text());
     if (!score) {
-        Messages::error(QStringLiteral("Проходной балл должен быть неотрицательным числом (например, 45,5)."));
+        Messages::error(LocalNumber::decimalProblem(QStringLiteral("Проходной балл"), m_score->text()));
         m_score->setFocus();
         return;
     }

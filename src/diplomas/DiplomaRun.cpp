@@ -211,6 +211,55 @@ void DiplomaRun::closePdf(bool keep)
     }
 }
 
+namespace {
+
+// The selected pupils from `first` on: the documents a run stopped there leaves unmade.
+QStringList selectedFrom(const QList<DiplomaPupil> &pupils, const DiplomaPupil *first)
+{
+    QStringList names;
+    for (const DiplomaPupil *p = first; p != pupils.constData() + pupils.size(); ++p) {
+        if (p->selected)
+            names << p->fullName();
+    }
+    return names;
+}
+
+QString namesBlock(const QString &heading, const QStringList &names)
+{
+    constexpr int shown = 30;
+    QString text = heading.arg(names.size()) + QStringLiteral("\n\r");
+    for (const QString &name : names.mid(0, shown))
+        text += name + QStringLiteral("\n\r");
+    if (names.size() > shown)
+        text += QStringLiteral("... и еще %1\n\r").arg(names.size() - shown);
+    return text;
+}
+
+} // namespace
+
+bool DiplomaRun::complete(const Result &result)
+{
+    return result.outcome == Outcome::Completed && result.notMade.isEmpty();
+}
+
+QString DiplomaRun::closingText(const Result &result)
+{
+    if (complete(result))
+        return QString::fromUtf8(completedText) + result.folder;
+    if (result.made.isEmpty() && result.notMade.isEmpty())
+        return {};
+    const QString reason = result.outcome == Outcome::SaveFailed
+                               ? result.error
+                               : QStringLiteral("не удалось получить шаблон (%1).").arg(result.error);
+    QString text = QString::fromUtf8(cutShortText).arg(reason);
+    text += result.made.isEmpty() ? QStringLiteral("Не создано ни одного диплома (сертификата).\n\r")
+                                  : namesBlock(QStringLiteral("Созданы дипломы (сертификаты): %1"), result.made);
+    text += namesBlock(QStringLiteral("Не созданы дипломы (сертификаты): %1"), result.notMade);
+    if (result.made.isEmpty())
+        return text.chopped(2);
+    return text + QStringLiteral("Файлы сохранены в папке:\n\r") + result.folder;
+}
+
 DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<DiplomaPupil> &pupils)
 {
     Result result;
@@ -282,11 +331,14 @@ DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<Diplom
                 if (!file.open(QIODevice::WriteOnly) || !surface.save(&file, "JPG", 92) || !file.commit()) {
                     result.outcome = Outcome::SaveFailed;
                     result.error = WriteErrors::fileNotWritten(path, WriteErrors::reason(file.error()));
+                    result.notMade << selectedFrom(pupils, &pupil);
                     return result;
                 }
                 result.files << path;
+                result.made << pupil.fullName();
                 if (!addPage(surface, result)) {
                     result.outcome = Outcome::SaveFailed;
+                    result.notMade << selectedFrom(pupils, &pupil);
                     return result;
                 }
             }

@@ -55,7 +55,8 @@ public:
         QString error;           // the reason of a failure
         QStringList noWork;      // surnames of the pupils without an uploaded work
         QStringList noDocument;  // selected pupils whose status has no document
-        QStringList notMade;     // selected pupils whose template could not be fetched mid-run
+        QStringList notMade;     // selected pupils left without a document by a failure mid-run
+        QStringList made;        // full names of the pupils whose documents were made, in order
         QStringList files;       // pictures written, in order
         QString pdf;             // the PDF of the run (empty when nothing was drawn)
         int templateFetches = 0;
@@ -65,8 +66,8 @@ public:
     static constexpr const char *templateErrorText = "При считывании файла из БД возникла ошибка: ";
     static constexpr const char *noWorkText = "Не загружены работы:\n\r";
     static constexpr const char *noDocumentText = "Статус участника не предусматривает диплом (сертификат), документ не создан:\n\r";
-    static constexpr const char *notMadeText = "Не созданы дипломы (сертификаты): не удалось получить шаблон (%1):\n\r";
     static constexpr const char *completedText = "Создание дипломов (сертификатов) завершено.\n\rФайлы сохранены в папке:\n\r";
+    static constexpr const char *cutShortText = "Создание дипломов (сертификатов) прервано: %1\n\r";
     static constexpr const char *downloadStatus = "Скачивание шаблона...";
     static constexpr const char *pdfName = "Все дипломы (сертификаты) для печати.pdf";
 
@@ -75,6 +76,14 @@ public:
     ~DiplomaRun();
 
     Result run(const DiplomaEvent &event, const QList<DiplomaPupil> &pupils);
+
+    // The closing message of a run that made some documents: the completion text when every
+    // selected document was made; otherwise what stopped the run, the documents made and those
+    // not made, and the folder. Empty for a run that stopped before its first document with
+    // nobody left out (its reason is the whole message).
+    static QString closingText(const Result &result);
+    // True when the closing text is the completion text.
+    static bool complete(const Result &result);
 
     // The texts a pupil's document carries; the head texts come from the status.
     static DiplomaTexts textsFor(const DiplomaEvent &event, const DiplomaPupil &pupil, const QString &school, int year);

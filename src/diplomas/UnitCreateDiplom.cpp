@@ -211,23 +211,29 @@ void TFormCreateDiplom::BitBtn4Click()
         Messages::error(WriteErrors::folderNotMade(result.folder));
         break;
     case DiplomaRun::Outcome::TemplateFailed:
-        Messages::error(QString::fromUtf8(DiplomaRun::templateErrorText) + result.error);
-        break;
     case DiplomaRun::Outcome::SaveFailed:
-        Messages::error(QStringLiteral("Дипломы (сертификаты) не сохранены: ") + result.error);
-        break;
-    case DiplomaRun::Outcome::Completed:
-        if (!result.notMade.isEmpty())
-            Messages::error(QString::fromUtf8(DiplomaRun::notMadeText).arg(result.error)
-                            + result.notMade.join(QStringLiteral("\n\r")));
+    case DiplomaRun::Outcome::Completed: {
+        // A run cut short says what it made and what it did not, instead of the completion text.
+        const QString closing = DiplomaRun::closingText(result);
+        if (closing.isEmpty()) {
+            Messages::error(result.outcome == DiplomaRun::Outcome::SaveFailed
+                                ? QStringLiteral("Дипломы (сертификаты) не сохранены: ") + result.error
+                                : QString::fromUtf8(DiplomaRun::templateErrorText) + result.error);
+            break;
+        }
         if (!result.noWork.isEmpty())
             Messages::information(QString::fromUtf8(DiplomaRun::noWorkText) + result.noWork.join(QStringLiteral("\n\r")));
         if (!result.noDocument.isEmpty())
             Messages::information(QString::fromUtf8(DiplomaRun::noDocumentText)
                                   + result.noDocument.join(QStringLiteral("\n\r")));
-        Messages::information(QString::fromUtf8(DiplomaRun::completedText) + result.folder);
-        Desktop::openDocument(result.folder);
+        if (DiplomaRun::complete(result))
+            Messages::information(closing);
+        else
+            Messages::error(closing);
+        if (DiplomaRun::complete(result) || !result.made.isEmpty())
+            Desktop::openDocument(result.folder);
         break;
+    }
     }
     if (m_closeRequested)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -481,6 +481,10 @@ bool XlsxReaderPrivate::readSheet(PartStream &part)
     const int firstDataRow = m_reader.m_importFirstRow;
     int nextDataRow = firstDataRow; // an import reads the list until its first empty name
     int dataRows = 0;
+    // Past the list's end an import keeps nothing: it only counts the rows that still hold
+    // text in its columns, so that the user learns what was left unread.
+    bool listOver = false;
+    int lastCountedRow = 0;
     qint64 cellsSeen = 0;
     int row = 0;
     int column = 0;
@@ -491,10 +495,13 @@ bool XlsxReaderPrivate::readSheet(PartStream &part)
     };
     while (part.next()) {
         if (xml.isEndElement() && xml.name() == QLatin1String("row")) {
-            if (import && row >= firstDataRow && row == nextDataRow) {
-                if (listEnded())
-                    return true;
-                nextDataRow = row + 1;
+            if (import && !listOver && row >= firstDataRow && row == nextDataRow) {
+                if (listEnded()) {
+                    listOver = true;
+                    m_reader.m_listEndRow = row;
+                } else {
+                    nextDataRow = row + 1;
+                }
             }
             continue;
         }
@@ -509,9 +516,11 @@ bool XlsxReaderPrivate::readSheet(PartStream &part)
             column = 0;
             if (row < 1 || row > maxRow)
                 return fail(QStringLiteral("Лист книги повреждён: неверный номер строки"));
-            if (import && row > nextDataRow && nextDataRow >= firstDataRow && row >= firstDataRow)
-                return true; // the row of the next name is not there: the list has ended
-            if (import && row >= firstDataRow && ++dataRows > maxImportRows)
+            if (import && !listOver && row > nextDataRow && nextDataRow >= firstDataRow && row >= firstDataRow) {
+                listOver = true; // the row of the next name is not there: the list has ended
+                m_reader.m_listEndRow = nextDataRow;
+            }
+            if (import && !listOver && row >= firstDataRow && ++dataRows > maxImportRows)
                 return fail(QStringLiteral("В списке больше %L1 строк — такой файл программа не читает").arg(maxImportRows));
             if (!import && a.hasAttribute(QLatin1String("ht")))
                 m_reader.m_rowHeights.insert(row, a.value(QLatin1String("ht")).toDouble());
@@ -576,6 +585,15 @@ bool XlsxReaderPrivate::readSheet(PartStream &part)
             }
             if (value.isEmpty())
                 continue;
+            if (listOver) {
+                if (wanted && r > m_reader.m_listEndRow && r != lastCountedRow && !value.trimmed().isEmpty()) {
+                    lastCountedRow = r;
+                    ++m_reader.m_rowsPastList;
+                }
+                continue;
+            }
+            if (type.isEmpty() || type == QLatin1String("n"))
+                m_reader.m_numberCells.insert(cellKey(r, c));
             if (m_reader.m_cells.size() >= maxCellsKept)
                 return fail(QStringLiteral("На листе больше %L1 заполненных ячеек — такой файл программа не читает")
                                 .arg(maxCellsKept));
@@ -742,6 +760,11 @@ bool XlsxReader::openData(const QByteArray &data)
 QString XlsxReader::cell(int row, int column) const
 {
     return m_cells.value(cellKey(row, column));
+}
+
+bool XlsxReader::isNumber(int row, int column) const
+{
+    return m_numberCells.contains(cellKey(row, column));
 }
 
 double XlsxReader::columnWidth(int column) const

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 // What the reader knows of a cell's look, as styles.xml states it.
@@ -41,6 +42,14 @@ public:
 
     const QString &sheetName() const { return m_sheetName; }
     QString cell(int row, int column) const;
+    // True when the sheet states the cell as a number (its text is then the number as the C
+    // locale writes it, "12.5"), false for text, booleans and empty cells.
+    bool isNumber(int row, int column) const;
+    // In the import scope: the row where the list ended (its name empty or the row absent; 0
+    // when the sheet ended first), and how many rows below it still hold text in the import's
+    // columns, which were not read.
+    int listEndRow() const { return m_listEndRow; }
+    int rowsPastList() const { return m_rowsPastList; }
     int rowCount() const { return m_rowCount; }
     int columnCount() const { return m_columnCount; }
     const QList<SheetRange> &merges() const { return m_merges; }
@@ -57,6 +66,7 @@ private:
     QString m_error;
     QString m_sheetName;
     QHash<quint64, QString> m_cells;   // key: row << 32 | column
+    QSet<quint64> m_numberCells;       // key as above
     QHash<quint64, int> m_cellStyles;  // key as above; index into m_styles
     QList<XlsxCellStyle> m_styles;
     QList<SheetRange> m_merges;
@@ -67,4 +77,6 @@ private:
     int m_columnCount = 0;
     int m_importFirstRow = 0; // 0: the whole sheet
     int m_importLastColumn = 0;
+    int m_listEndRow = 0;
+    int m_rowsPastList = 0;
 };

@@ -33,14 +33,21 @@ void AccountCredentials::setPassword(int userId, const QString &password)
 
 bool AccountCredentials::isPin(const QString &text)
 {
-    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    // Anchored to the whole text: "$" alone would also let a final line break through.
+    static const QRegularExpression sixDigits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}")));
     return sixDigits.match(text).hasMatch();
 }
 
-void AccountCredentials::setPin(int userId, const QString &pin)
+QString AccountCredentials::trimmedPin(const QString &typed)
 {
+    return typed.trimmed();
+}
+
+void AccountCredentials::setPin(int userId, const QString &typed)
+{
+    const QString pin = trimmedPin(typed);
     if (!isPin(pin))
-        throw AppError(QStringLiteral("PIN должен состоять из 6 цифр."));
+        throw AppError(pinProblem(typed));
     Statement set(m_dataModule, QStringLiteral("SETpin"));
     set.bind(QStringLiteral("NEWPASSWORD"), pin);
     set.bind(QStringLiteral("ID"), userId);
@@ -71,12 +78,24 @@ void AccountCredentials::updateLoginRow(int userId, const QString &surname, cons
     update.exec();
 }
 
-void AccountCredentials::updatePinRow(int userId, const QString &surname, const QString &name,
-                                      const QString &patronymic, const QString &pin)
+QString AccountCredentials::pinProblem(const QString &typed)
 {
+    QString shown = typed.trimmed().left(20);
+    for (QChar &c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return QStringLiteral("PIN должен состоять из 6 цифр, а введено: «%1».").arg(shown);
+}
+
+void AccountCredentials::updatePinRow(int userId, const QString &surname, const QString &name,
+                                      const QString &patronymic, const QString &typedPin)
+{
+    // Blanks and line breaks around a pasted PIN are dropped, as the PIN dialog drops them.
+    const QString pin = trimmedPin(typedPin);
     // A user without a PIN keeps none when only his names are edited.
     if (!pin.isEmpty() && !isPin(pin))
-        throw AppError(QStringLiteral("PIN должен состоять из 6 цифр."));
+        throw AppError(pinProblem(typedPin));
     Statement update(m_dataModule, QStringLiteral("UPDpinPart"));
     update.bind(QStringLiteral("SURNAME"), surname);
     update.bind(QStringLiteral("NAME"), name);

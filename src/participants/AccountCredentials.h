@@ -16,7 +16,11 @@ public:
     // Stores the bcrypt hash of the trimmed password; an empty password is refused.
     void setPassword(int userId, const QString &password);
 
-    static bool isPin(const QString &text); // six decimal digits
+    static bool isPin(const QString &text); // exactly six decimal digits, nothing around them
+    // The PIN as stored: the typed text without surrounding blanks and line breaks.
+    static QString trimmedPin(const QString &typed);
+    static QString pinProblem(const QString &typed);
+    // Stores the trimmed PIN; anything but six digits is refused.
     void setPin(int userId, const QString &pin);
 
     // A row of the lists edited in place. The login may not be empty nor another account's.

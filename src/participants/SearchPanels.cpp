@@ -1,5 +1,7 @@
 #include "SearchPanels.h"
 
+#include "SearchText.h"
+
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
@@ -15,18 +17,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
-
-QString SearchText::likeEscaped(const QString &text)
-{
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
-}
 
 SurnameSearchWindow::SurnameSearchWindow(TDataSC *dataModule, const QString &statementName, bool findAlwaysEnabled,
                                          QWidget *parent)
@@ -181,7 +171,7 @@ bool CountedSearchWindow::canRead(QString *)
 void CountedSearchWindow::bindFilters(Statement &statement)
 {
     statement.bind(QStringLiteral("SEARCHSTR"),
-                   QLatin1Char('%') + SearchText::likeEscaped(m_searchText) + QLatin1Char('%'));
+                   SearchText::containing(m_searchText));
 }
 
 void CountedSearchWindow::searchClick()
@@ -193,7 +183,7 @@ void CountedSearchWindow::searchClick()
     }
     Statement count(dataModule(), m_countStatement);
     count.bind(QStringLiteral("SCHOOLID"), dataModule().schoolID);
-    count.bind(QStringLiteral("SEARCHSTR"), QLatin1Char('%') + SearchText::likeEscaped(text) + QLatin1Char('%'));
+    count.bind(QStringLiteral("SEARCHSTR"), SearchText::containing(text));
     count.open();
     const int found = count.intValue(QStringLiteral("countRec"));
     count.close();

@@ -10,11 +10,6 @@ class QPushButton;
 class QSplitter;
 class QVBoxLayout;
 
-namespace SearchText {
-// The typed text as a LIKE operand that matches itself: "%", "_" and "\" lose their meaning.
-QString likeEscaped(const QString &text);
-}
-
 // Pupils found by a part of the surname ("Поиск участника по фамилии:", "X", "Найти"); the list
 // stays empty until the first search. The windows that edit the chosen pupil's data put their
 // panel on the right of a splitter.

@@ -1,5 +1,7 @@
 #include "UnitSetEduUser.h"
 
+#include "SearchText.h"
+
 #include "core/AppError.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
@@ -99,7 +101,7 @@ void TFormSetEduUser::showEvent(QShowEvent *event)
 
 void TFormSetEduUser::bindFilters(Statement &statement)
 {
-    statement.bind(QStringLiteral("SEARCHSTRING"), m_searchText);
+    statement.bind(QStringLiteral("SEARCHSTRING"), SearchText::likeEscaped(m_searchText));
 }
 
 void TFormSetEduUser::BitBtnFindClick()

@@ -1,5 +1,7 @@
 #include "UserSearchListWindow.h"
 
+#include "SearchText.h"
+
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
@@ -97,7 +99,7 @@ void UserSearchListWindow::placeNote()
 
 void UserSearchListWindow::bindFilters(Statement &statement)
 {
-    statement.bind(QStringLiteral("SEARCHSTRING"), QLatin1Char('%') + m_searchText + QLatin1Char('%'));
+    statement.bind(QStringLiteral("SEARCHSTRING"), SearchText::likeEscaped(m_searchText));
 }
 
 void UserSearchListWindow::searchClick()

@@ -10,6 +10,7 @@ target_sources(kevran_core PRIVATE
     participants/EmergencyRegistration.h participants/EmergencyRegistration.cpp
     participants/OlympiadChoice.h participants/OlympiadChoice.cpp
     participants/AccountCredentials.h participants/AccountCredentials.cpp
+    participants/SearchText.h participants/SearchText.cpp
 )
 target_sources(kevran_ui PRIVATE
     participants/RegistrationWindow.h participants/RegistrationWindow.cpp

@@ -1,6 +1,7 @@
 #include "StudentSizeStore.h"
 
 #include "core/AppError.h"
+#include "core/LocalNumber.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
@@ -50,21 +51,13 @@ void StudentSizeStore::save(int schoolID, const StudentSizes &sizes)
 
 std::optional<int> StudentSizeStore::parseCount(const QString &text, QString *error)
 {
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    const qlonglong value = trimmed.toLongLong(&ok);
-    if (trimmed.isEmpty()) {
+    const std::optional<qint64> value = LocalNumber::readWhole(text, maxCount);
+    if (!value) {
         if (error)
-            *error = QStringLiteral("Численность не может быть пустой: введите целое число от 0 до %1.").arg(maxCount);
+            *error = LocalNumber::wholeProblem(QStringLiteral("Численность"), text, maxCount);
         return std::nullopt;
     }
-    if (!ok || value < 0 || value > maxCount) {
-        if (error)
-            *error = QStringLiteral("«%1» не является численностью: введите целое число от 0 до %2.")
-                         .arg(trimmed.left(20)).arg(maxCount);
-        return std::nullopt;
-    }
-    return int(value);
+    return int(*value);
 }
 
 StudentSizes StudentSizeStore::promoted(const StudentSizes &sizes)

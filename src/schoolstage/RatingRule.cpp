@@ -1,7 +1,6 @@
 #include "RatingRule.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include "core/LocalNumber.h"
 
 #include <cmath>
 
@@ -10,7 +9,7 @@ namespace {
 int decimalsOf(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    const qsizetype separator = trimmed.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    const qsizetype separator = trimmed.indexOf(LocalNumber::decimalSeparator());
     return separator < 0 ? 0 : int(trimmed.size() - separator - 1);
 }
 
@@ -29,27 +28,12 @@ QString fieldCaption(RatingRule::Field field)
 
 std::optional<double> RatingRule::parseNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d{1,12})(?:[.,](\\d{1,12}))?\\s*$"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    QString plain = match.captured(1);
-    if (match.hasCaptured(2))
-        plain += QLatin1Char('.') + match.captured(2);
-    bool ok = false;
-    const double value = QLocale::c().toDouble(plain, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return LocalNumber::readDecimal(text);
 }
 
 QString RatingRule::formatNumber(double value)
 {
-    QString text = QString::number(value, 'f', 6);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-        text.chop(1);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
+    return LocalNumber::writeDecimal(value);
 }
 
 QString RatingRule::winnerFromPrizeMax(const QString &prizeMaxText)
@@ -79,8 +63,7 @@ RatingRule::Check RatingRule::check(const QString &prizeMin, const QString &priz
             result.focus = field;
         result.messages << (text->trimmed().isEmpty()
                                 ? QStringLiteral("Не введено значение \"%1\"").arg(fieldCaption(field))
-                                : QStringLiteral("Значение \"%1\" должно быть неотрицательным числом (например, 15,5), "
-                                                 "а введено: %2").arg(fieldCaption(field), text->trimmed().left(40)));
+                                : LocalNumber::decimalProblem(QStringLiteral("Значение \"%1\"").arg(fieldCaption(field)), *text));
     }
     if (!result.messages.isEmpty())
         return result;

@@ -40,11 +40,12 @@ public:
         QStringList messages;                 // every failed check, in order
     };
 
-    // A score or threshold as typed: digits with an optional decimal comma or point ("15,5",
-    // "15.5"), surrounding blanks allowed. Anything else (letters, signs, exponents, values too
-    // large for the database) is no number.
+    // A score or threshold as typed, read by LocalNumber: digits with an optional decimal
+    // separator of the program's format ("15,5"), surrounding blanks allowed. Anything else (a
+    // point where the format has a comma, letters, signs, exponents, values too large for the
+    // database) is no number.
     static std::optional<double> parseNumber(const QString &text);
-    // A number as the fields show it: decimal comma, no needless zeros ("15,01", "75").
+    // A number as the fields show it: the format's separator, no needless zeros ("15,01", "75").
     static QString formatNumber(double value);
     // "Победитель: от" filled from "до": one hundredth above it, rounded to the hundredths (or
     // to the typed precision when finer), so the text reads back as exactly that number.

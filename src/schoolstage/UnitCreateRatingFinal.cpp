@@ -5,6 +5,7 @@
 #include "UnitCreateRatingFinalEdit.h"
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
+#include "core/LocalNumber.h"
 #include "data/AUnitDataSC.h"
 #include "data/StatementCatalogue.h"
 #include "export/XlsxReader.h"
@@ -402,8 +403,7 @@ bool TFormCreateRatingFinal::writeResult(int row, const QString &text)
     if (!text.trimmed().isEmpty()) {
         const std::optional<double> value = RatingRule::parseNumber(text);
         if (!value) {
-            Messages::error(QStringLiteral("Результат должен быть неотрицательным числом (например, 12,5), а введено: ")
-                            + text.trimmed().left(40));
+            Messages::error(LocalNumber::decimalProblem(QStringLiteral("Результат"), text));
             return false;
         }
         result = *value;
@@ -561,6 +561,11 @@ void TFormCreateRatingFinal::importFile(const QString &path)
         refreshKeepingRow();
         return;
     }
-    Messages::information(ScoreImport::message(outcome));
+    // An import that wrote nothing failed, whatever it found; one that wrote scores is complete
+    // even when it names rows it left out.
+    if (outcome.failed())
+        Messages::error(ScoreImport::message(outcome));
+    else
+        Messages::information(ScoreImport::message(outcome));
     refreshKeepingRow();
 }

@@ -1,5 +1,6 @@
 #include "UnitCreateRatingFinalEdit.h"
 
+#include "core/LocalNumber.h"
 #include "schoolstage/RatingRule.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
@@ -88,7 +89,7 @@ void TFormCreateRatingFinalEdit::BitBtn1Click()
 {
     // A wrong score keeps the dialog open, so that nothing typed is lost.
     if (!result().isValid()) {
-        Messages::error(QStringLiteral("Результат должен быть неотрицательным числом (например, 12,5)"));
+        Messages::error(LocalNumber::decimalProblem(QStringLiteral("Результат"), m_result->text()));
         m_result->setFocus();
         return;
     }

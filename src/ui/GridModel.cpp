@@ -254,7 +254,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return row.texts.at(index.column());
     case Qt::EditRole:
-        return row.values.at(index.column());
+        // An in-place editor starts from the text the cell shows and hands back text: a number
+        // is edited as "12,5", never in a spin box that would drop what it cannot read, and the
+        // window's writer reads it (LocalNumber) or refuses it.
+        return row.texts.at(index.column());
     case Qt::BackgroundRole:
         if (row.colour)
             return QBrush(RowColours::toColor(*row.colour));
@@ -310,7 +313,9 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     const QString field = fieldName(index.column());
     if (!m_editableFields.contains(field, Qt::CaseInsensitive))
         return false;
-    if (value.toString() == fieldValue(index.row(), field).toString())
+    // Unchanged when the text is the one the cell shows ("12.5" over a shown "12,5" is a change,
+    // which the writer refuses).
+    if (value.toString() == displayText(index.row(), index.column()))
         return true;
     return m_writer(index.row(), field, value.toString());
 }

@@ -89,27 +89,48 @@ void AccountCredentialsTest::passwordRefused()
 void AccountCredentialsTest::pin_data()
 {
     QTest::addColumn<QString>("pin");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("six digits") << "012345" << true;
-    QTest::newRow("five digits") << "12345" << false;
-    QTest::newRow("seven digits") << "1234567" << false;
-    QTest::newRow("letters") << "12a456" << false;
-    QTest::newRow("quote") << "12'456" << false;
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::newRow("six digits") << "012345" << "012345";
+    // A pasted PIN loses the blanks and line breaks around it, as the dialog's trimming says;
+    // no line break reaches the database.
+    QTest::newRow("pasted with a line break") << "123456\n" << "123456";
+    QTest::newRow("pasted with CR LF") << "123456\r\n" << "123456";
+    QTest::newRow("blanks and tab around") << " \t654321 " << "654321";
+    QTest::newRow("five digits") << "12345" << "";
+    QTest::newRow("five digits and a line break") << "12345\n" << "";
+    QTest::newRow("seven digits") << "1234567" << "";
+    QTest::newRow("inner blank") << "123 456" << "";
+    QTest::newRow("inner line break") << "123\n456" << "";
+    QTest::newRow("letters") << "12a456" << "";
+    QTest::newRow("quote") << "12'456" << "";
+    QTest::newRow("full-width digits") << "\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16" << "";
+    QTest::newRow("Arabic-Indic digits") << "\u0661\u0662\u0663\u0664\u0665\u0666" << "";
 }
 
 void AccountCredentialsTest::pin()
 {
     QFETCH(QString, pin);
-    QFETCH(bool, accepted);
+    QFETCH(QString, stored);
     AccountCredentials credentials(*m_dataModule);
-    const QString before = field(QStringLiteral("IDhash"), 1003);
-    if (accepted) {
+    QSqlQuery reset(m_dataModule->database());
+    QVERIFY(reset.exec(QStringLiteral("UPDATE tav_users SET IDhash='000000' WHERE id=1003")));
+    if (!stored.isEmpty()) {
         credentials.setPin(1003, pin);
-        QCOMPARE(field(QStringLiteral("IDhash"), 1003), pin);
+        QCOMPARE(field(QStringLiteral("IDhash"), 1003), stored);
+        QVERIFY(reset.exec(QStringLiteral("UPDATE tav_users SET IDhash='000000' WHERE id=1003")));
+        credentials.updatePinRow(1003, field(QStringLiteral("surname"), 1003), field(QStringLiteral("name"), 1003),
+                                 field(QStringLiteral("patronymic"), 1003), pin);
+        QCOMPARE(field(QStringLiteral("IDhash"), 1003), stored);
     } else {
         QVERIFY_THROWS_EXCEPTION(AppError, credentials.setPin(1003, pin));
         QVERIFY_THROWS_EXCEPTION(AppError, credentials.updatePinRow(1003, "А", "Б", "В", pin));
-        QCOMPARE(field(QStringLiteral("IDhash"), 1003), before);
+        QCOMPARE(field(QStringLiteral("IDhash"), 1003), QStringLiteral("000000"));
+        try {
+            credentials.setPin(1003, pin);
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("PIN должен состоять из 6 цифр, а введено: «")), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(QLatin1Char('\n')));
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -58,6 +59,7 @@ const QString ApplicationsTest::trickyName = QStringLiteral("<script>&\"Кав\"
 
 void ApplicationsTest::initTestCase()
 {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); // as the program sets it
     TestServer::createDatabase(QStringLiteral("olimp_applications"));
     m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QStringLiteral("olimp_applications")));
     QVERIFY(m_dataModule->changeNET(NetInternet));
@@ -141,7 +143,8 @@ void ApplicationsTest::passingScoreParsing_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<double>("value");
     QTest::newRow("comma") << QStringLiteral("45,5") << true << 45.5;
-    QTest::newRow("point") << QStringLiteral(" 45.5 ") << true << 45.5;
+    // The program's format has a decimal comma: a point is refused, not guessed.
+    QTest::newRow("point") << QStringLiteral(" 45.5 ") << false << 0.0;
     QTest::newRow("whole") << QStringLiteral("40") << true << 40.0;
     QTest::newRow("zero") << QStringLiteral("0") << true << 0.0;
     QTest::newRow("negative") << QStringLiteral("-5") << false << 0.0;

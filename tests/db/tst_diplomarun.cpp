@@ -371,6 +371,15 @@ void DiplomaRunTest::templateLostMidRunMakesTheRestAndNamesTheMissing()
     QCOMPARE(pictures.size(), made.size());
     const QStringList requests = TestFiles::requests().mid(before);
     QCOMPARE(requests.size(), 3); // one each: held, and the two that failed once
+    // The closing message names both lists instead of the completion text.
+    QCOMPARE(result.made, made);
+    QVERIFY(!DiplomaRun::complete(result));
+    const QString closing = DiplomaRun::closingText(result);
+    QVERIFY2(closing.startsWith(QStringLiteral("Создание дипломов (сертификатов) прервано: не удалось получить шаблон (")),
+             qPrintable(closing));
+    QVERIFY(closing.contains(QStringLiteral("Не созданы дипломы (сертификаты): %1\n\r").arg(missing.size())
+                             + missing.join(QStringLiteral("\n\r"))));
+    QVERIFY(!closing.contains(QStringLiteral("завершено")));
 }
 
 // Two pupils with one full name both keep their pictures; a second run replaces the same files.
@@ -461,6 +470,19 @@ void DiplomaRunTest::pictureThatCannotBeWritten()
     QVERIFY2(result.error.contains(list.at(1).fullName()), qPrintable(result.error));
     // The first picture was complete and stays; nothing else (no PDF, no temporary file).
     QCOMPARE(folderFiles(folder), QStringList{list.at(0).fullName() + QStringLiteral(".jpg")});
+    // The closing message says what was made and what was not, and why.
+    QCOMPARE(result.made, QStringList{list.at(0).fullName()});
+    QStringList notMade;
+    for (int i = 1; i < list.size(); ++i) {
+        if (list.at(i).selected)
+            notMade << list.at(i).fullName();
+    }
+    QCOMPARE(result.notMade, notMade);
+    QCOMPARE(DiplomaRun::closingText(result),
+             QStringLiteral("Создание дипломов (сертификатов) прервано: ") + result.error
+                 + QStringLiteral("\n\rСозданы дипломы (сертификаты): 1\n\r") + list.at(0).fullName()
+                 + QStringLiteral("\n\rНе созданы дипломы (сертификаты): %1\n\r").arg(notMade.size())
+                 + notMade.join(QStringLiteral("\n\r")) + QStringLiteral("\n\rФайлы сохранены в папке:\n\r") + result.folder);
 }
 
 Q_DECLARE_METATYPE(Band)

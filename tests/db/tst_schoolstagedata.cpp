@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void expertWithATakenLoginRefused();
     void importChecksTheWholeSheetThenWritesOnce();
     void importRejectsWhatIsNoWorkbook();
+    void importSaysWhatItDid_data();
+    void importSaysWhatItDid();
 
 private:
     void sql(const QString &text);
@@ -56,6 +59,7 @@ void SchoolStageDataTest::initTestCase()
     QVERIFY(m_dataModule->changeNET(NetInternet));
     AppEnvironment::setBaseDir(m_baseDir.path());
     AppEnvironment::setToday(QDate(2026, 10, 5));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); // as the program sets it
 }
 
 void SchoolStageDataTest::cleanupTestCase()
@@ -262,19 +266,26 @@ void SchoolStageDataTest::importChecksTheWholeSheetThenWritesOnce()
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application "
                                    "WHERE educationlListID=%1").arg(olympiad)),
              QStringLiteral("20,12,15,20,-,3"));
-    QCOMPARE(outcome.badScores.size(), 2);
+    QCOMPARE(outcome.badScores.size(), 3); // "7.25" too: the program's format has a decimal comma
     QCOMPARE(ScoreImport::message(outcome), QStringLiteral(
-        "Результаты не загружены: в файле есть баллы, которые не удалось прочитать. Исправьте их и загрузите файл снова.\n\r"
-        "строка 6: Эпсилон Егор (прочитано: \"12б\")\n\r"
-        "строка 8: Эпсилон Егор (прочитано: \"\")\n\r"
-        "Не найдены участник(и):\n\rстрока 5: альфа борис ильич\n\r"
-        "строка 7: Бета Вера  Ивановна\n\r"
-        "ФИО совпадает у нескольких участников списка:\n\rстрока 4: Тезка Один Раз"));
+        "Ошибка импорта\n\r"
+        "Результаты не загружены: в файле есть баллы, которые не удалось прочитать. Балл записывается числом, дробная "
+        "часть отделяется запятой (например, 12,5). Исправьте баллы и загрузите файл снова.\n\r"
+        "\"Бета Вера Ивановна\" (строка 3): балл \"7.25\"\n\r"
+        "\"Эпсилон Егор\" (строка 6): балл \"12б\"\n\r"
+        "\"Эпсилон Егор\" (строка 8): балл \"\"\n\r"
+        "Не найдены участник(и):\n\r\"альфа борис ильич\" (строка 5)\n\r"
+        "\"Бета Вера  Ивановна\" (строка 7)\n\r"
+        "ФИО совпадает у нескольких участников списка, балл не записан:\n\r\"Тезка Один Раз\" (строка 4)\n\r"
+        "Записано результатов: 0.\n\r"
+        "Список читается со 2-й строки первого листа: в столбце A — Фамилия Имя Отчество (точно как в списке окна), "
+        "в столбце B — балл.\n\r"
+        "Чтение остановлено на строке 10: в ней не указано ФИО. Ниже остались непрочитанными строк: 1."));
 
     // The corrected file loads in one go.
     const QString corrected = writeSheet(m_baseDir.filePath(QStringLiteral("scores-corrected.xlsx")), {
         {QStringLiteral("Альфа Борис Ильич"), QStringLiteral("12,5")},
-        {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("7.25")},
+        {QStringLiteral("Бета Вера Ивановна"), QStringLiteral("7,25")},
         {QStringLiteral("Тезка Один Раз"), QStringLiteral("30")},
         {QStringLiteral("альфа борис ильич"), QStringLiteral("1")},
         {QStringLiteral("Эпсилон Егор"), QStringLiteral("12")},
@@ -298,9 +309,11 @@ void SchoolStageDataTest::importChecksTheWholeSheetThenWritesOnce()
     QCOMPARE(second.notFound.at(0).row, 5);
     QCOMPARE(second.notFound.at(1).row, 7);
     QCOMPARE(ScoreImport::message(second), QStringLiteral(
-        "Загружено результатов: 3.\n\rНе найдены участник(и):\n\rстрока 5: альфа борис ильич\n\r"
-        "строка 7: Бета Вера  Ивановна\n\r"
-        "ФИО совпадает у нескольких участников списка, балл не записан:\n\rстрока 4: Тезка Один Раз"));
+        "Не найдены участник(и):\n\r\"альфа борис ильич\" (строка 5)\n\r"
+        "\"Бета Вера  Ивановна\" (строка 7)\n\r"
+        "ФИО совпадает у нескольких участников списка, балл не записан:\n\r\"Тезка Один Раз\" (строка 4)\n\r"
+        "Записано результатов: 3.\n\r"
+        "Чтение остановлено на строке 10: в ней не указано ФИО. Ниже остались непрочитанными строк: 1."));
 }
 
 void SchoolStageDataTest::importRejectsWhatIsNoWorkbook()
@@ -313,13 +326,108 @@ void SchoolStageDataTest::importRejectsWhatIsNoWorkbook()
     QVERIFY(!sheet.open(text.fileName()));
     QVERIFY(!sheet.errorString().isEmpty());
 
-    // An empty sheet imports nothing and says the import is over.
+    // An empty sheet imports nothing, and says so.
     XlsxReader empty;
     QVERIFY(empty.open(writeSheet(m_baseDir.filePath(QStringLiteral("empty.xlsx")), {})));
     ScoreImport import(*m_dataModule);
     const ScoreImport::Outcome outcome = import.run(empty, {{980101, QStringLiteral("Альфа Борис Ильич")}});
     QCOMPARE(outcome.written, 0);
-    QCOMPARE(ScoreImport::message(outcome), QStringLiteral("Импорт завершен"));
+    QVERIFY(outcome.failed());
+    QVERIFY(ScoreImport::message(outcome).startsWith(QStringLiteral("Ошибка импорта\n\rЗаписано результатов: 0.")));
+}
+
+void SchoolStageDataTest::importSaysWhatItDid_data()
+{
+    // Rows from row 2 down; "" is an empty cell, "#12.5" a cell the sheet holds as a number.
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("results"); // of 980101..980106 afterwards
+
+    const QString unchanged = QStringLiteral("20,12,15,20,-,3");
+    QTest::newRow("whole list") << QList<QStringList>{{"Альфа Борис Ильич", "12,5"}, {"Бета Вера Ивановна", "#7.25"}}
+                                << QStringLiteral("Импорт завершен\n\rЗаписано результатов: 2.")
+                                << QStringLiteral("12.5,7.25,15,20,-,3");
+    // A blank row in the middle ends the list; the rows below it are named as unread.
+    QTest::newRow("blank row in the middle")
+        << QList<QStringList>{{"Альфа Борис Ильич", "11"}, {"", ""}, {"Бета Вера Ивановна", "9"}, {"", "4"}, {"Гамма Глеб Олегович", ""}}
+        << QStringLiteral("Импорт завершен\n\rЗаписано результатов: 1.\n\r"
+                          "Чтение остановлено на строке 3: в ней не указано ФИО. Ниже остались непрочитанными строк: 3.")
+        << QStringLiteral("11,12,15,20,-,3");
+    // A list that starts on row 3 wrote nothing: a failure, with where the list belongs.
+    QTest::newRow("list from row 3")
+        << QList<QStringList>{{"", ""}, {"Альфа Борис Ильич", "11"}, {"Бета Вера Ивановна", "9"}}
+        << QStringLiteral("Ошибка импорта\n\rЗаписано результатов: 0.\n\r"
+                          "В файле не найден список: он должен начинаться со 2-й строки первого листа, в столбце A — "
+                          "Фамилия Имя Отчество, в столбце B — балл.\n\r"
+                          "Чтение остановлено на строке 2: в ней не указано ФИО. Ниже остались непрочитанными строк: 2.")
+        << unchanged;
+    // Names are matched exactly; the quotes show the blanks that made them differ.
+    QTest::newRow("blanks in names")
+        << QList<QStringList>{{"Бета Вера  Ивановна", "9"}, {"Альфа Борис Ильич ", "8"}, {" Гамма Глеб Олегович", "7"}}
+        << QStringLiteral("Не найдены участник(и):\n\r\"Бета Вера  Ивановна\" (строка 2)\n\r"
+                          "\"Альфа Борис Ильич \" (строка 3)\n\r\" Гамма Глеб Олегович\" (строка 4)\n\r"
+                          "Записано результатов: 0.\n\r"
+                          "Список читается со 2-й строки первого листа: в столбце A — Фамилия Имя Отчество (точно как в "
+                          "списке окна), в столбце B — балл.")
+        << unchanged;
+    // A score typed as text with a point is no number in the program's format: nothing written.
+    QTest::newRow("text score with a point")
+        << QList<QStringList>{{"Альфа Борис Ильич", "11"}, {"Бета Вера Ивановна", "12.5"}}
+        << QStringLiteral("Ошибка импорта\n\rРезультаты не загружены: в файле есть баллы, которые не удалось прочитать. "
+                          "Балл записывается числом, дробная часть отделяется запятой (например, 12,5). Исправьте баллы и "
+                          "загрузите файл снова.\n\r\"Бета Вера Ивановна\" (строка 3): балл \"12.5\"\n\r"
+                          "Записано результатов: 0.\n\r"
+                          "Список читается со 2-й строки первого листа: в столбце A — Фамилия Имя Отчество (точно как в "
+                          "списке окна), в столбце B — балл.")
+        << unchanged;
+    QTest::newRow("names not found beside written scores")
+        << QList<QStringList>{{"Альфа Борис Ильич", "#13"}, {"Омега Ольга", "5"}}
+        << QStringLiteral("Не найдены участник(и):\n\r\"Омега Ольга\" (строка 3)\n\rЗаписано результатов: 1.")
+        << QStringLiteral("13,12,15,20,-,3");
+}
+
+// Each sheet is written as a real workbook and read as the window reads it (only the import's
+// rows and columns) and whole: the message and the scores are the same either way.
+void SchoolStageDataTest::importSaysWhatItDid()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, message);
+    QFETCH(QString, results);
+    Workbook book;
+    book.setCell(1, 1, QStringLiteral("ФИО"));
+    book.setCell(1, 2, QStringLiteral("Балл"));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            const QString &cell = rows.at(r).at(c);
+            if (cell.startsWith(QLatin1Char('#')))
+                book.setNumber(r + 2, c + 1, cell.mid(1).toDouble());
+            else if (!cell.isEmpty())
+                book.setCell(r + 2, c + 1, cell);
+        }
+    }
+    const QString path = m_baseDir.filePath(QStringLiteral("import-case.xlsx"));
+    QVERIFY(book.save(path));
+    const QList<ScoreImport::Pupil> list = {
+        {980101, QStringLiteral("Альфа Борис Ильич")}, {980102, QStringLiteral("Бета Вера Ивановна")},
+        {980103, QStringLiteral("Гамма Глеб Олегович")}};
+    const QString stored = QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application "
+                                          "WHERE educationlListID=%1").arg(olympiad);
+    const QString before = scalar(stored);
+    for (const bool scoped : {true, false}) {
+        sql(QStringLiteral("UPDATE tav_application SET result=CASE id WHEN 980101 THEN 20 WHEN 980102 THEN 12 "
+                           "WHEN 980103 THEN 15 ELSE result END WHERE educationlListID=%1").arg(olympiad));
+        QCOMPARE(scalar(stored), before);
+        XlsxReader sheet;
+        if (scoped)
+            sheet.setImportScope(ScoreImport::firstRow);
+        QVERIFY2(sheet.open(path), qPrintable(sheet.errorString()));
+        ScoreImport import(*m_dataModule);
+        const ScoreImport::Outcome outcome = import.run(sheet, list);
+        QCOMPARE(ScoreImport::message(outcome), message);
+        QCOMPARE(outcome.failed(), message.startsWith(QStringLiteral("Ошибка импорта"))
+                                       || message.contains(QStringLiteral("Записано результатов: 0.")));
+        QCOMPARE(scalar(stored), results);
+    }
 }
 
 QTEST_GUILESS_MAIN(SchoolStageDataTest)

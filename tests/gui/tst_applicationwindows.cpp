@@ -1,3 +1,4 @@
+#include "NumberInputs.h"
 #include "TestMode.h"
 #include "TestWidgets.h"
 #include "TestServer.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void maintainerExportReadBack();
     void moverRollsBackAndAsksBeforeRemovingAll();
     void passingScoreBadInputChangesNothing();
+    void passingScoreTyped_data();
+    void passingScoreTyped();
     void groupEditWritesEverySelectedRow();
     void exportWritesPageAndWorkbook();
     void largeWorkbookAsksFirst();
@@ -62,6 +66,7 @@ private:
 
 void ApplicationWindowsTest::initTestCase()
 {
+    NumberInputs::useProgramLocale();
     TestServer::createDatabase(QStringLiteral("olimp_appwindows"));
     m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QStringLiteral("olimp_appwindows")));
     QVERIFY(m_dataModule->changeNET(NetInternet));
@@ -312,6 +317,43 @@ void ApplicationWindowsTest::passingScoreBadInputChangesNothing()
     QCOMPARE(window.mover()->leftModel()->rowCount(), 1);
     QCOMPARE(scalar(QStringLiteral("SELECT passingScore FROM tav_educationallist WHERE id=950")), QStringLiteral("40"));
     sql(QStringLiteral("UPDATE tav_educationallist SET passingScore=33.5 WHERE id=950"));
+}
+
+void ApplicationWindowsTest::passingScoreTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    for (const NumberInputs::Typed &row : NumberInputs::table())
+        QTest::newRow(row.name) << row.text << row.decimal.has_value() << row.decimal.value_or(0);
+}
+
+// The passing score field over the table every number editor is driven through: a text that is
+// no number in the program's format is refused naming the comma; nothing is written then.
+void ApplicationWindowsTest::passingScoreTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    auto restore = qScopeGuard([this] { sql(QStringLiteral("UPDATE tav_educationallist SET passingScore=33.5 WHERE id=950")); });
+    TFormAppCreateFederal window(m_dataModule.get());
+    window.show();
+    QVERIFY(window.events()->setCurrentKey(950));
+    window.chooseEvent();
+    window.passingScore()->setText(text);
+    QTest::mouseClick(child<QPushButton>(&window, "BitBtn2"), Qt::LeftButton);
+    const QStringList errors = m_testMode->messages.texts(Kind::Error);
+    const QString stored = scalar(QStringLiteral("SELECT passingScore FROM tav_educationallist WHERE id=950"));
+    if (ok) {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
+        QCOMPARE(stored.toDouble(), value);
+    } else {
+        QVERIFY2(errors.size() == 1
+                     && errors.constFirst().contains(QStringLiteral("дробную часть отделяйте запятой (например, 12,5)")),
+                 qPrintable(errors.join(QLatin1Char('|'))));
+        QCOMPARE(stored, QStringLiteral("33.5"));
+        QCOMPARE(window.mover()->rightModel()->rowCount(), 0);
+    }
 }
 
 void ApplicationWindowsTest::groupEditWritesEverySelectedRow()

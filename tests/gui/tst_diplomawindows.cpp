@@ -18,6 +18,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void choiceByDoubleClickAndButtonsWithColours();
     void nothingSelected();
     void createFollowsTheDownloadAndStaysResponsive();
+    void runCutShortNamesWhatWasNotMade();
     void typedOverTextsChangeOnlyTheDrawing();
     void journalRowsColoursAndNumbersAsDrawn();
     void journalExport();
@@ -236,6 +238,45 @@ void DiplomaWindowsTest::createFollowsTheDownloadAndStaysResponsive()
                           QStringLiteral("Создание дипломов (сертификатов) завершено.\n\rФайлы сохранены в папке:\n\r") + folder}));
     QCOMPARE(m_testMode->desktop.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 5); // four pictures and the PDF
+}
+
+// The file server answers 404 for two of the three templates of an elementary event: the
+// closing message does not say the run was completed; it names the document made, the three
+// not made and the folder, and the folder holds exactly what was made.
+void DiplomaWindowsTest::runCutShortNamesWhatWasNotMade()
+{
+    const QString partial = QStringLiteral("/cut-short-%1").arg(QCoreApplication::applicationPid());
+    QVERIFY(QDir(TestFiles::root()).mkpath(partial.mid(1) + QStringLiteral("/Images")));
+    QVERIFY(QFile::copy(TestFiles::root() + QStringLiteral("/Images/d27.jpg"),
+                        TestFiles::root() + partial + QStringLiteral("/Images/d27.jpg")));
+    auto cleanup = qScopeGuard([&] { QDir(TestFiles::root() + partial).removeRecursively(); });
+    chooseEvent(m_window->events(), QStringLiteral("Математика (4 класс)"));
+    m_window->setFileServer(TestFiles::baseUrl() + partial);
+    QTest::mouseClick(child<QPushButton>(m_window.get(), "BitBtn2"), Qt::LeftButton);
+    QStringList made, notMade;
+    for (const DiplomaPupil &pupil : m_window->model()->pupils())
+        (pupil.statusparticipantID == 7 ? made : notMade) << pupil.fullName();
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(notMade.size(), 3);
+    QTest::mouseClick(child<QPushButton>(m_window.get(), "BitBtn4"), Qt::LeftButton);
+
+    const QString folder = QDir::cleanPath(m_testMode->baseDir.path() + QStringLiteral("/Дипломы/Математика (4 класс)"));
+    for (const QString &text : m_testMode->messages.texts(Kind::Information))
+        QVERIFY2(!text.contains(QStringLiteral("завершено")), qPrintable(text));
+    const QStringList errors = m_testMode->messages.texts(Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    const QString closing = errors.constFirst();
+    QVERIFY2(closing.startsWith(QStringLiteral("Создание дипломов (сертификатов) прервано: не удалось получить шаблон (")),
+             qPrintable(closing));
+    QVERIFY2(closing.contains(QStringLiteral("HTTP 404")), qPrintable(closing));
+    QVERIFY2(closing.contains(QStringLiteral("\n\rСозданы дипломы (сертификаты): 1\n\r") + made.constFirst()
+                              + QStringLiteral("\n\rНе созданы дипломы (сертификаты): 3\n\r")
+                              + notMade.join(QStringLiteral("\n\r"))
+                              + QStringLiteral("\n\rФайлы сохранены в папке:\n\r") + folder),
+             qPrintable(closing));
+    QVERIFY(closing.endsWith(folder));
+    QCOMPARE(m_testMode->desktop.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2); // the one picture made and the PDF
 }
 
 void DiplomaWindowsTest::typedOverTextsChangeOnlyTheDrawing()

@@ -373,7 +373,7 @@ void ParticipantWindowsTest::pinSetThroughDialog()
     QVERIFY(editor);
     editor->setText(QStringLiteral("77a"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(m_testMode->messages.lastText(), QStringLiteral("PIN должен состоять из 6 цифр."));
+    QTRY_COMPARE(m_testMode->messages.lastText(), QStringLiteral("PIN должен состоять из 6 цифр, а введено: «77a»."));
     QCOMPARE(scalar(QStringLiteral("SELECT IDhash FROM tav_users WHERE id=%1").arg(id)), QStringLiteral("777777"));
 }
 

@@ -1,3 +1,5 @@
+#include "GridTyping.h"
+#include "NumberInputs.h"
 #include "SheetCellKinds.h"
 #include "TestMode.h"
 #include "TestWidgets.h"
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void ratingPermissionGate();
     void ratingThresholdsStatusesAndColours();
     void ratingEditedInDialog();
+    void ratingNumberEditors_data();
+    void ratingNumberEditors();
     void moverFailureEntersNobody();
     void ratingExportWorkbook();
     void ratingImportThroughWindow();
@@ -78,6 +82,7 @@ private:
 
 void SchoolStageWindowsTest::initTestCase()
 {
+    NumberInputs::useProgramLocale();
     TestServer::createDatabase(QString::fromLatin1(database));
     m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QString::fromLatin1(database)));
     QVERIFY(m_dataModule->changeNET(NetInternet));
@@ -501,6 +506,81 @@ void SchoolStageWindowsTest::ratingEditedInDialog()
              QStringLiteral("Рейтингов Андрей Олегович"));
 }
 
+void SchoolStageWindowsTest::ratingNumberEditors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    for (const NumberInputs::Typed &row : NumberInputs::table())
+        QTest::newRow(row.name) << row.text << row.decimal.has_value() << row.decimal.value_or(0);
+}
+
+// Every number editor of the rating window over one table of typed texts: the "Результат" cell
+// of the grid (through the editor the grid opens), the "Результат" field of the dialog and the
+// threshold fields. A text that is no number in the program's format is refused with a message
+// naming the comma, and the database keeps what it held.
+void SchoolStageWindowsTest::ratingNumberEditors()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    const QString separator = QStringLiteral("дробную часть отделяйте запятой (например, 12,5)");
+    sql(QStringLiteral("DELETE FROM tav_application WHERE educationlListID=%1").arg(openOlympiad));
+    sql(QStringLiteral("INSERT INTO tav_application (id,userID,educationlListID,levelolimpID,periodID,classStudy,result,"
+                       "statusparticipantID) VALUES (981501,57,%1,1,6,9,3,2)").arg(openOlympiad));
+    sql(QStringLiteral("DELETE FROM tav_winnermo WHERE areaID=4 AND eduID=%1").arg(openOlympiad));
+    sql(QStringLiteral("INSERT INTO tav_winnermo (areaID,eduID,prizeWinnerMin,prizeWinnerMax,Winner) VALUES (4,%1,1,2,3)")
+            .arg(openOlympiad));
+    const QString result = QStringLiteral("SELECT result FROM tav_application WHERE id=981501");
+    const auto checkWritten = [&](const char *editor) {
+        const QStringList errors = m_testMode->messages.texts(Kind::Error);
+        if (ok) {
+            QVERIFY2(errors.isEmpty(), qPrintable(QString::fromLatin1(editor) + QLatin1Char(' ') + errors.join(QLatin1Char('|'))));
+            QTRY_COMPARE(scalar(result).toDouble(), value);
+        } else {
+            QVERIFY2(errors.size() == 1 && errors.constFirst().contains(separator),
+                     qPrintable(QString::fromLatin1(editor) + QLatin1Char(' ') + errors.join(QLatin1Char('|'))));
+            QCOMPARE(scalar(result), QStringLiteral("3"));
+        }
+        m_testMode->messages.clear();
+        sql(QStringLiteral("UPDATE tav_application SET result=3 WHERE id=981501"));
+    };
+
+    TFormCreateRatingFinal window(m_dataModule.get());
+    window.show();
+    choose(window.olympiads(), openOlympiad);
+    GridModel *model = window.model();
+    QCOMPARE(model->rowCount(), 1);
+    typeIntoCell(window.grid(), model->index(0, model->fieldColumn(QStringLiteral("result"))), text);
+    checkWritten("grid");
+    window.readList();
+
+    child<QWidget>(&window, "RadioGroup3_0")->setProperty("checked", true);
+    window.selectRow(0);
+    answerNextModal([&](QWidget *modal) {
+        modal->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(text);
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        if (modal->isVisible()) // a refused score keeps the dialog open
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(&window, "BitBtn3"), Qt::LeftButton);
+    checkWritten("dialog");
+
+    child<QLineEdit>(&window, "EditWinnerMin")->setText(text);
+    child<QLineEdit>(&window, "EditWinnerMax")->setText(QStringLiteral("20"));
+    child<QLineEdit>(&window, "EditWinner")->setText(QStringLiteral("20,01"));
+    QTest::mouseClick(child<QPushButton>(&window, "BitBtn2"), Qt::LeftButton);
+    const QStringList errors = m_testMode->messages.texts(Kind::Error);
+    const QString stored = QStringLiteral("SELECT prizeWinnerMin FROM tav_winnermo WHERE areaID=4 AND eduID=%1").arg(openOlympiad);
+    if (ok) {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
+        QCOMPARE(scalar(stored).toDouble(), value);
+    } else {
+        QVERIFY2(errors.size() == 1 && errors.constFirst().contains(separator), qPrintable(errors.join(QLatin1Char('|'))));
+        QCOMPARE(scalar(stored), QStringLiteral("1"));
+    }
+}
+
 void SchoolStageWindowsTest::moverFailureEntersNobody()
 {
     sql(QStringLiteral("DELETE FROM tav_application WHERE educationlListID=%1").arg(openOlympiad));
@@ -599,7 +679,7 @@ void SchoolStageWindowsTest::ratingImportThroughWindow()
     book.setCell(2, 1, QStringLiteral("Кодов Первый Иванович"));
     book.setCell(2, 2, QStringLiteral("12,5"));
     book.setCell(3, 1, QStringLiteral("Рейтингова Бэла Ивановна"));
-    book.setCell(3, 2, QStringLiteral("7.5"));
+    book.setCell(3, 2, QStringLiteral("7,5"));
     book.setCell(4, 1, QStringLiteral("Рейтингов Андрей Олегович"));
     book.setCell(4, 2, QStringLiteral("много"));
     const QString path = m_testMode->baseDir.filePath(QStringLiteral("баллы.xlsx"));
@@ -615,13 +695,19 @@ void SchoolStageWindowsTest::ratingImportThroughWindow()
     QCOMPARE(m_testMode->files.requests.constFirst().caption, QStringLiteral("Выберите файл MS Excel с результатами олимпиады"));
     QCOMPARE(QDir(m_testMode->files.requests.constFirst().folder), QDir(m_testMode->baseDir.path()));
     const QStringList info = m_testMode->messages.texts(Kind::Information);
-    QCOMPARE(info.size(), 2);
+    QCOMPARE(info.size(), 1);
     QVERIFY(info.at(0).startsWith(QStringLiteral("Для успешной загрузки файл Excel должен содержать минимум два столбца:")));
-    // One score cannot be read: nothing is written, the bad row and the name not found are listed.
-    QCOMPARE(info.at(1), QStringLiteral("Результаты не загружены: в файле есть баллы, которые не удалось прочитать. "
-                                        "Исправьте их и загрузите файл снова.\n\r"
-                                        "строка 4: Рейтингов Андрей Олегович (прочитано: \"много\")\n\r"
-                                        "Не найдены участник(и):\n\rстрока 3: Рейтингова Бэла Ивановна"));
+    // One score cannot be read: nothing is written, the bad row and the name not found are
+    // listed, and the import is reported as the failure it is.
+    QCOMPARE(m_testMode->messages.texts(Kind::Error),
+             QStringList{QStringLiteral("Ошибка импорта\n\rРезультаты не загружены: в файле есть баллы, которые не удалось "
+                                        "прочитать. Балл записывается числом, дробная часть отделяется запятой (например, "
+                                        "12,5). Исправьте баллы и загрузите файл снова.\n\r"
+                                        "\"Рейтингов Андрей Олегович\" (строка 4): балл \"много\"\n\r"
+                                        "Не найдены участник(и):\n\r\"Рейтингова Бэла Ивановна\" (строка 3)\n\r"
+                                        "Записано результатов: 0.\n\r"
+                                        "Список читается со 2-й строки первого листа: в столбце A — Фамилия Имя Отчество "
+                                        "(точно как в списке окна), в столбце B — балл.")});
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application WHERE "
                                    "educationlListID=%1").arg(openOlympiad)),
              QStringLiteral("-,-,-"));
@@ -633,7 +719,8 @@ void SchoolStageWindowsTest::ratingImportThroughWindow()
     m_testMode->files.answers << path;
     QTest::mouseClick(child<QPushButton>(&window, "BitBtn5"), Qt::LeftButton);
     QCOMPARE(m_testMode->messages.texts(Kind::Information).value(1),
-             QStringLiteral("Загружено результатов: 2.\n\rНе найдены участник(и):\n\rстрока 3: Рейтингова Бэла Ивановна"));
+             QStringLiteral("Не найдены участник(и):\n\r\"Рейтингова Бэла Ивановна\" (строка 3)\n\rЗаписано результатов: 2."));
+    QVERIFY(m_testMode->messages.texts(Kind::Error).isEmpty());
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(result,'-') ORDER BY id) FROM tav_application WHERE "
                                    "educationlListID=%1").arg(openOlympiad)),
              QStringLiteral("12.5,9,-"));

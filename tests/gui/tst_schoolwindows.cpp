@@ -1,3 +1,5 @@
+#include "GridTyping.h"
+#include "NumberInputs.h"
 #include "TestMode.h"
 #include "TestServer.h"
 #include "app/Application.h"
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void menuOpensEveryWindowWithRows();
     void requisitesDialogChecksAndStores();
     void countsEditedPromotedSavedAndClosed();
+    void countTyped_data();
+    void countTyped();
     void chartWindows_data();
     void chartWindows();
     void imageFolderThatCannotBeMade();
@@ -74,6 +78,7 @@ private:
 
 void SchoolWindowsTest::initTestCase()
 {
+    NumberInputs::useProgramLocale();
     TestServer::createDatabase(QStringLiteral("olimp_schoolwindows"));
     m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QStringLiteral("olimp_schoolwindows")));
     QVERIFY(m_dataModule->changeNET(NetInternet));
@@ -215,6 +220,44 @@ void SchoolWindowsTest::countsEditedPromotedSavedAndClosed()
     m_testMode->messages.clear();
     QVERIFY(window->close());
     QVERIFY(m_testMode->messages.messages.isEmpty());
+}
+
+void SchoolWindowsTest::countTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("value");
+    for (const NumberInputs::Typed &row : NumberInputs::table())
+        QTest::newRow(row.name) << row.text << row.whole.has_value() << row.whole.value_or(0);
+}
+
+// A pupil count typed into its grid cell, through the editor the grid opens, over the table
+// every number editor is driven through: a whole number is kept and saved; anything else,
+// "12,5" included, is refused with a message and the figures stay unchanged.
+void SchoolWindowsTest::countTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(int, value);
+    sql(QStringLiteral("DELETE FROM tav_studentsize WHERE schoolID=15"));
+    m_dataModule->schoolID = 15;
+    TFormStudentSize window(m_dataModule.get());
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    GridModel *model = window.model();
+    typeIntoCell(window.grid(), model->index(2, model->fieldColumn(QStringLiteral("classSize"))), text);
+    const QStringList errors = m_testMode->messages.texts(Kind::Error);
+    if (ok) {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
+        QCOMPARE(model->fieldValue(2, QStringLiteral("classSize")).toInt(), value);
+        QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+        QCOMPARE(scalar(QStringLiteral("SELECT class3 FROM tav_studentsize WHERE schoolID=15")), QString::number(value));
+    } else {
+        QVERIFY2(errors.size() == 1 && errors.constFirst().contains(QStringLiteral("целое число от 0 до")),
+                 qPrintable(errors.join(QLatin1Char('|'))));
+        QVERIFY(!window.isModified());
+        QCOMPARE(model->fieldValue(2, QStringLiteral("classSize")).toInt(), 0);
+    }
 }
 
 void SchoolWindowsTest::chartWindows_data()

@@ -1,5 +1,6 @@
 #include "schoolstage/RatingRule.h"
 
+#include <QLocale>
 #include <QTest>
 
 // The rating rule alone: how thresholds are read, checked and filled, and which status a score
@@ -9,6 +10,7 @@ class SchoolStageRuleTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); } // as the program sets it
     void parseNumber_data();
     void parseNumber();
     void winnerFromPrizeMax_data();
@@ -26,7 +28,8 @@ void SchoolStageRuleTest::parseNumber_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<double>("value");
     QTest::newRow("comma") << "15,5" << true << 15.5;
-    QTest::newRow("point") << "15.5" << true << 15.5;
+    // The program's format has a decimal comma: a point is refused, not read as 155 or guessed.
+    QTest::newRow("point") << "15.5" << false << 0.0;
     QTest::newRow("comma hundredths") << "15,01" << true << 15.01;
     QTest::newRow("whole") << "75" << true << 75.0;
     QTest::newRow("blanks around") << "  12,5 " << true << 12.5;
@@ -59,7 +62,7 @@ void SchoolStageRuleTest::winnerFromPrizeMax_data()
     QTest::addColumn<QString>("prizeMax");
     QTest::addColumn<QString>("winner");
     QTest::newRow("whole") << "15" << "15,01";
-    QTest::newRow("point") << "74.99" << "75";
+    QTest::newRow("point") << "74.99" << "";
     QTest::newRow("comma") << "74,99" << "75";
     QTest::newRow("one decimal") << "15,5" << "15,51";
     QTest::newRow("finer") << "15,005" << "15,015";
@@ -99,8 +102,12 @@ void SchoolStageRuleTest::check_data()
     QTest::newRow("empty") << "" << "15" << "16" << int(RatingRule::Field::PrizeMin)
                            << QStringList{QStringLiteral("Не введено значение \"Призер: от\"")};
     QTest::newRow("injection") << "10" << "10); DROP TABLE tav_application; --" << "16" << int(RatingRule::Field::PrizeMax)
-                               << QStringList{QStringLiteral("Значение \"до\" должно быть неотрицательным числом (например, 15,5), "
-                                                             "а введено: 10); DROP TABLE tav_application; --")};
+                               << QStringList{QStringLiteral("Значение \"до\": введите неотрицательное число, дробную часть "
+                                                             "отделяйте запятой (например, 12,5). "
+                                                             "Введено: «10); DROP TABLE tav_application; --»")};
+    QTest::newRow("point") << "10" << "15.5" << "16" << int(RatingRule::Field::PrizeMax)
+                           << QStringList{QStringLiteral("Значение \"до\": введите неотрицательное число, дробную часть "
+                                                         "отделяйте запятой (например, 12,5). Введено: «15.5»")};
 }
 
 void SchoolStageRuleTest::check()

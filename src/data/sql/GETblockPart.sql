@@ -8,5 +8,5 @@ FROM `tav_users` A,`tav_users4add` B
 WHERE A.`id`=B.`usersID`
 and A.`roleID`=4
 and A.`schoolID`=:schoolID
-and UPPER(A.`surname`) LIKE UPPER(:searchSTR)
+and UPPER(A.`surname`) LIKE UPPER(:searchSTR) ESCAPE '!'
 order by A.`surname`

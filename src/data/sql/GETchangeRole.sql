@@ -3,5 +3,5 @@ FROM `tav_users` A, `tav_roles` C
 WHERE A.`roleID` != 54279
 and A.`SchoolID`=:SchoolID
 and A.`roleID`=C.`id`
-and UPPER(A.`surname`) LIKE UPPER(:searchSTR)
+and UPPER(A.`surname`) LIKE UPPER(:searchSTR) ESCAPE '!'
 order by A.`surname`

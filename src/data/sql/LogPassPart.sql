@@ -1,5 +1,5 @@
 SELECT `id`,`surname`,`name`,`patronymic`,`email`
 FROM `tav_users`
 WHERE `schoolID`=:schoolID
-and UPPER(`surname`) LIKE concat('%',UPPER(:searchString),'%')
+and UPPER(`surname`) LIKE concat('%',UPPER(:searchString),'%') ESCAPE '!'
 ORDER BY `surname`

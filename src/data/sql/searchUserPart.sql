@@ -10,5 +10,5 @@ and D.`userID`=A.`id`
 and D.`periodID`=(SELECT `id` FROM `tav_periods` WHERE `active`=1)
 and D.`educationlListID`=E.`id`
 and F.`id`=D.`levelolimpID`
-and UPPER(A.`surname`) LIKE concat('%',UPPER(:searchString),'%')
+and UPPER(A.`surname`) LIKE concat('%',UPPER(:searchString),'%') ESCAPE '!'
 order by FIO
