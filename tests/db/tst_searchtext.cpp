@@ -15,11 +15,12 @@ struct Search
     const char *statement;
     bool patternBound; // SEARCHSTR: "%" + text + "%"; otherwise SEARCHSTRING, the text alone
     bool count;        // the statement counts the rows instead of listing them
+    bool fullName = false; // the list shows "FIO", the surname first, instead of "surname"
 };
 
 const Search searches[] = {
     {"LogPassPart", false, false},       {"GETpin", false, false},           {"searchUser4", false, false},
-    {"searchUser4SetEduu", false, false}, {"searchUser4mentors", false, false}, {"searchUserPart", false, false},
+    {"searchUser4SetEduu", false, false}, {"searchUser4mentors", false, false}, {"searchUserPart", false, false, true},
     {"GETDeleteUser", true, false},      {"GETblockPart", true, false},      {"GETchangeRole", true, false},
     {"GETcountDeleteUser", true, true},  {"countBlockPart", true, true},     {"GETcountChangeRole", true, true},
 };
@@ -70,8 +71,10 @@ QStringList SearchTextTest::run(const Search &search, const QString &bound)
     if (search.count) {
         rows << statement.query().value(0).toString();
     } else {
-        for (; !statement.eof(); statement.next())
-            rows << statement.textValue(QStringLiteral("surname"));
+        for (; !statement.eof(); statement.next()) {
+            rows << (search.fullName ? statement.textValue(QStringLiteral("FIO")).section(QLatin1Char(' '), 0, 0)
+                                     : statement.textValue(QStringLiteral("surname")));
+        }
     }
     statement.close();
     return rows;

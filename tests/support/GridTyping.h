@@ -16,5 +16,7 @@ inline void typeIntoCell(QAbstractItemView *grid, const QModelIndex &index, cons
     QVERIFY2(editor, "the cell opened no line editor");
     editor->setText(text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // Enter commits through a queued call: let it run, then let the editor go.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
