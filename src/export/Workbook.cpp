@@ -1,5 +1,7 @@
 #include "export/Workbook.h"
 
+#include "core/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -412,6 +414,11 @@ bool Workbook::save(const QString &path, QString *error) const
     if (closed != LXW_NO_ERROR) {
         QFile::remove(partPath);
         return fail(QStringLiteral("Не удалось записать книгу \"%1\": %2").arg(path, libraryError(closed)));
+    }
+    // The library creates its file as the umask allows; the workbook is the user's alone.
+    if (!PrivateFiles::restrict(partPath)) {
+        QFile::remove(partPath);
+        return fail(QStringLiteral("Не удалось закрыть книгу \"%1\" от других пользователей компьютера").arg(path));
     }
     if (std::rename(partName.constData(), finalName.constData()) != 0) {
         QFile::remove(partPath);
