@@ -13,7 +13,9 @@
 // Each is read the way the score import reads it (two columns down to the first empty name)
 // and, where the whole sheet costs more or the real file, also whole. Counters: peak resident
 // memory of the process during the read (peak_MB) and its growth over the memory before it
-// (grown_MB), the packed size, and whether the file was refused. Goal: every hostile file
+// (grown_MB, with freed memory given back to the system first), the packed size, and whether
+// the file was refused. Times are the process's CPU time: the reading is one thread's work, and
+// the wall clock of the shared machine measures mostly the others. Goal: every hostile file
 // refused or read within 1 s, the read growing the process by under 64 MB; the real one read
 // as before.
 
@@ -28,6 +30,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+
+#include <malloc.h>
 
 namespace {
 
@@ -86,6 +90,9 @@ void readFile(benchmark::State &state, const char *name, bool import, bool hosti
     long peak = 0;
     long grown = 0;
     for (auto _ : state) {
+        // Memory freed before (the files made, the last read) goes back to the system, so that
+        // a read that reuses it shows as growth too.
+        malloc_trim(0);
         resetPeak();
         const long before = Bench::statusKb("VmRSS:");
         {
@@ -137,19 +144,19 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     s_dir = &dir;
     makeFiles(); // the files are made before anything is measured, and their buffers let go
-    Bench::add("BM_TinyCells", BM_TinyCells, 1.0, 3);
-    Bench::add("BM_SharedStrings", BM_SharedStrings, 1.0, 3);
-    Bench::add("BM_MillionRows", BM_MillionRows, 1.0, 3);
-    Bench::add("BM_TinyCellsUnderSizeLimit", BM_TinyCellsUnderSizeLimit, 1.0, 3);
-    Bench::add("BM_StringsUnderSizeLimit", BM_StringsUnderSizeLimit, 1.0, 3);
-    Bench::add("BM_RowsUnderSizeLimit", BM_RowsUnderSizeLimit, 1.0, 3);
-    Bench::add("BM_EntityExpansion", BM_EntityExpansion, 1.0, 3);
-    Bench::add("BM_DeepNesting", BM_DeepNesting, 1.0, 3);
-    Bench::add("BM_ManyAttributes", BM_ManyAttributes, 1.0, 3);
-    Bench::add("BM_ColumnRangesWhole", BM_ColumnRangesWhole, 1.0, 3);
-    Bench::add("BM_ColumnRangesUnderLimitWhole", BM_ColumnRangesUnderLimitWhole, 1.0, 3);
-    Bench::add("BM_LongAttribute", BM_LongAttribute, 1.0, 3);
-    Bench::add("BM_LongStrings", BM_LongStrings, 1.0, 3);
+    Bench::addCpu("BM_TinyCells", BM_TinyCells, 0.5);
+    Bench::addCpu("BM_SharedStrings", BM_SharedStrings, 0.5);
+    Bench::addCpu("BM_MillionRows", BM_MillionRows, 0.5);
+    Bench::addCpu("BM_TinyCellsUnderSizeLimit", BM_TinyCellsUnderSizeLimit, 0.5);
+    Bench::addCpu("BM_StringsUnderSizeLimit", BM_StringsUnderSizeLimit, 0.5);
+    Bench::addCpu("BM_RowsUnderSizeLimit", BM_RowsUnderSizeLimit, 0.5);
+    Bench::addCpu("BM_EntityExpansion", BM_EntityExpansion, 0.5);
+    Bench::addCpu("BM_DeepNesting", BM_DeepNesting, 0.5);
+    Bench::addCpu("BM_ManyAttributes", BM_ManyAttributes, 0.5);
+    Bench::addCpu("BM_ColumnRangesWhole", BM_ColumnRangesWhole, 0.5);
+    Bench::addCpu("BM_ColumnRangesUnderLimitWhole", BM_ColumnRangesUnderLimitWhole, 0.5);
+    Bench::addCpu("BM_LongAttribute", BM_LongAttribute, 0.5);
+    Bench::addCpu("BM_LongStrings", BM_LongStrings, 0.5);
     Bench::add("BM_Results2000Import", BM_Results2000Import);
     Bench::add("BM_Results2000Whole", BM_Results2000Whole);
     Bench::run(argc, argv);
