@@ -309,7 +309,7 @@ void SchoolWindowsTest::imageFolderThatCannotBeMade()
     QVERIFY(!window.chartPanel()->saveImage());
     // Said with the full path, as every window says a failed write.
     QCOMPARE(m_testMode->messages.texts(Kind::Error),
-             QStringList{QStringLiteral("Не удалось создать папку \"%1\"")
+             QStringList{QStringLiteral("Не удалось создать папку \"%1\": на её месте находится файл с тем же именем")
                              .arg(QDir::toNativeSeparators(QDir::cleanPath(AppEnvironment::baseDir() + QStringLiteral("Статистика"))))});
 }
 
