@@ -665,7 +665,13 @@ void SharedPiecesTest::longListsStayOnTheScreen()
     Messages::setSink(nullptr);
     auto back = qScopeGuard([this] { Messages::setSink(&m_testMode->messages); });
     const QString list = longRows().join(QStringLiteral("\n\r"));
-    struct Case { std::function<bool()> show; QString text; bool answer; };
+    struct Case
+    {
+        std::function<bool()> show;
+        QString text;
+        bool answer;
+        bool operator==(const Case &other) const { return text == other.text; }
+    };
     const QList<Case> cases = {
         {[&] { Messages::error(QStringLiteral("Результаты не загружены:"), list); return false; },
          QStringLiteral("Результаты не загружены:"), false},
@@ -683,6 +689,7 @@ void SharedPiecesTest::longListsStayOnTheScreen()
         answerNextModal([&](QWidget *modal) {
             frame = modal->frameGeometry();
             available = modal->screen()->availableGeometry();
+            modal->grab().save(shotPath(QStringLiteral("long-list-%1").arg(cases.indexOf(c))));
             if (auto *label = modal->findChild<QLabel *>(QStringLiteral("MessageText")))
                 text = label->text();
             if (auto *area = modal->findChild<QPlainTextEdit *>(QStringLiteral("MessageDetail"))) {
