@@ -14,7 +14,7 @@ if(KEVRAN_CLANGXX)
     add_custom_command(OUTPUT ${fuzz_work}/fuzz_xlsxreader
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run-fuzz.sh build ${KEVRAN_CLANGXX} ${PROJECT_SOURCE_DIR} ${fuzz_work}
         DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run-fuzz.sh ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_xlsxreader.cpp
-                ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/make_seeds.cpp
+                ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/make_seeds.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/HostileWorkbooks.h
                 ${PROJECT_SOURCE_DIR}/src/export/XlsxReader.cpp ${PROJECT_SOURCE_DIR}/src/export/XlsxReader.h
                 ${PROJECT_SOURCE_DIR}/src/export/SheetRange.cpp ${PROJECT_SOURCE_DIR}/src/export/CellStyle.cpp
                 ${PROJECT_SOURCE_DIR}/src/export/Workbook.cpp

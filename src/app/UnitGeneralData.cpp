@@ -83,7 +83,7 @@ QLineEdit *TFormGeneralData::addNameField(const QString &objectName, const QStri
     auto *field = new QLineEdit(this);
     field->setAccessibleName(QString(label).remove(QLatin1Char(':')) + QStringLiteral(" (обязательное поле)"));
     field->setObjectName(objectName);
-    field->setMaxLength(64);
+    NameChecks::limitLength(field, NameChecks::personNameLength);
     field->setPlaceholderText(placeholder);
     if (!hint.isEmpty())
         Widgets::setHint(field, hint);
@@ -130,7 +130,7 @@ bool TFormGeneralData::checkParams()
             return false;
         }
     }
-    return true;
+    return NameChecks::fitColumns(this);
 }
 
 void TFormGeneralData::CheckSymbol(QLineEdit *field)

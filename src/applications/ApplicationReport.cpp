@@ -2,6 +2,7 @@
 
 #include "core/AppEnvironment.h"
 #include "core/FreeFileName.h"
+#include "core/PrivateFiles.h"
 #include "data/AUnitDataSC.h"
 #include "data/Helpers.h"
 #include "data/Statement.h"
@@ -485,7 +486,7 @@ bool ApplicationReport::writeHtml(const QString &path, const QList<QStringList> 
     };
     if (QFileInfo::exists(path))
         return fail(QStringLiteral("файл уже существует"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!PrivateFiles::openNew(file))
         return fail(WriteErrors::reason(file.error()));
     if (file.write(bytes) != bytes.size() || !file.flush())
         return fail(WriteErrors::reason(file.error()));

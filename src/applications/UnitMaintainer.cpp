@@ -10,6 +10,7 @@
 #include "export/Workbook.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
+#include "ui/NameChecks.h"
 #include "ui/UnitSchoolMO.h"
 #include "ui/Widgets.h"
 
@@ -36,7 +37,7 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength, const QStr
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+        NameChecks::limitLength(edit, maxLength);
     edit->setPlaceholderText(placeholder);
     return edit;
 }
@@ -150,7 +151,7 @@ bool TFormMaintainerEdit::checkParams()
             return false;
         }
     }
-    return StayFields::datesAccepted(m_dateIn, m_dateOut);
+    return NameChecks::fitColumns(this) && StayFields::datesAccepted(m_dateIn, m_dateOut);
 }
 
 void TFormMaintainerEdit::accept()

@@ -1,5 +1,7 @@
 #include "AppEnvironment.h"
 
+#include "PrivateFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,11 +25,12 @@ QString ownFolderIn(const QString &parent)
     return withSeparator(QDir(parent).filePath(QString::fromUtf16(AppEnvironment::outputFolderName)));
 }
 
-// A folder is usable when it exists or can be made, and a file can really be written in it:
-// the permission bits alone say nothing for root, a read-only mount or a full disk.
+// A folder is usable when it exists or can be made (for the user alone), and a file can really
+// be written in it: the permission bits alone say nothing for root, a read-only mount or a full
+// disk.
 bool usable(const QString &dir)
 {
-    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
+    if (!PrivateFiles::makePath(dir, dir) || !QFileInfo(dir).isDir())
         return false;
     QTemporaryFile probe(dir + QStringLiteral(".kevran-XXXXXX"));
     return probe.open();
@@ -50,7 +53,7 @@ QString AppEnvironment::baseDir()
     // The user may have removed the folder while the program runs: the output folders are made
     // one level deep, so their parent has to be there.
     if (!QFileInfo(s_chosenDir).isDir())
-        QDir().mkpath(s_chosenDir);
+        PrivateFiles::makePath(s_chosenDir, s_chosenDir);
     return s_chosenDir;
 }
 
@@ -94,6 +97,9 @@ QString AppEnvironment::prepareBaseDir()
 {
     const BaseDirChoice choice = chooseBaseDir(documentsDir(), QDir::homePath(), QDir::tempPath());
     s_chosenDir = choice.dir;
+    // An older version made its folders readable by every user of the machine.
+    if (!choice.dir.isEmpty())
+        PrivateFiles::tightenFolders(choice.dir);
     return choice.notice;
 }
 

@@ -19,7 +19,7 @@ void setBaseDir(const QString &dir); // an empty text returns to the chosen fold
 
 // Where the output folders go for a user whose documents folder and home folder are these:
 // the first of "<documents>/АРМ школьного координатора", "<home>/АРМ школьного координатора"
-// and the temporary folder's that can be created and written to. `notice` is empty when the
+// and the temporary folder's that can be created (for the user alone) and written to. `notice` is empty when the
 // documents folder serves; otherwise it says in Russian where the files go and why.
 struct BaseDirChoice
 {
@@ -29,7 +29,8 @@ struct BaseDirChoice
 BaseDirChoice chooseBaseDir(const QString &documentsDir, const QString &homeDir, const QString &tempDir);
 
 // Chooses the base folder from the platform's standard locations, creates it and keeps it for
-// baseDir(); returns the notice of chooseBaseDir() for the user.
+// baseDir(), and closes it and every folder in it to other users of the machine; returns the
+// notice of chooseBaseDir() for the user.
 QString prepareBaseDir();
 
 // The folder of the executable, ending in a path separator: files that come with the program.

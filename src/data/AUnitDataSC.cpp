@@ -1,6 +1,7 @@
 #include "AUnitDataSC.h"
 
 #include "LoginGuard.h"
+#include "ServerErrors.h"
 #include "Statement.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
@@ -253,7 +254,10 @@ QString TDataSC::connectErrorText(const QSqlError &error)
         return heading + QStringLiteral("QSqlError") + separator
             + QStringLiteral("Сервер базы данных потребовал способ входа, при котором пароль передаётся ему самому "
                              "(например, открытым текстом). Программа так не входит: пароль не передавался.");
-    return heading + QStringLiteral("QSqlError") + separator + refusal + message;
+    // The heading stays as it always read; what the server meant follows it in Russian.
+    const QString cause = refusal.isEmpty() ? ServerErrors::cause(error) : QString();
+    return heading + (cause.isEmpty() ? QString() : cause + QStringLiteral("\r\n\r\n")) + QStringLiteral("QSqlError")
+        + separator + refusal + message;
 }
 
 bool TDataSC::isConnected() const
@@ -309,7 +313,9 @@ QString TDataSC::statementErrorText(const QString &heading, const QSqlError &err
     if (denied.contains(error.nativeErrorCode()))
         return heading + QStringLiteral("\nУ учётной записи программы на сервере базы данных нет прав на это действие; "
                                         "сообщите администратору центра.\n") + error.text();
-    return heading + QLatin1Char('\n') + error.text();
+    // A value the server refused, and the like: said in Russian before the server's own words.
+    const QString cause = ServerErrors::cause(error);
+    return heading + QLatin1Char('\n') + (cause.isEmpty() ? QString() : cause + QLatin1Char('\n')) + error.text();
 }
 
 void TDataSC::reportStatementError(const QSqlError &error)

@@ -1,6 +1,7 @@
 #include "Helpers.h"
 
 #include "core/AppEnvironment.h"
+#include "core/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,11 +104,9 @@ QString Helpers::RefToCell(int RowID, int ColID)
 
 bool Helpers::DirectoryCreate(const QString &DirectoryName)
 {
-    const QString path = AppEnvironment::baseDir() + DirectoryName;
-    if (QFileInfo(path).isDir())
-        return true;
-    // One level only: the base folder always exists.
-    return QDir().mkdir(path);
+    // One level only: the base folder always exists. An existing folder is closed to other
+    // users too (an older version left it open).
+    return PrivateFiles::makeFolder(AppEnvironment::baseDir() + DirectoryName);
 }
 
 QString Helpers::safeFileName(const QString &text, int maxBytes)

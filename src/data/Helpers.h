@@ -16,7 +16,7 @@ QString generatePassword(int lengthPSWD);
 QString RefToCell(int RowID, int ColID);
 
 // Creates the folder of that name in the base folder (AppEnvironment::baseDir) unless it
-// exists; false when it could not be created.
+// exists, for the user alone (PrivateFiles); false when it could not be created.
 bool DirectoryCreate(const QString &DirectoryName);
 
 // A text made safe as one file or folder name: the characters no file system takes

@@ -2,6 +2,7 @@
 
 #include "TemplateFetcher.h"
 #include "core/AppEnvironment.h"
+#include "core/PrivateFiles.h"
 #include "data/Helpers.h"
 #include "data/Statement.h"
 #include "export/ExportProgress.h"
@@ -202,8 +203,8 @@ void DiplomaRun::closePdf(bool keep)
     delete m_pdf;
     m_pdf = nullptr;
     if (m_pdfFile) {
-        if (keep)
-            m_pdfFile->commit();
+        if (keep && m_pdfFile->commit())
+            PrivateFiles::restrict(m_pdfFile->fileName());
         else
             m_pdfFile->cancelWriting();
         delete m_pdfFile;
@@ -328,7 +329,8 @@ DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<Diplom
 
                 const QString path = result.folder + QLatin1Char('/') + names.value(pupil.appID);
                 QSaveFile file(path);
-                if (!file.open(QIODevice::WriteOnly) || !surface.save(&file, "JPG", 92) || !file.commit()) {
+                if (!file.open(QIODevice::WriteOnly) || !surface.save(&file, "JPG", 92) || !file.commit()
+                    || !PrivateFiles::restrict(path)) {
                     result.outcome = Outcome::SaveFailed;
                     result.error = WriteErrors::fileNotWritten(path, WriteErrors::reason(file.error()));
                     result.notMade << selectedFrom(pupils, &pupil);

@@ -1,5 +1,8 @@
 #include "export/Workbook.h"
 
+#include "core/PrivateFiles.h"
+#include "export/WriteErrors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -331,8 +335,10 @@ bool Workbook::save(const QString &path, QString *error) const
 
     lxw_workbook_options options = {};
     lxw_workbook *book = workbook_new_opt(partName.constData(), &options);
-    if (!book)
-        return fail(QStringLiteral("Не удалось создать книгу \"%1\"").arg(path));
+    if (!book) {
+        const QString why = WriteErrors::folderProblem(target.absolutePath());
+        return fail(QStringLiteral("Не удалось создать книгу \"%1\"").arg(path) + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+    }
 
     if (!m_title.isEmpty()) {
         QByteArray title = m_title.toUtf8();
@@ -408,10 +414,24 @@ bool Workbook::save(const QString &path, QString *error) const
         worksheet_set_selection(sheet, lxw_row_t(m_selection.firstRow - 1), lxw_col_t(m_selection.firstColumn - 1),
                                 lxw_row_t(m_selection.lastRow - 1), lxw_col_t(m_selection.lastColumn - 1));
 
+    errno = 0;
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR) {
+        // The library's code says which step failed; the system's error number (or, failing
+        // that, a look at the folder) says why: a full disk, a folder closed to writing.
+        const int error = errno;
         QFile::remove(partPath);
-        return fail(QStringLiteral("Не удалось записать книгу \"%1\": %2").arg(path, libraryError(closed)));
+        QString why = WriteErrors::systemReason(error);
+        if (why.isEmpty())
+            why = WriteErrors::folderProblem(target.absolutePath());
+        if (why.isEmpty())
+            why = libraryError(closed);
+        return fail(QStringLiteral("Не удалось записать книгу \"%1\": %2").arg(path, why));
+    }
+    // The library creates its file as the umask allows; the workbook is the user's alone.
+    if (!PrivateFiles::restrict(partPath)) {
+        QFile::remove(partPath);
+        return fail(QStringLiteral("Не удалось закрыть книгу \"%1\" от других пользователей компьютера").arg(path));
     }
     if (std::rename(partName.constData(), finalName.constData()) != 0) {
         QFile::remove(partPath);

@@ -28,6 +28,16 @@ constexpr qint64 maxSharedStrings = 300000;
 constexpr qsizetype maxTextLength = 32767;         // the longest text a cell may hold
 constexpr qint64 maxStyles = 65000;
 constexpr int maxImportRows = 50000;
+// What the markup of a part may hold. No part of a workbook goes deeper than a dozen levels or
+// gives an element more than a few dozen attributes; a document type declaration (and with it
+// every entity that could expand to more text than the file holds) a workbook never has.
+constexpr int maxDepth = 64;
+constexpr int maxAttributes = 256;
+constexpr qint64 maxTokenBytes = megabyte;          // one tag, text, comment or section, packed
+constexpr qint64 maxTextTotal = 8 * 1000 * 1000;    // characters of all texts kept, shared or in cells
+constexpr qint64 maxRowsSeen = 500000;
+constexpr qint64 maxColumnRanges = maxColumn;       // <col> elements: each column is described once
+constexpr qint64 maxMerges = 300000;
 
 quint64 cellKey(int row, int column)
 {
@@ -107,6 +117,177 @@ QString resolvePart(const QString &baseFolder, const QString &target)
     return parts.join(QLatin1Char('/'));
 }
 
+// Looks at the bytes of a part before the XML parser is given them, and stops what would cost
+// the parser more than the bytes do: a document type declaration (entities that expand to
+// megabytes of text), an element with more attributes than any workbook gives one (the parser
+// compares each attribute with every other), and one tag, text run, comment or section longer
+// than any cell needs (the parser holds each whole). Linear in the bytes; plain ASCII markers,
+// so UTF-8 text passes untouched.
+class MarkupGuard
+{
+public:
+    enum class Verdict { Ok, Declaration, Attributes, TooLong };
+
+    Verdict scan(const char *data, qsizetype size)
+    {
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = data[i];
+            if (++m_tokenBytes > maxTokenBytes)
+                return Verdict::TooLong;
+            switch (m_state) {
+            case State::Text:
+                if (c == '<')
+                    startToken(State::Open);
+                break;
+            case State::Open:
+                if (c == '!') {
+                    m_state = State::Bang;
+                    m_bang.clear();
+                } else if (c == '?') {
+                    m_state = State::Instruction;
+                    m_marker = 0;
+                } else {
+                    m_state = State::Tag;
+                    m_attributes = 0;
+                    if (c == '>')
+                        startToken(State::Text);
+                }
+                break;
+            case State::Tag:
+                if (c == '"' || c == '\'') {
+                    m_state = State::Quoted;
+                    m_quote = c;
+                } else if (c == '=') {
+                    if (++m_attributes > maxAttributes)
+                        return Verdict::Attributes;
+                } else if (c == '>') {
+                    startToken(State::Text);
+                }
+                break;
+            case State::Quoted:
+                if (c == m_quote)
+                    m_state = State::Tag;
+                break;
+            case State::Bang: {
+                m_bang.append(c);
+                static const QByteArray comment("--");
+                static const QByteArray section("[CDATA[");
+                if (m_bang == comment) {
+                    m_state = State::Comment;
+                    m_marker = 0;
+                } else if (m_bang == section) {
+                    m_state = State::Section;
+                    m_marker = 0;
+                } else if (!comment.startsWith(m_bang) && !section.startsWith(m_bang)) {
+                    return Verdict::Declaration; // <!DOCTYPE, <!ENTITY, ...
+                }
+                break;
+            }
+            case State::Comment: // ends with "-->"
+                endMarker(c, '-');
+                break;
+            case State::Section: // ends with "]]>"
+                endMarker(c, ']');
+                break;
+            case State::Instruction: // ends with "?>"
+                if (c == '>' && m_marker >= 1)
+                    startToken(State::Text);
+                else
+                    m_marker = c == '?' ? 1 : 0;
+                break;
+            }
+        }
+        return Verdict::Ok;
+    }
+
+private:
+    enum class State { Text, Open, Tag, Quoted, Bang, Comment, Section, Instruction };
+
+    void startToken(State state)
+    {
+        m_state = state;
+        m_tokenBytes = 0;
+    }
+    void endMarker(char c, char twice)
+    {
+        if (c == '>' && m_marker >= 2)
+            startToken(State::Text);
+        else
+            m_marker = c == twice ? m_marker + 1 : 0;
+    }
+
+    State m_state = State::Text;
+    char m_quote = 0;
+    int m_attributes = 0;
+    int m_marker = 0;
+    qint64 m_tokenBytes = 0;
+    QByteArray m_bang;
+};
+
+// The parser's complaint in Russian (its own texts are English and say little to a user).
+QString xmlErrorText(const QXmlStreamReader &xml)
+{
+    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return QStringLiteral("часть обрывается, не закрыв свои элементы");
+    const QString english = xml.errorString();
+    static const struct { const char *start; const char *russian; } known[] = {
+        {"Opening and ending tag mismatch", "закрывающий тег не совпадает с открывающим"},
+        {"Premature end of document", "часть обрывается, не закрыв свои элементы"},
+        {"Extra content at end of document", "после корневого элемента есть лишнее содержимое"},
+        {"Invalid XML character", "недопустимый в XML знак"},
+        {"Encountered incorrectly encoded content", "текст в неверной кодировке"},
+        {"Invalid XML name", "недопустимое имя элемента или атрибута"},
+        {"Invalid character reference", "недопустимая ссылка на знак"},
+        {"Attribute '", "атрибут повторяется у одного элемента"},
+        {"Entity '", "ссылка на неизвестную сущность"},
+        {"Namespace prefix '", "не объявлен префикс пространства имён"},
+        {"Illegal namespace declaration", "неверное объявление пространства имён"},
+        {"Start tag expected", "нет корневого элемента"},
+        {"XML declaration not at start of document", "объявление XML не в начале части"},
+        {"Invalid XML version string", "неверная версия XML"},
+        {"Unsupported XML version", "неподдерживаемая версия XML"},
+        {"Encoding ", "неподдерживаемая кодировка"},
+        {"Expected ", "неожиданный знак в разметке"},
+        {"Unexpected ", "неожиданный знак в разметке"},
+    };
+    for (const auto &entry : known)
+        if (english.startsWith(QLatin1String(entry.start)))
+            return QString::fromUtf8(entry.russian);
+    return QStringLiteral("разметка XML нарушена");
+}
+
+// Column widths kept as ranges keyed by their first column: the last <col> to name a column
+// decides its width, and each range costs the same whatever its span.
+void setColumnRange(QMap<int, XlsxColumnRange> &ranges, int first, int last, double width)
+{
+    // A range that began before `first` keeps its part before it, and its part after `last`.
+    auto it = ranges.upperBound(first);
+    if (it != ranges.begin()) {
+        const auto before = std::prev(it);
+        const int beforeFirst = before.key();
+        const XlsxColumnRange old = before.value();
+        if (old.last >= first) {
+            if (beforeFirst == first)
+                ranges.remove(beforeFirst);
+            else
+                ranges[beforeFirst].last = first - 1;
+            if (old.last > last)
+                ranges.insert(last + 1, old);
+        }
+    }
+    // Ranges that begin inside the new one go, but for a tail past its end.
+    it = ranges.lowerBound(first);
+    while (it != ranges.end() && it.key() <= last) {
+        const XlsxColumnRange old = it.value();
+        it = ranges.erase(it);
+        if (old.last > last) {
+            ranges.insert(last + 1, old);
+            break;
+        }
+    }
+    ranges.insert(first, {last, width});
+}
+
 struct Relationship
 {
     QString type;
@@ -162,10 +343,18 @@ public:
                     return false;
                 continue;
             }
-            if (xml.hasError()) {
-                if (m_error.isEmpty())
-                    m_error = QStringLiteral("Часть книги \"%1\" повреждена (строка %2): %3")
-                                  .arg(m_name).arg(xml.lineNumber()).arg(xml.errorString());
+            if (xml.hasError())
+                return fault();
+            if (xml.isStartElement()) {
+                if (++m_depth > maxDepth) {
+                    m_error = QStringLiteral("Часть книги \"%1\": элементы вложены глубже %2 уровней — такой файл программа не читает")
+                                  .arg(m_name).arg(maxDepth);
+                    return false;
+                }
+            } else if (xml.isEndElement()) {
+                --m_depth;
+            } else if (xml.isDTD()) {
+                m_error = declarationRefused();
                 return false;
             }
             return !xml.atEnd();
@@ -206,9 +395,9 @@ public:
     bool fault()
     {
         if (m_error.isEmpty())
-            m_error = QStringLiteral("Часть книги \"%1\" повреждена (строка %2): %3")
-                          .arg(m_name).arg(xml.lineNumber())
-                          .arg(xml.hasError() ? xml.errorString() : QStringLiteral("элемент не закрыт"));
+            m_error = QStringLiteral("Часть книги \"%1\" повреждена (строка %2, знак %3): %4")
+                          .arg(m_name).arg(xml.lineNumber()).arg(xml.columnNumber())
+                          .arg(xml.hasError() ? xmlErrorText(xml) : QStringLiteral("элемент не закрыт"));
         return false;
     }
 
@@ -221,6 +410,12 @@ public:
     QXmlStreamReader xml;
 
 private:
+    QString declarationRefused() const
+    {
+        return QStringLiteral("Часть книги \"%1\" содержит объявление типа документа (DTD) — в книгах .xlsx его не бывает, "
+                              "такой файл программа не читает").arg(m_name);
+    }
+
     QString tooLarge() const
     {
         return QStringLiteral("Часть книги \"%1\" в распакованном виде больше %2 МБ — такой файл программа не читает")
@@ -245,6 +440,21 @@ private:
             m_overLimit = true;
             return false;
         }
+        switch (m_guard.scan(buffer, qsizetype(got))) {
+        case MarkupGuard::Verdict::Ok:
+            break;
+        case MarkupGuard::Verdict::Declaration:
+            m_error = declarationRefused();
+            return false;
+        case MarkupGuard::Verdict::Attributes:
+            m_error = QStringLiteral("В части книги \"%1\" у элемента больше %2 атрибутов — такой файл программа не читает")
+                          .arg(m_name).arg(maxAttributes);
+            return false;
+        case MarkupGuard::Verdict::TooLong:
+            m_error = QStringLiteral("В части книги \"%1\" есть тег, текст или комментарий длиннее %2 МБ — "
+                                     "такой файл программа не читает").arg(m_name).arg(maxTokenBytes / megabyte);
+            return false;
+        }
         xml.addData(QByteArray::fromRawData(buffer, qsizetype(got)));
         return true;
     }
@@ -256,6 +466,8 @@ private:
     qint64 m_size = 0;
     bool m_end = false;
     bool m_overLimit = false;
+    int m_depth = 0;
+    MarkupGuard m_guard;
     QString m_error;
 };
 
@@ -273,6 +485,14 @@ private:
         m_reader.m_error = text;
         return false;
     }
+    // Counts the characters of a text about to be kept against what the reader keeps in all.
+    bool keepText(qsizetype characters)
+    {
+        m_textKept += characters;
+        if (m_textKept <= maxTextTotal)
+            return true;
+        return fail(QStringLiteral("В книге больше %L1 знаков текста — такой файл программа не читает").arg(maxTextTotal));
+    }
     // Opens a part; false when it is missing (a fault only when required) or cannot be read.
     bool openPart(PartStream &part, bool required);
     QHash<QString, Relationship> readRelationships(const QString &partPath);
@@ -285,6 +505,7 @@ private:
     zip_t *m_archive;
     QStringList m_sharedStrings;
     QList<int> m_cellXfs; // style index of each cellXfs entry
+    qint64 m_textKept = 0;
 };
 
 bool XlsxReaderPrivate::openPart(PartStream &part, bool required)
@@ -368,6 +589,8 @@ bool XlsxReaderPrivate::readSharedStrings(PartStream &part)
                                 .arg(maxSharedStrings));
             if (!readText(part, &text))
                 return fail(part.error());
+            if (!keepText(text.size()))
+                return false;
             m_sharedStrings.append(text);
         }
     }
@@ -486,6 +709,8 @@ bool XlsxReaderPrivate::readSheet(PartStream &part)
     bool listOver = false;
     int lastCountedRow = 0;
     qint64 cellsSeen = 0;
+    qint64 rowsSeen = 0;
+    qint64 columnRanges = 0;
     int row = 0;
     int column = 0;
     QString value;
@@ -510,6 +735,8 @@ bool XlsxReaderPrivate::readSheet(PartStream &part)
         const QStringView name = xml.name();
         const QXmlStreamAttributes a = xml.attributes();
         if (name == QLatin1String("row")) {
+            if (++rowsSeen > maxRowsSeen)
+                return fail(QStringLiteral("На листе больше %L1 строк — такой файл программа не читает").arg(maxRowsSeen));
             bool ok = false;
             const int r = a.value(QLatin1String("r")).toInt(&ok);
             row = ok ? r : row + 1;
@@ -563,7 +790,8 @@ bool XlsxReaderPrivate::readSheet(PartStream &part)
                 return fail(part.error());
             if (!hasValue || !wanted)
                 continue;
-            if (type == QLatin1String("s")) {
+            const bool shared = type == QLatin1String("s"); // kept once, with the shared strings
+            if (shared) {
                 bool ok = false;
                 const int index = value.trimmed().toInt(&ok);
                 if (!ok || index < 0 || index >= m_sharedStrings.size())
@@ -597,12 +825,17 @@ bool XlsxReaderPrivate::readSheet(PartStream &part)
             if (m_reader.m_cells.size() >= maxCellsKept)
                 return fail(QStringLiteral("На листе больше %L1 заполненных ячеек — такой файл программа не читает")
                                 .arg(maxCellsKept));
+            if (!shared && !keepText(value.size()))
+                return false;
             m_reader.m_cells.insert(cellKey(r, c), value);
             m_reader.m_rowCount = qMax(m_reader.m_rowCount, r);
             m_reader.m_columnCount = qMax(m_reader.m_columnCount, c);
         } else if (import) {
             continue; // an import needs nothing else of the sheet
         } else if (name == QLatin1String("mergeCell")) {
+            if (m_reader.m_merges.size() >= maxMerges)
+                return fail(QStringLiteral("На листе больше %L1 объединённых ячеек — такой файл программа не читает")
+                                .arg(maxMerges));
             const SheetRange range = SheetRange::parse(a.value(QLatin1String("ref")).toString());
             if (range.isValid())
                 m_reader.m_merges.append(range);
@@ -610,9 +843,11 @@ bool XlsxReaderPrivate::readSheet(PartStream &part)
             const int first = a.value(QLatin1String("min")).toInt();
             const int last = a.value(QLatin1String("max")).toInt();
             const double width = a.value(QLatin1String("width")).toDouble();
+            if (++columnRanges > maxColumnRanges)
+                return fail(QStringLiteral("На листе больше %L1 описаний столбцов — такой файл программа не читает")
+                                .arg(maxColumnRanges));
             if (first >= 1 && last >= first && last <= maxColumn && a.hasAttribute(QLatin1String("width")))
-                for (int c = first; c <= last; ++c)
-                    m_reader.m_columnWidths.insert(c, width);
+                setColumnRange(m_reader.m_columnWidths, first, last, width);
         } else if (name == QLatin1String("selection")) {
             m_reader.m_selection = a.value(QLatin1String("activeCell")).toString();
         }
@@ -769,7 +1004,11 @@ bool XlsxReader::isNumber(int row, int column) const
 
 double XlsxReader::columnWidth(int column) const
 {
-    const double stored = m_columnWidths.value(column, 0);
+    auto range = m_columnWidths.upperBound(column);
+    if (range == m_columnWidths.cbegin())
+        return 0;
+    --range;
+    const double stored = range.value().last >= column ? range.value().width : 0;
     if (stored <= 0)
         return 0;
     // The file keeps the width padded to whole pixels of a 7-pixel digit plus 5 pixels.

@@ -23,6 +23,13 @@ struct XlsxCellStyle
     int rotation = 0;
 };
 
+// Columns first..last of the key share this width (as the file keeps it).
+struct XlsxColumnRange
+{
+    int last = 0;
+    double width = 0;
+};
+
 // Reads the first sheet of an .xlsx workbook: cell texts (shared strings with rich-text runs,
 // inline strings, numbers and booleans as their text), merges, widths, heights and cell looks.
 // Broken input gives false and a Russian message, never a crash. A workbook past the limits
@@ -70,7 +77,7 @@ private:
     QHash<quint64, int> m_cellStyles;  // key as above; index into m_styles
     QList<XlsxCellStyle> m_styles;
     QList<SheetRange> m_merges;
-    QMap<int, double> m_columnWidths;  // raw file widths
+    QMap<int, XlsxColumnRange> m_columnWidths; // raw file widths by first column
     QMap<int, double> m_rowHeights;
     QString m_selection;
     int m_rowCount = 0;

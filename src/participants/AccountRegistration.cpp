@@ -3,6 +3,7 @@
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
 #include "core/FreeFileName.h"
+#include "core/PrivateFiles.h"
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
 #include "data/Helpers.h"
@@ -131,7 +132,7 @@ QString AccountRegistration::writeCard(const QString &baseName, const QStringLis
         if (path == pathOfNumber(maxCards + 1))
             break;
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!PrivateFiles::openNew(file)) {
             if (file.exists())
                 continue; // taken meanwhile
             throw AppError(WriteErrors::fileNotWritten(path));

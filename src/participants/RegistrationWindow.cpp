@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
+#include "ui/NameChecks.h"
 #include "ui/Widgets.h"
 
 #include <QGridLayout>
@@ -26,7 +27,7 @@ QGridLayout *RegistrationWindow::addPersonFields(const PersonTexts &texts)
         const FieldText &text = texts[row];
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(text.objectName));
-        edit->setMaxLength(text.maxLength);
+        NameChecks::limitLength(edit, text.maxLength, QString(text.label).remove(QLatin1Char(':')));
         edit->setPlaceholderText(text.placeholder);
         if (!text.hint.isEmpty())
             Widgets::setHint(edit, text.hint);
@@ -71,7 +72,7 @@ bool RegistrationWindow::reportMissing(AccountRegistration::Field missing)
 {
     using Field = AccountRegistration::Field;
     if (missing == Field::None)
-        return true;
+        return NameChecks::fitColumns(this); // nothing longer than the database holds
     Messages::error(AccountRegistration::missingMessage(missing));
     QLineEdit *const edits[] = {nullptr, nullptr, m_surname, m_name, m_patronymic, m_email, m_password};
     if (QLineEdit *edit = edits[static_cast<int>(missing)])

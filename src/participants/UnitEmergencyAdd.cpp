@@ -36,7 +36,7 @@ QLineEdit *textField(QWidget *parent, const char *name, int maxLength, const QSt
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+        NameChecks::limitLength(edit, maxLength);
     Widgets::setHint(edit, hint);
     edit->setPlaceholderText(placeholder);
     return edit;
@@ -287,7 +287,7 @@ bool TFormEmergencyAdd::checkParams()
         return fail(m_ovz, QStringLiteral("Не указано наличие ОВЗ"));
     if (hasLatin(ovz))
         return fail(m_ovz, QStringLiteral("Поле наличие ОВЗ содержит недопустимые символы"));
-    return true;
+    return NameChecks::fitColumns(this);
 }
 
 bool TFormEmergencyAdd::saveClick()

@@ -24,7 +24,7 @@ QLineEdit *field(QWidget *parent, const char *name, int maxLength, const QString
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
+    NameChecks::limitLength(edit, maxLength);
     Widgets::setHint(edit, hint);
     edit->setPlaceholderText(placeholder);
     return edit;
@@ -196,7 +196,7 @@ bool TFormMentorEdit::checkParams()
         m_surname->setFocus();
         return false;
     }
-    return true;
+    return NameChecks::fitColumns(this);
 }
 
 void TFormMentorEdit::accept()

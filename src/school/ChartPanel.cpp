@@ -2,6 +2,7 @@
 
 #include "core/AppEnvironment.h"
 #include "core/FreeFileName.h"
+#include "core/PrivateFiles.h"
 #include "data/Helpers.h"
 #include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLayout>
@@ -386,8 +388,12 @@ bool ChartPanel::saveImage()
     const QString dir = AppEnvironment::baseDir() + folder + QLatin1Char('/');
     const QString path =
         FreeFileName::first([&](int n) { return dir + QStringLiteral("(%1) ").arg(n) + m_fileBase + QStringLiteral(".bmp"); });
-    if (!picture().save(path, "BMP")) {
-        Messages::error(WriteErrors::fileNotWritten(path));
+    QFile file(path);
+    if (!PrivateFiles::openNew(file) || !picture().save(&file, "BMP") || !file.flush()) {
+        const QString reason = WriteErrors::reason(file.error());
+        file.close();
+        file.remove();
+        Messages::error(WriteErrors::fileNotWritten(path, reason));
         return false;
     }
     m_savedPath = path;

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "PrivateFilesCheck.h"
+
 // The municipal-stage application against the real server: accompanying persons, entering by
 // passing score, group details with all-or-nothing, and both forms as workbooks and pages.
 class ApplicationsTest : public QObject
@@ -427,7 +429,11 @@ void ApplicationsTest::pagesParsedBack()
     const QString path = ApplicationReport::freeHtmlName(m_base.filePath(QStringLiteral("Заявки")), report.filePrefix(),
                                                          QDate(2026, 10, 5));
     QString error;
-    QVERIFY2(report.writeHtml(path, rows, &error), qPrintable(error));
+    {
+        const PrivateFilesCheck::OpenUmask openUmask;
+        QVERIFY2(report.writeHtml(path, rows, &error), qPrintable(error));
+    }
+    QCOMPARE(PrivateFilesCheck::mode(path), 0600); // the user's alone, whatever the umask
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

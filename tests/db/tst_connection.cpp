@@ -5,6 +5,8 @@
 #include "data/Statement.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 // Opening, switching and losing the connection, against the real server.
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void connectFailures();
     void sameProfileClosesAndReopens();
     void lostConnectionClosesAndNetworkChoiceReconnects();
+    void refusedValuesSaidInRussian_data();
+    void refusedValuesSaidInRussian();
 
 private:
     static QString connectError(TDataSC &dataModule, int profile);
@@ -69,14 +73,19 @@ void ConnectionTest::connectFailures_data()
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("cause"); // what follows the heading, in Russian
     QTest::newRow("wrong password") << int(ItemPassword) << "Password=wrong'\"pass"
-                                    << "DBConnection Error. User name or password are incorrect\r\n\r\n";
+                                    << "DBConnection Error. User name or password are incorrect\r\n\r\n"
+                                    << "Сервер базы данных не принял имя пользователя или пароль.";
     QTest::newRow("unknown user") << int(ItemUser) << "User_Name=nobody"
-                                  << "DBConnection Error. User name or password are incorrect\r\n\r\n";
+                                  << "DBConnection Error. User name or password are incorrect\r\n\r\n"
+                                  << "Сервер базы данных не принял имя пользователя или пароль.";
     QTest::newRow("unknown database") << int(ItemDatabase) << "Database=olimp_missing"
-                                      << "DBConnection Error. UnknownMistake\r\n\r\n";
+                                      << "DBConnection Error. UnknownMistake\r\n\r\n"
+                                      << "Базы данных, указанной в настройках подключения, нет на сервере, или у учётной записи нет прав на неё";
     QTest::newRow("unknown host") << int(ItemServer) << "Server=no-such-host.invalid"
-                                  << "DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n";
+                                  << "DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n"
+                                  << "Имя сервера базы данных не найдено";
 }
 
 void ConnectionTest::connectFailures()
@@ -84,11 +93,13 @@ void ConnectionTest::connectFailures()
     QFETCH(int, item);
     QFETCH(QString, value);
     QFETCH(QString, heading);
+    QFETCH(QString, cause);
     ProfileTable profiles = TestServer::profiles(QStringLiteral("olimp_connection"));
     profiles[NetInternet][item] = value;
     TDataSC dataModule(profiles);
     const QString message = connectError(dataModule, NetInternet);
     QVERIFY2(message.startsWith(heading), qPrintable(message));
+    QVERIFY2(message.mid(heading.size()).startsWith(cause), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral(" поднята ошибка, с сообщением : ")));
     QVERIFY(!dataModule.isConnected());
 }
@@ -128,6 +139,42 @@ void ConnectionTest::lostConnectionClosesAndNetworkChoiceReconnects()
     QVERIFY(dataModule.changeNET(NetInternet));
     statement.open();
     QVERIFY(statement.isOpen());
+}
+
+void ConnectionTest::refusedValuesSaidInRussian_data()
+{
+    // Values the server refuses under its strict mode, with its real error texts.
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("1406 a surname of 65 letters")
+        << "INSERT INTO tav_users (surname, name) VALUES (REPEAT('Ж', 65), 'Анна')" << "tav_users"
+        << "Сервер базы данных не принял значение: текст в поле «Фамилия» длиннее, чем вмещает база данных.";
+    QTest::newRow("1264 a class out of range")
+        << "INSERT INTO tav_users4add (usersID, classStudy) VALUES (1, 99999999999)" << "tav_users4add"
+        << "Сервер базы данных не принял значение: число в поле «Класс» вне допустимых пределов";
+    QTest::newRow("1366 a class in words")
+        << "INSERT INTO tav_users4add (usersID, classStudy) VALUES (1, 'пятый')" << "tav_users4add"
+        << "Сервер базы данных не принял значение поля «Класс»: оно не того вида";
+}
+
+void ConnectionTest::refusedValuesSaidInRussian()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, table);
+    QFETCH(QString, cause);
+    TDataSC dataModule(TestServer::profiles(QStringLiteral("olimp_connection")));
+    QVERIFY(dataModule.changeNET(NetInternet));
+    QSqlQuery query(dataModule.database());
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next());
+    const int before = query.value(0).toInt();
+    QVERIFY(!query.exec(statement));
+    const QString heading = QStringLiteral("Ошибка при выполнении запроса «x»:");
+    const QString message = TDataSC::statementErrorText(heading, query.lastError());
+    QVERIFY2(message.startsWith(heading + QLatin1Char('\n') + cause), qPrintable(message));
+    QVERIFY2(message.contains(query.lastError().text()), qPrintable(message)); // the server's words follow
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next());
+    QCOMPARE(query.value(0).toInt(), before); // nothing written
 }
 
 QTEST_GUILESS_MAIN(ConnectionTest)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "PrivateFilesCheck.h"
+
 // Diploma runs against the real database and the real file server: the pictures are opened
 // again and checked where the texts should be, and every failure of the server is tried.
 class DiplomaRunTest : public QObject
@@ -204,9 +206,18 @@ void DiplomaRunTest::layouts()
 
     const QList<DiplomaPupil> list = pupils(event, {});
     QVERIFY(list.size() >= 3);
-    const DiplomaRun::Result result = run({event, QStringLiteral("Олимпиада %1").arg(event), elementary}, list);
+    DiplomaRun::Result result;
+    {
+        // Whatever the umask, the documents and their folders are the user's alone.
+        const PrivateFilesCheck::OpenUmask openUmask;
+        result = run({event, QStringLiteral("Олимпиада %1").arg(event), elementary}, list);
+    }
     QCOMPARE(int(result.outcome), int(DiplomaRun::Outcome::Completed));
     QVERIFY(result.error.isEmpty());
+    for (const QString &file : result.files + QStringList{result.pdf})
+        QCOMPARE(PrivateFilesCheck::mode(file), 0600);
+    QCOMPARE(PrivateFilesCheck::mode(result.folder), 0700);
+    QCOMPARE(PrivateFilesCheck::mode(QFileInfo(result.folder).path()), 0700);
 
     // The last document drawn is checked pixel by pixel against the template of its status:
     // nothing of the documents before it remains.

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "PrivateFilesCheck.h"
+
 // Registering a pupil: both rows and the sheet, or nothing at all.
 class EmergencyRegistrationTest : public QObject
 {
@@ -136,7 +138,14 @@ void EmergencyRegistrationTest::estimatedBirthday()
 void EmergencyRegistrationTest::registersRowsAndSheet()
 {
     EmergencyRegistration registration(*m_dataModule);
-    const QString path = registration.registerPupil(pupil(QStringLiteral("petrova@new.ru")));
+    QString path;
+    {
+        // The card holds the pupil's password: the user's alone, whatever the umask.
+        const PrivateFilesCheck::OpenUmask openUmask;
+        path = registration.registerPupil(pupil(QStringLiteral("petrova@new.ru")));
+    }
+    QCOMPARE(PrivateFilesCheck::mode(path), 0600);
+    QCOMPARE(PrivateFilesCheck::mode(QFileInfo(path).path()), 0700);
     const int id = registration.lastUserId();
     QVERIFY(id > 0);
     QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',roleID,surname,name,patronymic,phone,email,areaID,schoolID,isActive) "

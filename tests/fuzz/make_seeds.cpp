@@ -1,8 +1,11 @@
+#include "HostileWorkbooks.h"
 #include "export/Workbook.h"
 
 #include <QString>
 
-// Writes a few small workbooks as the fuzzer's first corpus.
+// Writes a few small workbooks as the fuzzer's first corpus: real ones from the workbook writer,
+// and small kinds of the hostile markup the reader refuses (entities, deep nesting, crowded
+// elements, column ranges over the whole sheet), so that the fuzzer starts at those limits.
 int main(int argc, char **argv)
 {
     if (argc < 2)
@@ -26,5 +29,11 @@ int main(int argc, char **argv)
     const bool ok = plain.save(folder + QStringLiteral("/plain.xlsx"))
         && styled.save(folder + QStringLiteral("/styled.xlsx"))
         && Workbook().save(folder + QStringLiteral("/empty.xlsx"));
-    return ok ? 0 : 1;
+    const auto seed = [&folder](const char *name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+    const bool hostile = HostileWorkbooks::entityExpansion(seed("entity.xlsx"), 20, 100, 4)
+        && HostileWorkbooks::deepNesting(seed("deep.xlsx"), 2000)
+        && HostileWorkbooks::manyAttributes(seed("attributes.xlsx"), 400)
+        && HostileWorkbooks::manyColumnRanges(seed("columns.xlsx"), 300)
+        && HostileWorkbooks::longList(seed("list.xlsx"), 30);
+    return ok && hostile ? 0 : 1;
 }

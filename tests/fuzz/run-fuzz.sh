@@ -28,7 +28,7 @@ COMMON="-std=c++20 -O1 -g -fPIC -DQT_NO_KEYWORDS -I$SRC/src $QT_FLAGS"
 READER="$SRC/src/export/XlsxReader.cpp $SRC/src/export/SheetRange.cpp $SRC/src/export/CellStyle.cpp"
 
 # The seeds are written by the workbook writer itself, without sanitizers.
-"$CXX" $COMMON -o "$WORK/make_seeds" "$SRC/tests/fuzz/make_seeds.cpp" $READER \
+"$CXX" $COMMON -I"$SRC/tests/support" -o "$WORK/make_seeds" "$SRC/tests/fuzz/make_seeds.cpp" $READER \
     "$SRC/src/export/Workbook.cpp" $QT_LIBS $ZIP_FLAGS $XLSX_FLAGS
 "$WORK/make_seeds" "$WORK/seeds"
 

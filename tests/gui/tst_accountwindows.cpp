@@ -150,6 +150,18 @@ void AccountWindowsTest::checkParams_data()
     QTest::newRow("patronymic empty") << ok << ok << QString() << QStringLiteral("Не введено отчество") << QStringLiteral("Editpatronymic");
     QTest::newRow("patronymic Latin") << ok << ok << QStringLiteral("Petrovich") << QStringLiteral("В отчестве используются недопустимые символы") << QStringLiteral("Editpatronymic");
     QTest::newRow("first failure wins") << QStringLiteral("North") << QString() << QString() << QStringLiteral("В фамилии используются недопустимые символы") << QStringLiteral("Editsurname");
+    // Longer than the database holds: refused before saving, naming the field; never cut.
+    const QString letters64(64, QChar(u'Ж'));
+    QTest::newRow("surname of 64 letters fits") << letters64 << ok << ok << QString() << QString();
+    QTest::newRow("63 letters and an emoji fit") << QString(63, QChar(u'Ж')) + QStringLiteral("😀") << ok << ok << QString() << QString();
+    QTest::newRow("surname of 65 letters")
+        << letters64 + QStringLiteral("Ж") << ok << ok
+        << QStringLiteral("Поле «Фамилия» длиннее 64 знаков (введено 65). Сократите его: ничего не сохранено.")
+        << QStringLiteral("Editsurname");
+    QTest::newRow("patronymic of 110 letters")
+        << ok << ok << QString(110, QChar(u'Ж'))
+        << QStringLiteral("Поле «Отчество» длиннее 64 знаков (введено 110). Сократите его: ничего не сохранено.")
+        << QStringLiteral("Editpatronymic");
 }
 
 void AccountWindowsTest::checkParams()
@@ -161,6 +173,7 @@ void AccountWindowsTest::checkParams()
     QFETCH(QString, focused);
     TFormGeneralData dialog;
     dialog.setData(surname, name, patronymic, QString(), QString());
+    QCOMPARE(dialog.surname(), surname); // kept whole, as the user gave it
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(dialog.checkParams(), message.isEmpty());

@@ -123,7 +123,7 @@ void ExportRunnerTest::folderThatCannotBeCreated()
     ExportRunner runner(m_bar.get(), m_label);
     QVERIFY(!runner.run(sheet, {{{QStringLiteral("x")}, {}}}));
     QCOMPARE(m_testMode->messages.texts(MessageSink::Kind::Error),
-             QStringList{QStringLiteral("Не удалось создать папку \"%1\"")
+             QStringList{QStringLiteral("Не удалось создать папку \"%1\": на её месте находится файл с тем же именем")
                              .arg(QDir::toNativeSeparators(m_testMode->baseDir.filePath(folder)))});
     QCOMPARE(m_testMode->messages.messages.size(), 1);
     QVERIFY(m_testMode->desktop.urls.isEmpty());
@@ -147,6 +147,7 @@ void ExportRunnerTest::saveFailureShowsTheSaveErrorAndKeepsTheWindowUsable()
                  m_testMode->baseDir.filePath(QStringLiteral("Списки/(0)Школьные эксперты05.10.2026.xlsx")))),
              qPrintable(errors.first()));
     QVERIFY2(!errors.first().contains(QLatin1String("error"), Qt::CaseInsensitive), qPrintable(errors.first()));
+    QVERIFY2(errors.first().contains(QStringLiteral("на месте файла находится папка")), qPrintable(errors.first()));
     QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Information).isEmpty());
     QVERIFY(m_testMode->desktop.urls.isEmpty());
     QVERIFY(!QFile::exists(m_testMode->baseDir.filePath(QStringLiteral("Списки/(0)Школьные эксперты05.10.2026.xlsx"))));

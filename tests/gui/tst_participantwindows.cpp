@@ -325,6 +325,17 @@ void ParticipantWindowsTest::loginsEditedInPlace()
     QCOMPARE(m_testMode->messages.lastText(),
              QStringLiteral("Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо."));
     QCOMPARE(scalar(QStringLiteral("SELECT email FROM tav_users WHERE id=900202")), QStringLiteral("boris@new.ru"));
+
+    // A surname longer than its column: the server's refusal is said in Russian, naming the
+    // field, and nothing is written.
+    const QString surname = scalar(QStringLiteral("SELECT surname FROM tav_users WHERE id=900202"));
+    m_testMode->messages.clear();
+    QVERIFY(!edit->setData(edit->index(0, window.model()->fieldColumn(QStringLiteral("surname"))), QString(65, QChar(u'Ж'))));
+    QCOMPARE(m_testMode->messages.texts(Kind::Error).size(), 1);
+    QVERIFY2(m_testMode->messages.lastText().contains(
+                 QStringLiteral("текст в поле «Фамилия» длиннее, чем вмещает база данных")),
+             qPrintable(m_testMode->messages.lastText()));
+    QCOMPARE(scalar(QStringLiteral("SELECT surname FROM tav_users WHERE id=900202")), surname);
 }
 
 void ParticipantWindowsTest::pinSetThroughDialog()

@@ -42,6 +42,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+
+#include "PrivateFilesCheck.h"
 #include <QToolButton>
 
 using Kind = MessageSink::Kind;
@@ -319,13 +321,18 @@ void SchoolWindowsTest::chartWindows()
     // Three pictures side by side, numbered 0, 1, 2, each at the chart's size.
     const QString imageButton = window == QLatin1String("TFormBestClass") ? QStringLiteral("SpeedButton2")
                                                                           : QStringLiteral("SpeedButton3");
-    for (int n = 0; n < 3; ++n)
-        QTest::mouseClick(form->findChild<QToolButton *>(imageButton), Qt::LeftButton);
+    {
+        const PrivateFilesCheck::OpenUmask openUmask;
+        for (int n = 0; n < 3; ++n)
+            QTest::mouseClick(form->findChild<QToolButton *>(imageButton), Qt::LeftButton);
+    }
     const QString folder = AppEnvironment::baseDir() + QStringLiteral("Статистика/");
+    QCOMPARE(PrivateFilesCheck::mode(folder), 0700);
     for (int n = 0; n < 3; ++n) {
         const QString path = folder + QStringLiteral("(%1) ").arg(n) + fileBase + QStringLiteral(".bmp");
         QImage saved;
         QVERIFY2(saved.load(path, "BMP"), qPrintable(path));
+        QCOMPARE(PrivateFilesCheck::mode(path), 0600);
         QCOMPARE(saved.size(), panel->view()->size() * panel->view()->devicePixelRatioF());
     }
     QCOMPARE(m_testMode->messages.texts(Kind::Information).size(), 3);
@@ -345,7 +352,7 @@ void SchoolWindowsTest::imageFolderThatCannotBeMade()
     QVERIFY(!window.chartPanel()->saveImage());
     // Said with the full path, as every window says a failed write.
     QCOMPARE(m_testMode->messages.texts(Kind::Error),
-             QStringList{QStringLiteral("Не удалось создать папку \"%1\"")
+             QStringList{QStringLiteral("Не удалось создать папку \"%1\": на её месте находится файл с тем же именем")
                              .arg(QDir::toNativeSeparators(QDir::cleanPath(AppEnvironment::baseDir() + QStringLiteral("Статистика"))))});
 }
 

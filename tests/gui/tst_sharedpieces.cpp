@@ -30,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void messageKinds_data();
     void messageKinds();
     void warningBoxesHaveTheirButtons();
+    void longListsGoIntoTheDetail();
+    void longListsStayOnTheScreen();
     void schoolPicker();
     void classDialog();
     void safeNames_data();
@@ -611,6 +614,105 @@ void SharedPiecesTest::warningBoxesHaveTheirButtons()
         QVERIFY(c.ask());
         QCOMPARE(seen, c.buttons);
         QCOMPARE(icon, c.icon);
+    }
+}
+
+namespace {
+// 30 rows of a report, each with a long name: a box of one line each is taller than any screen.
+QStringList longRows()
+{
+    QStringList rows;
+    for (int row = 2; row <= 31; ++row)
+        rows << QStringLiteral("строка %1: ").arg(row) + QStringLiteral("Константинопольская-Архангельская ").repeated(6).trimmed();
+    return rows;
+}
+}
+
+void SharedPiecesTest::longListsGoIntoTheDetail()
+{
+    RecordingMessages &recorded = m_testMode->messages;
+    recorded.clear();
+    // Through the seam: the text and its detail are kept apart; old calls record as before.
+    Messages::error(QStringLiteral("Ошибка импорта"), QStringLiteral("строка 2\n\rстрока 3"));
+    Messages::information(QStringLiteral("Без подробностей"), QString());
+    Messages::information(QStringLiteral("Как раньше"));
+    QCOMPARE(recorded.messages.size(), 3);
+    QCOMPARE(recorded.messages.at(0).text, QStringLiteral("Ошибка импорта"));
+    QCOMPARE(recorded.messages.at(0).detail, QStringLiteral("строка 2\n\rстрока 3"));
+    QCOMPARE(int(recorded.messages.at(0).kind), int(MessageSink::Kind::Error));
+    QVERIFY(recorded.messages.at(1).detail.isEmpty());
+    QVERIFY(recorded.messages.at(2).detail.isEmpty());
+
+    // A short list stays in the text; a long one goes whole into the detail, counted in the text.
+    recorded.clear();
+    const QStringList few = {QStringLiteral("Иванов"), QStringLiteral("Петров")};
+    Messages::showList(MessageSink::Kind::Warning, QStringLiteral("Не найдены участники:"), few);
+    QCOMPARE(recorded.lastText(), QStringLiteral("Не найдены участники:\n\rИванов\n\rПетров"));
+    QVERIFY(recorded.lastDetail().isEmpty());
+    const QStringList rows = longRows();
+    Messages::showList(MessageSink::Kind::Warning, QStringLiteral("Не найдены участники:"), rows);
+    QVERIFY2(recorded.lastText().startsWith(QStringLiteral("Не найдены участники:")), qPrintable(recorded.lastText()));
+    QVERIFY2(recorded.lastText().contains(QStringLiteral("30")), qPrintable(recorded.lastText()));
+    QCOMPARE(recorded.lastDetail(), rows.join(QStringLiteral("\n\r")));
+    recorded.answers = {false};
+    QVERIFY(!Messages::showList(MessageSink::Kind::Question, QStringLiteral("Удалить?"), rows));
+}
+
+void SharedPiecesTest::longListsStayOnTheScreen()
+{
+    // The real boxes: a list given as a detail, and a tall text given whole, both open inside
+    // the screen's available area with the list in a scrolling area and the buttons reachable.
+    Messages::setSink(nullptr);
+    auto back = qScopeGuard([this] { Messages::setSink(&m_testMode->messages); });
+    const QString list = longRows().join(QStringLiteral("\n\r"));
+    struct Case
+    {
+        std::function<bool()> show;
+        QString text;
+        bool answer;
+        bool operator==(const Case &other) const { return text == other.text; }
+    };
+    const QList<Case> cases = {
+        {[&] { Messages::error(QStringLiteral("Результаты не загружены:"), list); return false; },
+         QStringLiteral("Результаты не загружены:"), false},
+        {[&] { Messages::information(QStringLiteral("Загружено результатов: 3.\n\r") + list); return false; },
+         QStringLiteral("Загружено результатов: 3."), false},
+        {[&] { return Messages::show(MessageSink::Kind::WarningYesNo, QStringLiteral("Удалить их?"), list); },
+         QStringLiteral("Удалить их?"), true},
+    };
+    for (const Case &c : cases) {
+        QRect frame;
+        QRect available;
+        QString text;
+        QString detail;
+        bool scrolls = false;
+        answerNextModal([&](QWidget *modal) {
+            frame = modal->frameGeometry();
+            available = modal->screen()->availableGeometry();
+            modal->grab().save(shotPath(QStringLiteral("long-list-%1").arg(cases.indexOf(c))));
+            if (auto *label = modal->findChild<QLabel *>(QStringLiteral("MessageText")))
+                text = label->text();
+            if (auto *area = modal->findChild<QPlainTextEdit *>(QStringLiteral("MessageDetail"))) {
+                detail = area->toPlainText();
+                scrolls = area->verticalScrollBar()->maximum() > 0;
+            }
+            const QList<QPushButton *> buttons = modal->findChildren<QPushButton *>();
+            QVERIFY(!buttons.isEmpty());
+            for (QPushButton *button : buttons)
+                QVERIFY(available.contains(button->mapToGlobal(button->rect().center())));
+            QPushButton *yes = nullptr;
+            for (QPushButton *button : buttons)
+                if (button->text() == QStringLiteral("Да"))
+                    yes = button;
+            (yes ? yes : buttons.first())->click();
+        });
+        QCOMPARE(c.show(), c.answer);
+        QVERIFY2(frame.height() <= available.height() && frame.width() <= available.width(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(frame.width()).arg(frame.height())
+                                .arg(available.width()).arg(available.height())));
+        QCOMPARE(text, c.text);
+        QCOMPARE(detail, Messages::displayText(list));
+        QVERIFY(scrolls);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // Workbooks made to exhaust a reader: a few hundred kilobytes on disk that unpack to hundreds
-// of megabytes of tiny cells or strings, or a million rows. Each part is made in memory and
+// of megabytes of tiny cells or strings, or a million rows; markup that costs a parser more
+// than its bytes (entities that expand, elements nested or attributed without end, ranges of
+// columns that cover the sheet again and again). Each part is made in memory and
 // let go once the file is written. Header-only: the tests and the reader's benchmark use it.
 
 #include <QByteArray>
@@ -113,6 +115,16 @@ inline bool manyStrings(const QString &path, qint64 count)
                  &strings);
 }
 
+// `count` shared strings of `length` letters each, and a sheet that uses the first.
+inline bool longStrings(const QString &path, qint64 count, int length)
+{
+    const QByteArray piece = "<si><t>" + QByteArray(length, 'a') + "</t></si>";
+    const Generated strings{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst " + detail::spreadsheetNs + ">", count,
+                            [piece](qint64) { return piece; }, "</sst>"};
+    return write(path, sheetOf(1, [](qint64) { return QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"); }),
+                 &strings);
+}
+
 // A list of `rows` pupils with a score each, from row 2 on under a heading row, as an import
 // expects it; every name is a distinct inline text.
 inline bool longList(const QString &path, qint64 rows)
@@ -125,6 +137,54 @@ inline bool longList(const QString &path, qint64 rows)
         return "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"inlineStr\"><is><t>Участник " + r + "</t></is></c><c r=\"B" + r
             + "\"><v>" + QByteArray::number(i % 100) + "</v></c></row>";
     }));
+}
+
+// Shared strings that each repeat an entity of `entityLength` letters `perString` times,
+// `strings` of them: a couple of kilobytes packed, hundreds of megabytes once expanded.
+inline bool entityExpansion(const QString &path, qint64 strings = 10000, int entityLength = 4000, int perString = 8)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE sst [<!ENTITY e \""
+        + QByteArray(entityLength, 'x') + "\">]><sst " + detail::spreadsheetNs + ">";
+    const QByteArray piece = "<si><t>" + QByteArray("&e;").repeated(perString) + "</t></si>";
+    const Generated sharedStrings{head, strings, [piece](qint64) { return piece; }, "</sst>"};
+    return write(path, sheetOf(1, [](qint64) { return QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"); }),
+                 &sharedStrings);
+}
+
+// A cell inside `depth` elements that are never closed.
+inline bool deepNesting(const QString &path, qint64 depth)
+{
+    return write(path, Generated{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + detail::spreadsheetNs
+                                     + "><sheetData><row r=\"1\">",
+                                 depth, [](qint64) { return QByteArray("<c>"); }, {}});
+}
+
+// One row element with `count` attributes.
+inline bool manyAttributes(const QString &path, qint64 count)
+{
+    return write(path, Generated{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + detail::spreadsheetNs
+                                     + "><sheetData><row r=\"1\"",
+                                 count, [](qint64 i) { return " a" + QByteArray::number(i) + "=\"1\""; },
+                                 "><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"});
+}
+
+// `count` <col> elements, each giving every column of the sheet a width.
+inline bool manyColumnRanges(const QString &path, qint64 count)
+{
+    return write(path, Generated{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + detail::spreadsheetNs + "><cols>",
+                                 count, [](qint64 i) {
+                                     return "<col min=\"1\" max=\"16384\" width=\"" + QByteArray::number(8 + i % 20) + "\"/>";
+                                 },
+                                 "</cols><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"});
+}
+
+// A cell whose text is one attribute value of `megabytes`, which no part of the reader keeps.
+inline bool longAttribute(const QString &path, qint64 megabytes)
+{
+    return write(path, Generated{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + detail::spreadsheetNs
+                                     + "><sheetData><row r=\"1\"><c r=\"A1\" x=\"",
+                                 megabytes, [](qint64) { return QByteArray(1024 * 1024, 'x'); },
+                                 "\"><v>1</v></c></row></sheetData></worksheet>"});
 }
 
 } // namespace HostileWorkbooks

@@ -9,6 +9,13 @@ bool RecordingMessages::show(Kind kind, const QString &text)
     return asks && !answers.isEmpty() ? answers.takeFirst() : true;
 }
 
+bool RecordingMessages::showWithDetail(Kind kind, const QString &text, const QString &detail)
+{
+    const bool answer = show(kind, text);
+    messages.last().detail = detail;
+    return answer;
+}
+
 QStringList RecordingMessages::texts(Kind kind) const
 {
     QStringList result;

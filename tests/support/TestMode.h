@@ -10,19 +10,21 @@
 #include <QTemporaryDir>
 
 // Records every message instead of showing a box; questions are answered from a queue
-// (yes when it is empty).
+// (yes when it is empty). A message with a scrolling detail keeps it apart from its text.
 class RecordingMessages : public MessageSink
 {
 public:
-    struct Message { Kind kind; QString text; };
+    struct Message { Kind kind; QString text; QString detail = {}; };
 
     bool show(Kind kind, const QString &text) override;
+    bool showWithDetail(Kind kind, const QString &text, const QString &detail) override;
 
     QList<Message> messages;
     QList<bool> answers;
 
     QStringList texts(Kind kind) const;
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+    QString lastDetail() const { return messages.isEmpty() ? QString() : messages.last().detail; }
     void clear() { messages.clear(); }
 };
 

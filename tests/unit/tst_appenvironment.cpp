@@ -1,5 +1,9 @@
+#include "PrivateFilesCheck.h"
 #include "core/AppEnvironment.h"
+#include "core/PrivateFiles.h"
 #include "data/Helpers.h"
+#include "export/SheetExporter.h"
+#include "export/Workbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +26,8 @@ private Q_SLOTS:
     void readOnlyDocumentsFallBackToHome();
     void documentsFolderOfTheDesktopIsUsedAndMadeAgain();
     void programFolderIsTheExecutables();
+    void writtenForTheUserAlone();
+    void olderFoldersClosedOnStart();
 };
 
 namespace {
@@ -157,6 +163,101 @@ void AppEnvironmentTest::programFolderIsTheExecutables()
     QCOMPARE(AppEnvironment::programDir(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     // Output goes to the documents folder, not beside the executable.
     QVERIFY(AppEnvironment::baseDir() != AppEnvironment::programDir());
+}
+
+void AppEnvironmentTest::writtenForTheUserAlone()
+{
+    // Under umask 000 a file would come out 0666 and a folder 0777: readable, and writable, by
+    // every user of the machine. Each way the program writes under its folder gives 0600/0700.
+    using PrivateFilesCheck::mode;
+    const PrivateFilesCheck::OpenUmask openUmask;
+    QTemporaryDir scratch;
+    const QString base = scratch.filePath(QStringLiteral("Документы/") + own);
+    QVERIFY(PrivateFiles::makePath(base, base));
+    QCOMPARE(mode(base), 0700);
+    QVERIFY(mode(QFileInfo(base).path()) != 0700); // the documents folder itself is not ours
+    AppEnvironment::setBaseDir(base);
+    const auto restore = qScopeGuard([] { AppEnvironment::setBaseDir({}); });
+
+    // An output folder, new or left open by an older version.
+    QVERIFY(Helpers::DirectoryCreate(QStringLiteral("Списки")));
+    QCOMPARE(mode(base + QStringLiteral("/Списки")), 0700);
+    QVERIFY(QDir().mkdir(base + QStringLiteral("/Старая"), QFileDevice::Permissions(0x7777)));
+    QCOMPARE(mode(base + QStringLiteral("/Старая")), 0777);
+    QVERIFY(Helpers::DirectoryCreate(QStringLiteral("Старая")));
+    QCOMPARE(mode(base + QStringLiteral("/Старая")), 0700);
+
+    // A file opened new, a workbook written by the library, a list saved by the exporter.
+    QFile card(base + QStringLiteral("/Списки/карточка.txt"));
+    QVERIFY(PrivateFiles::openNew(card));
+    card.write("пароль");
+    card.close();
+    QCOMPARE(mode(card.fileName()), 0600);
+    QFile again(card.fileName());
+    QVERIFY(!PrivateFiles::openNew(again)); // a card is never written over
+    Workbook book;
+    book.setCell(1, 1, QStringLiteral("СНИЛС"));
+    QVERIFY(book.save(base + QStringLiteral("/Списки/книга.xlsx")));
+    QCOMPARE(mode(base + QStringLiteral("/Списки/книга.xlsx")), 0600);
+    SheetLayout layout;
+    layout.folder = QStringLiteral("Списки");
+    layout.filePrefix = QStringLiteral("Список_");
+    SheetExporter exporter(layout);
+    exporter.build(0, [](SheetRow &) { return false; });
+    QString saved;
+    QString error;
+    QVERIFY2(exporter.save(&saved, &error), qPrintable(error));
+    QCOMPARE(mode(saved), 0600);
+    // A file another means wrote is closed after it.
+    QFile loose(base + QStringLiteral("/Списки/картинка.bmp"));
+    QVERIFY(loose.open(QIODevice::WriteOnly));
+    loose.close();
+    QCOMPARE(mode(loose.fileName()), 0666);
+    QVERIFY(PrivateFiles::restrict(loose.fileName()));
+    QCOMPARE(mode(loose.fileName()), 0600);
+}
+
+void AppEnvironmentTest::olderFoldersClosedOnStart()
+{
+    // The program's folder and its folders as an older version left them: open to every user.
+    using PrivateFilesCheck::mode;
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    dirs.close();
+    const QString base = home.filePath(QStringLiteral("Documents/")) + own;
+    const QStringList folders = {base, base + QStringLiteral("/Дипломы"), base + QStringLiteral("/Дипломы/Олимпиада"),
+                                 base + QStringLiteral("/.скрытая")};
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("Documents"))));
+    QVERIFY(QFile::setPermissions(home.filePath(QStringLiteral("Documents")), QFileDevice::Permissions(0x7755)));
+    {
+        const PrivateFilesCheck::OpenUmask openUmask;
+        for (const QString &folder : folders)
+            QVERIFY(QDir().mkpath(folder));
+    }
+    // A link to a folder outside, which is not ours to change.
+    const QString outside = home.filePath(QStringLiteral("общая"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QFile::setPermissions(outside, QFileDevice::Permissions(0x7755)));
+    QVERIFY(QFile::link(outside, base + QStringLiteral("/Дипломы/ссылка")));
+    for (const QString &folder : folders)
+        QCOMPARE(mode(folder), 0777);
+
+    QCOMPARE(AppEnvironment::prepareBaseDir(), QString());
+    for (const QString &folder : folders)
+        QVERIFY2(mode(folder) == 0700, qPrintable(folder));
+    QCOMPARE(mode(outside), 0755);
+    QCOMPARE(mode(home.filePath(QStringLiteral("Documents"))), 0755); // the user's own, left as it was
 }
 
 QTEST_GUILESS_MAIN(AppEnvironmentTest)

@@ -319,19 +319,28 @@ void WorkbookTest::failedSaveLeavesNothingUnderTheName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("directory"); // made before saving; relative to the case folder
+    QTest::addColumn<QString>("reason");    // the real cause, said after the path
 
-    QTest::newRow("folder missing") << "нет/книга.xlsx" << "";
-    QTest::newRow("a folder at the final name") << "книга.xlsx" << "книга.xlsx";
-    QTest::newRow("a folder at the temporary name") << "книга.xlsx" << ".книга.xlsx.part";
+    QTest::newRow("folder missing") << "нет/книга.xlsx" << "" << "папки нет";
+    QTest::newRow("a folder at the final name") << "книга.xlsx" << "книга.xlsx" << "";
+    QTest::newRow("a folder at the temporary name") << "книга.xlsx" << ".книга.xlsx.part" << "на месте файла находится папка";
+    // The temporary file is a link to a device that is always full: the disk is full.
+    QTest::newRow("disk full") << "книга.xlsx" << "" << "на диске нет свободного места";
 }
 
 void WorkbookTest::failedSaveLeavesNothingUnderTheName()
 {
     QFETCH(QString, name);
     QFETCH(QString, directory);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     if (!directory.isEmpty())
         QVERIFY(QDir(dir.path()).mkpath(directory));
+    if (QByteArray(QTest::currentDataTag()) == "disk full") {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full on this system");
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral(".книга.xlsx.part"))));
+    }
     Workbook book;
     book.setCell(1, 1, QStringLiteral("x"));
     const QString path = dir.filePath(name);
@@ -341,6 +350,7 @@ void WorkbookTest::failedSaveLeavesNothingUnderTheName()
     QVERIFY2(error.contains(path), qPrintable(error));
     static const QRegularExpression latinWord(QStringLiteral("\\b[A-Za-z]{3,}\\b"));
     QVERIFY2(!QString(error).remove(path).contains(latinWord), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(!QFileInfo(path).isFile());
     // Nothing is left behind but what the case made.
     QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

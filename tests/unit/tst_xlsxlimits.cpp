@@ -3,8 +3,11 @@
 #include "export/XlsxReader.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 // Workbooks made to exhaust the reader are refused with a Russian message, and an import reads
 // only the two columns of its list, down to the first empty name.
@@ -20,6 +23,12 @@ private Q_SLOTS:
     void importStopsAtMissingRow();
     void textLongerThanACellRefused();
     void listWithinLimitsIsRead();
+    void hostileMarkupRefused_data();
+    void hostileMarkupRefused();
+    void markupAroundTextStillRead();
+    void columnRangesLastOneWins();
+    void brokenMarkupExplainedInRussian_data();
+    void brokenMarkupExplainedInRussian();
 
 private:
     QTemporaryDir m_dir;
@@ -140,6 +149,136 @@ void XlsxLimitsTest::listWithinLimitsIsRead()
     QCOMPARE(reader.rowCount(), 20001);
     QCOMPARE(reader.cell(20001, 1), QStringLiteral("Участник 20001"));
     QCOMPARE(reader.cell(20001, 2), QStringLiteral("0"));
+}
+
+void XlsxLimitsTest::hostileMarkupRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QString>("message");
+    const QString declaration = QStringLiteral("объявление типа документа (DTD)");
+    QTest::newRow("an entity repeated in every shared string") << "entity" << false << declaration;
+    QTest::newRow("an entity repeated in every shared string, import") << "entity" << true << declaration;
+    QTest::newRow("5 million elements never closed") << "deep" << false << "вложены глубже 64 уровней";
+    QTest::newRow("5 million elements never closed, import") << "deep" << true << "вложены глубже 64 уровней";
+    QTest::newRow("100,000 attributes on one element") << "attributes" << false << "больше 256 атрибутов";
+    QTest::newRow("100,000 attributes on one element, import") << "attributes" << true << "больше 256 атрибутов";
+    QTest::newRow("200,000 column ranges over the whole sheet") << "columns" << false << "описаний столбцов";
+    QTest::newRow("a 4 MB attribute value") << "attribute-value" << true << "длиннее 1 МБ";
+}
+
+void XlsxLimitsTest::hostileMarkupRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, import);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(kind + QStringLiteral(".xlsx"));
+    if (!QFile::exists(path)) {
+        if (kind == QLatin1String("entity"))
+            QVERIFY(HostileWorkbooks::entityExpansion(path));
+        else if (kind == QLatin1String("deep"))
+            QVERIFY(HostileWorkbooks::deepNesting(path, 5 * 1000 * 1000));
+        else if (kind == QLatin1String("attributes"))
+            QVERIFY(HostileWorkbooks::manyAttributes(path, 100 * 1000));
+        else if (kind == QLatin1String("columns"))
+            QVERIFY(HostileWorkbooks::manyColumnRanges(path, 200 * 1000));
+        else
+            QVERIFY(HostileWorkbooks::longAttribute(path, 4));
+    }
+    XlsxReader reader;
+    if (import)
+        reader.setImportScope(2);
+    QVERIFY(!reader.open(path));
+    QVERIFY2(reader.errorString().contains(message), qPrintable(reader.errorString()));
+    QCOMPARE(reader.rowCount(), 0);
+    QVERIFY(reader.cell(1, 1).isEmpty());
+}
+
+void XlsxLimitsTest::markupAroundTextStillRead()
+{
+    // Comments, sections and instructions whose text holds quotes, '=' and '>' do not confuse
+    // the look at the markup; neither do a row with many (but not too many) attributes, a
+    // cell 60 levels deep in ignored elements, nor a text at the longest a cell may hold.
+    const QString path = m_dir.filePath(QStringLiteral("markup.xlsx"));
+    QByteArray attributes;
+    for (int i = 0; i < 200; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"x'>\"";
+    const QByteArray ignored = QByteArray("<extLst>").repeated(58);
+    const QByteArray ignoredEnd = QByteArray("</extLst>").repeated(58);
+    const QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?mso-application progid=\"x\" a='>'?>"
+        "<!-- it's a=\"1\" > b --><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\"" + attributes + "><c r=\"A1\" t=\"inlineStr\"><is><t><![CDATA[Иванов <Иван> 'a'=b]]]]></t></is></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t>" + QByteArray(32767, 'z') + "</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Петров</t></is></c></row></sheetData>"
+        + ignored + ignoredEnd + "</worksheet>";
+    QVERIFY(HostileWorkbooks::write(path, HostileWorkbooks::Generated{sheet, 0, {}, {}}));
+    XlsxReader reader;
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    QCOMPARE(reader.cell(1, 1), QStringLiteral("Иванов <Иван> 'a'=b]]"));
+    QCOMPARE(reader.cell(1, 2).size(), 32767);
+    QCOMPARE(reader.cell(2, 1), QStringLiteral("Петров"));
+}
+
+void XlsxLimitsTest::columnRangesLastOneWins()
+{
+    const QString path = m_dir.filePath(QStringLiteral("columns.xlsx"));
+    const QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cols>"
+                             "<col min=\"1\" max=\"10\" width=\"5\"/><col min=\"3\" max=\"4\" width=\"20\"/>"
+                             "<col min=\"4\" max=\"12\" width=\"7\"/><col min=\"2\" max=\"2\" width=\"30\"/>"
+                             "<col min=\"14\" max=\"16384\" width=\"3\"/><col min=\"9\" max=\"9\" width=\"9\"/></cols>"
+                             "<sheetData/></worksheet>";
+    QVERIFY(HostileWorkbooks::write(path, HostileWorkbooks::Generated{sheet, 0, {}, {}}));
+    XlsxReader reader;
+    QVERIFY2(reader.open(path), qPrintable(reader.errorString()));
+    const auto stored = [&reader](int column) { return std::round(reader.columnWidth(column) * 7 + 5) / 7; };
+    QCOMPARE(stored(1), 5.0);
+    QCOMPARE(stored(2), 30.0);
+    QCOMPARE(stored(3), 20.0);
+    QCOMPARE(stored(4), 7.0);
+    QCOMPARE(stored(8), 7.0);
+    QCOMPARE(stored(9), 9.0);
+    QCOMPARE(stored(10), 7.0);
+    QCOMPARE(stored(12), 7.0);
+    QCOMPARE(reader.columnWidth(13), 0.0);
+    QCOMPARE(stored(16384), 3.0);
+
+    // As many ranges as the sheet has columns, each over the whole sheet, read at once.
+    const QString many = m_dir.filePath(QStringLiteral("columns-16384.xlsx"));
+    QVERIFY(HostileWorkbooks::manyColumnRanges(many, 16384));
+    QVERIFY2(reader.open(many), qPrintable(reader.errorString()));
+    QCOMPARE(stored(1), double(8 + 16383 % 20));
+    QCOMPARE(stored(16384), double(8 + 16383 % 20));
+}
+
+void XlsxLimitsTest::brokenMarkupExplainedInRussian_data()
+{
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("tags that do not match") << QByteArray("<row><c><v>1</v></row>") << "закрывающий тег не совпадает с открывающим";
+    QTest::newRow("cut short") << QByteArray("<row><c><v>1") << "часть обрывается, не закрыв свои элементы";
+    QTest::newRow("an attribute twice") << QByteArray("<row r=\"1\" r=\"2\"/>") << "атрибут повторяется";
+    QTest::newRow("an unknown entity") << QByteArray("<row><c><v>&nbsp;</v></c></row>") << "ссылка на неизвестную сущность";
+    QTest::newRow("a stray character") << QByteArray("<row><c <v/></c></row>") << "неожиданный знак в разметке";
+}
+
+void XlsxLimitsTest::brokenMarkupExplainedInRussian()
+{
+    QFETCH(QByteArray, sheetData);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(QStringLiteral("broken.xlsx"));
+    const QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        + sheetData;
+    QVERIFY(HostileWorkbooks::write(path, HostileWorkbooks::Generated{sheet, 0, {}, {}}));
+    XlsxReader reader;
+    QVERIFY(!reader.open(path));
+    QVERIFY2(reader.errorString().contains(message), qPrintable(reader.errorString()));
+    // Beside the file's and the part's names, nothing of the parser's English is left.
+    QString rest = reader.errorString();
+    rest.remove(path).remove(QStringLiteral("xl/worksheets/sheet1.xml"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+    QVERIFY2(!rest.contains(latin), qPrintable(reader.errorString()));
 }
 
 QTEST_GUILESS_MAIN(XlsxLimitsTest)
