@@ -5,4 +5,9 @@ kevran_test(tst_windowmemory DB GUI SOURCES gui/tst_windowmemory.cpp)
 # Packs the program of this build with CPack and checks the package: lintian, desktop-file-validate,
 # appstreamcli validate and the layout unpacked into a temporary root (scripts/check-package.sh).
 add_test(NAME tst_package COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-package.sh --build ${CMAKE_BINARY_DIR})
-set_tests_properties(tst_package PROPERTIES TIMEOUT 300)
+set_tests_properties(tst_package PROPERTIES TIMEOUT 300 RESOURCE_LOCK kevran_package)
+# The same program as an RPM package (scripts/check-package.sh --build-rpm): its header, the files
+# and folders it owns, no RPATH, and rpmlint.
+add_test(NAME tst_package_rpm COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-package.sh --build-rpm ${CMAKE_BINARY_DIR})
+# Both build in the same folder: one after the other.
+set_tests_properties(tst_package_rpm PROPERTIES TIMEOUT 300 RESOURCE_LOCK kevran_package)
