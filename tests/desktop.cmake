@@ -1,4 +1,5 @@
-# The program as a desktop program: where its files go, what it remembers, and its package.
+# The program as a desktop program: where its files go, what it remembers, its packages and its
+# instruction.
 kevran_test(tst_appenvironment SOURCES unit/tst_appenvironment.cpp)
 kevran_test(tst_windowmemory DB GUI SOURCES gui/tst_windowmemory.cpp)
 
@@ -11,3 +12,8 @@ set_tests_properties(tst_package PROPERTIES TIMEOUT 300 RESOURCE_LOCK kevran_pac
 add_test(NAME tst_package_rpm COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-package.sh --build-rpm ${CMAKE_BINARY_DIR})
 # Both build in the same folder: one after the other.
 set_tests_properties(tst_package_rpm PROPERTIES TIMEOUT 300 RESOURCE_LOCK kevran_package)
+
+# The user instruction against the menu, and the page the build made from the program's windows.
+kevran_test(tst_guide SOURCES unit/tst_guide.cpp LIBS kevran_ui kevran_guidetext)
+target_compile_definitions(tst_guide PRIVATE KEVRAN_GUIDE_DIR="${CMAKE_BINARY_DIR}/guide")
+add_dependencies(tst_guide kevran-guide-pages)
