@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
@@ -142,6 +143,25 @@ QStringList textsOf(QWidget *window)
     return texts;
 }
 
+// A window of its own is grabbed without the frame the window manager draws: it gets a plain
+// title bar with its caption, as a child window has one.
+QImage withTitleBar(const QString &title, const QImage &content)
+{
+    const int bar = 24;
+    QImage image(content.width() + 2, content.height() + bar + 1, QImage::Format_RGB32);
+    image.fill(QColor(44, 93, 138));
+    QPainter p(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    const QRect text(8, 0, image.width() - 16, bar);
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(font).elidedText(title, Qt::ElideRight, text.width()));
+    p.drawImage(1, bar, content);
+    return image;
+}
+
 class Photographer
 {
 public:
@@ -165,7 +185,7 @@ public:
                 shown.restart();
                 return;
             }
-            if (shown.elapsed() < 150)
+            if (shown.elapsed() < 80)
                 return; // laid out and painted first
             const QString shotName = seen.size() == 1 ? name : QStringLiteral("%1-%2").arg(name).arg(seen.size());
             if (!m_taken.contains(shotName))
@@ -181,13 +201,14 @@ public:
         });
         watch.start();
         trigger();
-        wait(50);
+        wait(20);
         watch.stop();
     }
 
     void take(QWidget *window, const QString &name)
     {
-        const QImage image = window->grab().toImage();
+        const QImage image = window->isWindow() ? withTitleBar(window->windowTitle(), window->grab().toImage())
+                                                : window->grab().toImage();
         if (!image.save(QDir(m_imageDir).filePath(name + QStringLiteral(".png")), "PNG")) {
             std::fprintf(stderr, "cannot write the picture %s\n", qPrintable(name));
             m_failed = true;
@@ -211,7 +232,7 @@ public:
         }
         const QWidgetList before = QApplication::topLevelWidgets();
         withModals(id, [action] { action->trigger(); });
-        wait(200);
+        wait(60); // the windows read their data as they open; this lets them lay out and paint
         const QList<QMdiSubWindow *> subs = m_main->mdiArea()->subWindowList();
         if (!subs.isEmpty() && !m_taken.contains(id))
             take(subs.last(), id);
@@ -224,7 +245,7 @@ public:
                 take(top, id);
             top->close();
         }
-        wait(50);
+        wait(20);
         if (entry.windowClass && !m_taken.contains(id)) {
             std::fprintf(stderr, "the menu item %s opened no window\n", entry.id);
             m_failed = true;
