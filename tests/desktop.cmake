@@ -17,3 +17,5 @@ set_tests_properties(tst_package_rpm PROPERTIES TIMEOUT 300 RESOURCE_LOCK kevran
 kevran_test(tst_guide SOURCES unit/tst_guide.cpp LIBS kevran_ui kevran_guidetext)
 target_compile_definitions(tst_guide PRIVATE KEVRAN_GUIDE_DIR="${CMAKE_BINARY_DIR}/guide")
 add_dependencies(tst_guide kevran-guide-pages)
+# Both help items open it, from the file server.
+kevran_files_test(tst_helppages GUI SOURCES gui/tst_helppages.cpp)
