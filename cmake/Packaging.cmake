@@ -138,8 +138,10 @@ set(KEVRAN_RPM_QT_MYSQL_REQUIRES "" CACHE STRING
 if(NOT KEVRAN_RPM_QT_MYSQL_REQUIRES STREQUAL "")
     set(kevran_qt_mysql_requires ${KEVRAN_RPM_QT_MYSQL_REQUIRES})
 elseif(NOT kevran_qt_mysql_requires)
-    message(FATAL_ERROR "The Qt MySQL driver (sqldrivers/libqsqlmysql.so) was not found under ${QT6_INSTALL_PREFIX}: "
-        "install it, or name the RPM package's requirement with -DKEVRAN_RPM_QT_MYSQL_REQUIRES=<package>")
+    # Not installed here: the package requires the file where this Qt looks for the driver.
+    set(kevran_qt_mysql_requires ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/sqldrivers/libqsqlmysql.so)
+    message(WARNING "The Qt MySQL driver is not installed (${kevran_qt_mysql_requires}); the program cannot connect "
+        "without it. Install it, or name the RPM package's requirement with -DKEVRAN_RPM_QT_MYSQL_REQUIRES=<package>.")
 endif()
 set(CPACK_RPM_PACKAGE_REQUIRES "${kevran_qt_mysql_requires}")
 # The project's changelog (Debian's format) in rpm's format, each entry under its version.
