@@ -28,7 +28,8 @@ PY
 
 content() {
     local dir=$1 tool=$2
-    if [ ! -f "$dir/www/.made" ]; then
+    # Made again when the tool is newer (it carries the user instruction, which changes with the program).
+    if [ ! -f "$dir/www/.made" ] || [ "$tool" -nt "$dir/www/.made" ]; then
         mkdir -p "$dir/www"
         mapfile -t names < <(materials)
         QT_QPA_PLATFORM=offscreen "$tool" "$dir/www" "${names[@]}" 2>/dev/null \

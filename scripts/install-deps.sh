@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the program, its demo database, its Debian package and its
-# tests need, when any is missing. Needs root for apt-get; does nothing when all are there.
+# Installs the Debian 12 packages the program, its demo database, its Debian and RPM packages
+# and its tests need, when any is missing. Needs root for apt-get; does nothing when all are there.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
     libbenchmark-dev libcrypt-dev
     clang libclang-rt-14-dev
     dpkg-dev librsvg2-bin lintian desktop-file-utils appstream man-db
+    rpm rpmlint gpg cpio
 )
 
 missing=()

@@ -1,6 +1,6 @@
 // Writes what the centre's file server serves in the demo and in the tests: the diploma
-// templates (artwork of our own, at the sizes the layouts' coordinates need), the help pages,
-// the user instruction and the methodology materials.
+// templates (artwork of our own, at the sizes the layouts' coordinates need), the help page and
+// the user instruction (copied from what kevran-guide made) and the methodology materials.
 //
 //     kevran-fileserver-content OUTDIR [METHODOLOGY-FILE ...]
 
@@ -89,13 +89,24 @@ bool save(const QImage &image, const QString &path)
     return true;
 }
 
-bool writeText(const QString &path, const QString &text)
+// The instruction's page, PDF and pictures, as the guide tool left them.
+bool copyGuide(const QString &from, const QString &to)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(text.toUtf8());
-    return true;
+    const QDir source(from);
+    QStringList names{QStringLiteral("index.htm"), QStringLiteral("help7v3.pdf")};
+    for (const QString &image : QDir(source.filePath(QStringLiteral("images"))).entryList({QStringLiteral("*.png")}, QDir::Files))
+        names << QStringLiteral("images/") + image;
+    QDir(to).mkpath(QStringLiteral("images"));
+    bool ok = true;
+    for (const QString &name : names) {
+        const QString target = QDir(to).filePath(name);
+        QFile::remove(target);
+        if (!QFile::copy(source.filePath(name), target)) {
+            std::fprintf(stderr, "cannot copy the instruction's %s from %s\n", qPrintable(name), qPrintable(from));
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 bool writePdf(const QString &path, const QString &title, const QStringList &lines)
@@ -169,20 +180,8 @@ int main(int argc, char **argv)
         }
     }
 
-    ok &= writeText(out.filePath(QStringLiteral("help7v3/index.htm")),
-                    QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
-                                   "<title>Справка АРМ школьного координатора</title></head><body>\n"
-                                   "<h1>АРМ школьного координатора</h1>\n"
-                                   "<p>Образовательный центр «Кевран». Справочная система рабочего места школьного координатора.</p>\n"
-                                   "<ul><li>Вход в систему: меню «Пользователь» → «Вход».</li>\n"
-                                   "<li>Дипломы регионального этапа: «Дипломы (сертификаты)» → «Дипломы (для регионального этапа)».</li>\n"
-                                   "<li>Журнал выдачи: «Дипломы (сертификаты)» → «Журнал учета».</li></ul>\n"
-                                   "<p><a href=\"help7v3.pdf\">Инструкция пользователя (PDF)</a></p>\n</body></html>\n"));
-    ok &= writePdf(out.filePath(QStringLiteral("help7v3/help7v3.pdf")), QStringLiteral("Инструкция пользователя АРМ школьного координатора"),
-                   {QStringLiteral("1. Вход в систему: адрес электронной почты и пароль координатора."),
-                    QStringLiteral("2. Участники, школьный этап, заявки, дипломы — в главном меню."),
-                    QStringLiteral("3. Дипломы регионального этапа создаются на шаблонах файлового сервера центра "
-                                   "и сохраняются в папке «Документы/АРМ школьного координатора/Дипломы».")});
+    // The user instruction with the pictures of the windows, made by kevran-guide before this tool.
+    ok &= copyGuide(QStringLiteral(KEVRAN_GUIDE_DIR), out.filePath(QStringLiteral("help7v3")));
     for (int i = 2; i < args.size(); ++i) {
         const QString name = args.at(i);
         if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')))

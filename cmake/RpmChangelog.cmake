@@ -1,0 +1,53 @@
+# kevran_rpm_changelog(<Debian changelog> <output> <release>): writes the entries of a changelog in
+# Debian's format as rpm's %changelog wants them:
+#
+#   kevran-arm (3.0.0.10) stable; urgency=medium        * Sun Dec 13 2026 Name <mail> - 3.0.0.10-1
+#     * First change,                             →     - First change,
+#       continued.                                        continued.
+#    -- Name <mail>  Sun, 13 Dec 2026 09:00:00 +0000
+function(kevran_rpm_changelog input output release)
+    file(READ ${input} text)
+    # Semicolons (in "stable; urgency=…" and in the texts) would split the list of lines.
+    string(REPLACE ";" "<semicolon>" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(result "")
+    set(version "")
+    set(body "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^[a-z0-9][a-z0-9.+-]* \\(([^)]+)\\)")
+            set(version ${CMAKE_MATCH_1})
+            set(body "")
+        elseif(line MATCHES "^  \\* (.*)$")
+            string(APPEND body "- ${CMAKE_MATCH_1}\n")
+        elseif(line MATCHES "^    +(.*)$")
+            string(APPEND body "  ${CMAKE_MATCH_1}\n")
+        elseif(line MATCHES "^ -- (.+)  ([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+            if(version STREQUAL "")
+                message(FATAL_ERROR "${input}: a signature line before any version: ${line}")
+            endif()
+            set(who ${CMAKE_MATCH_1})
+            set(weekday ${CMAKE_MATCH_2})
+            set(day ${CMAKE_MATCH_3})
+            set(month ${CMAKE_MATCH_4})
+            set(year ${CMAKE_MATCH_5})
+            if(day MATCHES "^[0-9]$")
+                set(day "0${day}")
+            endif()
+            if(NOT result STREQUAL "")
+                string(APPEND result "\n")
+            endif()
+            string(APPEND result "* ${weekday} ${month} ${day} ${year} ${who} - ${version}-${release}\n${body}")
+            set(version "")
+        elseif(NOT line MATCHES "^[ \t]*$")
+            message(FATAL_ERROR "${input}: a line not in Debian's changelog format: ${line}")
+        endif()
+    endforeach()
+    if(result STREQUAL "")
+        message(FATAL_ERROR "${input}: no entry")
+    endif()
+    string(REPLACE "<semicolon>" ";" result "${result}")
+    # Written only when it changes.
+    file(WRITE ${output}.new "${result}")
+    configure_file(${output}.new ${output} COPYONLY)
+    file(REMOVE ${output}.new)
+endfunction()
