@@ -345,6 +345,13 @@ void ParticipantWindowsTest::pinSetThroughDialog()
     auto *set = child<QPushButton>(&window, "BitBtn4");
     QVERIFY(!set->isEnabled());
     QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("BitBtn3")));
+    // "%" and "_" are matched as typed: no surname of the school holds them, so nobody is listed.
+    for (const QString &typed : {QStringLiteral("%"), QStringLiteral(" _ "), QStringLiteral("%_%")}) {
+        window.searchField()->setText(typed);
+        window.searchClick();
+        QCOMPARE(window.model()->rowCount(), 0);
+        QVERIFY(!set->isEnabled());
+    }
     window.searchField()->setText(QStringLiteral("тестозав"));
     window.searchClick();
     QVERIFY(set->isEnabled());
