@@ -50,6 +50,11 @@ QString AccountRegistration::missingMessage(Field field)
     return {};
 }
 
+QString AccountRegistration::loginTakenMessage()
+{
+    return QStringLiteral("Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо.");
+}
+
 bool AccountRegistration::loginExists(const QString &login)
 {
     Statement existsMail(m_dataModule, QStringLiteral("ExistsMail"));
@@ -71,43 +76,66 @@ QString AccountRegistration::registerAccount(const Person &person, const Account
                                              const std::function<QStringList()> &cardLines)
 {
     const QString email = person.email.trimmed();
-    Transaction transaction(m_dataModule);
     QString card;
-    try {
-        // Checked again inside the transaction: another client may have taken it meanwhile.
-        if (loginExists(email))
-            throw AppError(QStringLiteral("Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо."));
-
-        Statement area(m_dataModule, QStringLiteral("GETareaUser"));
-        area.bind(QStringLiteral("USERID"), m_dataModule.userID);
-        area.open();
-        const QVariant areaID = area.value(QStringLiteral("areaID"));
-        area.close();
-
-        Statement user(m_dataModule, account.statement);
-        user.bind(QStringLiteral("SURNAME"), Helpers::my_ucfirst(person.surname));
-        user.bind(QStringLiteral("NAME"), Helpers::my_ucfirst(person.name));
-        user.bind(QStringLiteral("PATRONYMIC"), Helpers::my_ucfirst(person.patronymic));
-        user.bind(QStringLiteral("PHONE"), person.phone);
-        user.bind(QStringLiteral("EMAIL"), email);
-        user.bind(account.passwordParameter, TBCrypt::HashPassword(person.password.trimmed()));
-        user.bind(QStringLiteral("AREAID"), areaID);
-        user.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
-        for (const auto &[parameter, value] : account.more)
-            user.bind(parameter, value);
-        user.exec();
-        const int userId = user.query().lastInsertId().toInt();
-        if (userId <= 0)
-            throw AppError(QStringLiteral("Сервер не сообщил номер новой учетной записи."));
-
-        addRows(userId);
-        card = writeCard(cardBaseName(person), cardLines());
-        transaction.commit();
-        m_lastUserId = userId;
-    } catch (...) {
-        // The transaction rolls back as it goes out of scope.
+    const auto dropCard = [&card] {
         if (!card.isEmpty())
             QFile::remove(card);
+        card.clear();
+    };
+    int userId = 0;
+    try {
+        // Two coordinators registering the same login at the same moment: the login's unique key
+        // lets only one of them in (on a cluster too, where the key is what certification
+        // compares); on a server that lacks the key, the check below reads the login locked, so
+        // the two collide there (a deadlock, and the change runs again and finds the login).
+        Transaction::run(m_dataModule, [&] {
+            dropCard(); // a change run again writes its card again
+            Statement existsMail(m_dataModule, QStringLiteral("ExistsMailLock"));
+            existsMail.bind(QStringLiteral("LOGIN"), email);
+            existsMail.open();
+            const bool taken = existsMail.intValue(QStringLiteral("em")) > 0;
+            existsMail.close();
+            if (taken)
+                throw AppError(loginTakenMessage());
+
+            Statement area(m_dataModule, QStringLiteral("GETareaUser"));
+            area.bind(QStringLiteral("USERID"), m_dataModule.userID);
+            area.open();
+            const QVariant areaID = area.value(QStringLiteral("areaID"));
+            area.close();
+
+            Statement user(m_dataModule, account.statement);
+            user.bind(QStringLiteral("SURNAME"), Helpers::my_ucfirst(person.surname));
+            user.bind(QStringLiteral("NAME"), Helpers::my_ucfirst(person.name));
+            user.bind(QStringLiteral("PATRONYMIC"), Helpers::my_ucfirst(person.patronymic));
+            user.bind(QStringLiteral("PHONE"), person.phone);
+            user.bind(QStringLiteral("EMAIL"), email);
+            user.bind(account.passwordParameter, TBCrypt::HashPassword(person.password.trimmed()));
+            user.bind(QStringLiteral("AREAID"), areaID);
+            user.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+            for (const auto &[parameter, value] : account.more)
+                user.bind(parameter, value);
+            try {
+                user.exec();
+            } catch (const AppError &) {
+                // 1062: the login's unique key, taken by another coordinator's registration.
+                if (m_dataModule.lastErrorCode() == QLatin1String("1062"))
+                    throw AppError(loginTakenMessage());
+                throw;
+            }
+            userId = user.query().lastInsertId().toInt();
+            if (userId <= 0)
+                throw AppError(QStringLiteral("Сервер не сообщил номер новой учетной записи."));
+
+            addRows(userId);
+            card = writeCard(cardBaseName(person), cardLines());
+        });
+        m_lastUserId = userId;
+    } catch (const CommitOutcomeUnknown &) {
+        // The account may exist: its card is the only record of the password, so it stays.
+        throw;
+    } catch (...) {
+        dropCard();
         throw;
     }
     return card;
