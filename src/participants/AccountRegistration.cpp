@@ -131,9 +131,12 @@ QString AccountRegistration::registerAccount(const Person &person, const Account
             card = writeCard(cardBaseName(person), cardLines());
         });
         m_lastUserId = userId;
-    } catch (const CommitOutcomeUnknown &) {
-        // The account may exist: its card is the only record of the password, so it stays.
-        throw;
+    } catch (const CommitOutcomeUnknown &e) {
+        // The account may exist or not; a card is left only for an account known to be made.
+        // If it was made, a new password is set for it as for any pupil.
+        dropCard();
+        throw CommitOutcomeUnknown(e.message() + QStringLiteral("\nЛист регистрации не сохранён: если учётная запись "
+                                                                "создана, задайте участнику новый пароль."));
     } catch (...) {
         dropCard();
         throw;

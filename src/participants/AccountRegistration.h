@@ -58,7 +58,8 @@ protected:
     // Adds the account, then addRows(new id), then writes the card of cardLines() (asked for
     // after the rows) and commits, all in Transaction::run. Raises AppError with the reason after
     // undoing everything (loginTakenMessage() when the login is taken); returns the path of the
-    // card. When the commit's answer was lost (CommitOutcomeUnknown) the card is kept.
+    // card. When the commit's answer was lost (CommitOutcomeUnknown) the card is removed too,
+    // and the message says so.
     QString registerAccount(const Person &person, const AccountRow &account, const std::function<void(int)> &addRows,
                             const std::function<QStringList()> &cardLines);
 

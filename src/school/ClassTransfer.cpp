@@ -29,16 +29,16 @@ void ClassTransfer::setClass(const QList<int> &userIds, int classStudy)
         return;
     PreparedStatement application(m_dataModule, QStringLiteral("UPDclassStudyApp"));
     PreparedStatement personal(m_dataModule, QStringLiteral("UPDclassStudy4"));
-    Transaction transaction(m_dataModule);
-    for (const int userId : userIds) {
-        application.bind(QStringLiteral("CLASSSTUDY"), classStudy);
-        application.bind(QStringLiteral("USERID"), userId);
-        application.exec();
-        personal.bind(QStringLiteral("CLASSSTUDY"), classStudy);
-        personal.bind(QStringLiteral("USERID"), userId);
-        personal.exec();
-    }
-    transaction.commit();
+    Transaction::run(m_dataModule, [&] {
+        for (const int userId : userIds) {
+            application.bind(QStringLiteral("CLASSSTUDY"), classStudy);
+            application.bind(QStringLiteral("USERID"), userId);
+            application.exec();
+            personal.bind(QStringLiteral("CLASSSTUDY"), classStudy);
+            personal.bind(QStringLiteral("USERID"), userId);
+            personal.exec();
+        }
+    });
 }
 
 int ClassTransfer::transferSchool(int schoolID, const Progress &progress)
