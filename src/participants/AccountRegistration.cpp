@@ -86,18 +86,11 @@ QString AccountRegistration::registerAccount(const Person &person, const Account
     try {
         // Two coordinators registering the same login at the same moment: the login's unique key
         // lets only one of them in (on a cluster too, where the key is what certification
-        // compares); on a server that lacks the key, the check below reads the login locked, so
-        // the two collide there (a deadlock, and the change runs again and finds the login).
+        // compares). On a server that lacks the key, the account is inserted first and the login
+        // counted afterwards with a locking read, so a second registration waits for the first
+        // (or collides with it, and runs again) and then counts two.
         Transaction::run(m_dataModule, [&] {
             dropCard(); // a change run again writes its card again
-            Statement existsMail(m_dataModule, QStringLiteral("ExistsMailLock"));
-            existsMail.bind(QStringLiteral("LOGIN"), email);
-            existsMail.open();
-            const bool taken = existsMail.intValue(QStringLiteral("em")) > 0;
-            existsMail.close();
-            if (taken)
-                throw AppError(loginTakenMessage());
-
             Statement area(m_dataModule, QStringLiteral("GETareaUser"));
             area.bind(QStringLiteral("USERID"), m_dataModule.userID);
             area.open();
@@ -126,6 +119,13 @@ QString AccountRegistration::registerAccount(const Person &person, const Account
             userId = user.query().lastInsertId().toInt();
             if (userId <= 0)
                 throw AppError(QStringLiteral("Сервер не сообщил номер новой учетной записи."));
+            Statement existsMail(m_dataModule, QStringLiteral("ExistsMailLock"));
+            existsMail.bind(QStringLiteral("LOGIN"), email);
+            existsMail.open();
+            const bool taken = existsMail.intValue(QStringLiteral("em")) > 1; // the new account counts too
+            existsMail.close();
+            if (taken)
+                throw AppError(loginTakenMessage());
 
             addRows(userId);
             card = writeCard(cardBaseName(person), cardLines());

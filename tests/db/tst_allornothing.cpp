@@ -429,7 +429,7 @@ void AllOrNothingTest::everyChangeIsOneTransaction()
     }
     // A few of them, written out, so that a change that lost a statement shows here by name.
     QCOMPARE(m_statements.value(QStringLiteral("экстренная регистрация ученика")),
-             (QStringList{"ExistsMailLock", "GETareaUser", "INSuser4", "INSuser4add", "GETnameSchool", "COMMIT"}));
+             (QStringList{"GETareaUser", "INSuser4", "ExistsMailLock", "INSuser4add", "GETnameSchool", "COMMIT"}));
     QCOMPARE(m_statements.value(QStringLiteral("перевод школы в следующий класс")),
              (QStringList{"INSclassTransfer", "countPupilsTransfer", "transferBlockGraduates", "transferApplications",
                           "transferClasses", "COMMIT"}));
