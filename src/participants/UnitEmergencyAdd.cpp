@@ -343,7 +343,7 @@ bool TFormEmergencyAdd::saveClick()
         {QStringLiteral("ovz"), QStringLiteral("ОВЗ"), m_ovz->currentIndex()},
     };
     // Another window may have saved this pupil since the row was read here: writing every column
-    // as the Part says would put back the values this window still shows. So the save looks at
+    // as the window always did would put back the values it still shows. So the save looks at
     // the row first, in its transaction, and asks when it changed.
     const auto changed = [&]() -> QList<StaleCheck::ChangedValue> {
         Statement now(dataModule(), QStringLiteral("GeneralDataAppLock"));
