@@ -7,6 +7,7 @@
 
 #include <zip.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -33,6 +34,7 @@ constexpr int maxImportRows = 50000;
 // every entity that could expand to more text than the file holds) a workbook never has.
 constexpr int maxDepth = 64;
 constexpr int maxAttributes = 256;
+constexpr int maxNamespaces = 128;                  // declared on the open elements together
 constexpr qint64 maxTokenBytes = megabyte;          // one tag, text, comment or section, packed
 constexpr qint64 maxTextTotal = 8 * 1000 * 1000;    // characters of all texts kept, shared or in cells
 constexpr qint64 maxRowsSeen = 500000;
@@ -351,8 +353,19 @@ public:
                                   .arg(m_name).arg(maxDepth);
                     return false;
                 }
+                // The parser looks a prefix up through every declaration in force: their number
+                // is bounded, so that each element costs the same.
+                const int declared = int(xml.namespaceDeclarations().size());
+                m_declared[m_depth - 1] = declared;
+                m_namespaces += declared;
+                if (m_namespaces > maxNamespaces) {
+                    m_error = QStringLiteral("В части книги \"%1\" объявлено больше %2 пространств имён — такой файл программа не читает")
+                                  .arg(m_name).arg(maxNamespaces);
+                    return false;
+                }
             } else if (xml.isEndElement()) {
-                --m_depth;
+                if (m_depth > 0)
+                    m_namespaces -= m_declared[--m_depth];
             } else if (xml.isDTD()) {
                 m_error = declarationRefused();
                 return false;
@@ -467,6 +480,8 @@ private:
     bool m_end = false;
     bool m_overLimit = false;
     int m_depth = 0;
+    int m_namespaces = 0;                   // declared on the open elements
+    std::array<int, maxDepth> m_declared{}; // by each open element
     MarkupGuard m_guard;
     QString m_error;
 };
