@@ -35,6 +35,9 @@ constexpr int maxImportRows = 50000;
 constexpr int maxDepth = 64;
 constexpr int maxAttributes = 256;
 constexpr int maxNamespaces = 128;                  // declared on the open elements together
+// What the parser reports of a part, one by one (an element's start and end, a text...): far more
+// than the cells the sheet may have need, and few enough to be parsed within a second.
+constexpr qint64 maxTokens = 6 * 1000 * 1000;
 constexpr qint64 maxTokenBytes = megabyte;          // one tag, text, comment or section, packed
 constexpr qint64 maxTextTotal = 8 * 1000 * 1000;    // characters of all texts kept, shared or in cells
 constexpr qint64 maxRowsSeen = 500000;
@@ -347,6 +350,11 @@ public:
             }
             if (xml.hasError())
                 return fault();
+            if (++m_tokens > maxTokens) {
+                m_error = QStringLiteral("Часть книги \"%1\" состоит из более чем %L2 элементов и текстов — такой файл "
+                                         "программа не читает").arg(m_name).arg(maxTokens);
+                return false;
+            }
             if (xml.isStartElement()) {
                 if (++m_depth > maxDepth) {
                     m_error = QStringLiteral("Часть книги \"%1\": элементы вложены глубже %2 уровней — такой файл программа не читает")
@@ -481,6 +489,7 @@ private:
     bool m_overLimit = false;
     int m_depth = 0;
     int m_namespaces = 0;                   // declared on the open elements
+    qint64 m_tokens = 0;
     std::array<int, maxDepth> m_declared{}; // by each open element
     MarkupGuard m_guard;
     QString m_error;
