@@ -139,7 +139,7 @@ TFormAppCreateEditReg::TFormAppCreateEditReg(TDataSC *dataModule, QWidget *paren
     setObjectName(QStringLiteral("FormAppCreateEditReg"));
     setWindowTitle(QStringLiteral("Заявка на участие (проживание) в региональном этапе"));
     setListName(QStringLiteral("Участники заявки"));
-    resize(1250, 600);
+    Widgets::setClientSize(this, 1250, 600);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно детализации"));
 
     filterArea()->addWidget(new QLabel(QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), this));

@@ -180,7 +180,7 @@ TFormMaintainer::TFormMaintainer(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormMaintainer"));
     setWindowTitle(QStringLiteral("Формирование списка сопровождающих"));
     setListName(QStringLiteral("Сопровождающие"));
-    resize(1200, 560);
+    Widgets::setClientSize(this, 1200, 560);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
 
     addRowButton(addButton(QStringLiteral("BitBtn3"), QStringLiteral("Редактировать"), QString(), [this] { BitBtn3Click(); }));
