@@ -160,7 +160,7 @@ int GridView::columnWidth(const QTableView *grid, const GridModel *model, int se
         widest = std::max(widest, metrics.horizontalAdvance(model->displayText(row, section)) + 12);
     const int title = titleWidth(grid, model, section);
     const int least = std::max(scaledWidth, title);
-    return std::clamp(std::max(widest, title + 8), least, std::max(2 * scaledWidth, title + 8));
+    return std::clamp(widest, least, std::max(2 * scaledWidth, title));
 }
 
 int GridView::titleWidth(const QTableView *grid, const GridModel *model, int section)

@@ -53,7 +53,7 @@ public:
     // Wide enough for its widest entry, up to the first `shownLetters` letters of a long one: a
     // school year or a kind of document always reads whole, a long olympiad name takes the room
     // its window gives it.
-    static constexpr int shownLetters = 24;
+    static constexpr int shownLetters = 40;
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 

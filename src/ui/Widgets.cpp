@@ -158,7 +158,8 @@ QScrollArea *Widgets::scrollInside(QWidget *window)
     QLayout *layout = window->layout();
     if (!layout)
         return nullptr;
-    auto *contents = new QWidget;
+    // A child of the window from the start: the widgets keep their order of focus.
+    auto *contents = new QWidget(window);
     contents->setObjectName(QStringLiteral("WindowContents"));
     // The layout moves with every widget it holds; the window keeps its other children.
     contents->setLayout(layout);

@@ -255,8 +255,11 @@ void SmallScreensTest::everyMenuWindowFitsTheScreen()
 {
     TFormMainSC *window = m_program->mainWindow();
     const QRect available = window->screen()->availableGeometry();
-    // The main window opens maximised: the whole available area.
-    QTRY_COMPARE(window->frameGeometry().size(), available.size());
+    // The main window opens maximised: the whole available area (a pixel less where a
+    // fractional scale rounds).
+    QTRY_VERIFY2(std::abs(window->frameGeometry().width() - available.width()) <= 1
+                     && std::abs(window->frameGeometry().height() - available.height()) <= 1,
+                 qPrintable(sizeText(window->frameGeometry().size())));
     QStringList faults;
     QStringList walked;
     // KEVRAN_SHOTS=<folder> keeps a picture of every window for a look by eye (at the pixel
