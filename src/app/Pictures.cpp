@@ -52,7 +52,8 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        QPixmap pixmap = this->pixmap(size * scale, mode, state);
+        // `size` is in the device's pixels already.
+        QPixmap pixmap = this->pixmap(size, mode, state);
         pixmap.setDevicePixelRatio(scale);
         return pixmap;
     }

@@ -1,6 +1,8 @@
 #include "TestMode.h"
 #include "TestServer.h"
+#include "app/About.h"
 #include "app/Application.h"
+#include "app/Pictures.h"
 #include "app/MainMenuTable.h"
 #include "app/UnitMainSC.h"
 #include "data/AUnitDataSC.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QHBoxLayout>
@@ -26,6 +29,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QtMath>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -48,6 +52,8 @@ private Q_SLOTS:
     void checkFindsASqueezedControl();
     void aSmallAreaScrollsInsteadOfSqueezing();
     void everyMenuWindowFitsTheScreen();
+    void picturesAtThePixelDensity_data();
+    void picturesAtThePixelDensity();
 
 private:
     void whileModalsAnswered(const std::function<void()> &run, const std::function<void(QWidget *)> &onModal);
@@ -340,6 +346,51 @@ void SmallScreensTest::everyMenuWindowFitsTheScreen()
         qWarning("%s", qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults on %2:\n").arg(faults.size()).arg(sizeText(available.size()))
                                           + faults.join(u'\n')));
+}
+
+void SmallScreensTest::picturesAtThePixelDensity_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("200 %") << 2.0;
+}
+
+// The logo, the lamps and the program's icon have as many pixels as the screen shows them with,
+// at the sizes the windows give them; the icon is square (the About box showed a wide logo
+// squashed into its square).
+void SmallScreensTest::picturesAtThePixelDensity()
+{
+    QFETCH(qreal, ratio);
+    const auto check = [ratio](const QPixmap &picture, QSize logical, const char *what) {
+        QVERIFY2(!picture.isNull(), what);
+        QCOMPARE(picture.deviceIndependentSize().toSize(), logical);
+        QCOMPARE(picture.size(), QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio)));
+        // Drawn, not blank: its middle has ink.
+        const QImage image = picture.toImage();
+        QVERIFY2(qAlpha(image.pixel(image.width() / 2, image.height() / 2)) > 0, what);
+    };
+    check(Pictures::logo(ratio), QSize(560, 464), "logo");
+    check(Pictures::lamp(true, ratio), QSize(16, 16), "green lamp");
+    check(Pictures::lamp(false, ratio), QSize(16, 16), "red lamp");
+    check(Pictures::programIcon(89, ratio), QSize(89, 89), "icon");
+    // The windows' icon is the packaged drawing at whatever size is asked of it.
+    const QPixmap small = Pictures::windowIcon().pixmap(QSize(32, 32), ratio);
+    QCOMPARE(small.size(), QSize(qCeil(32 * ratio), qCeil(32 * ratio)));
+    QCOMPARE(Pictures::windowIcon().pixmap(QSize(256, 256)).toImage().pixel(128, 40),
+             Pictures::programIcon(256).toImage().pixel(128, 40));
+    QFile packaged(QStringLiteral(KEVRAN_SOURCE_DIR "/packaging/kevran-arm.svg"));
+    QVERIFY(packaged.open(QIODevice::ReadOnly));
+    QFile resource(QStringLiteral(":/icons/kevran-arm.svg"));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    QCOMPARE(resource.readAll(), packaged.readAll());
+
+    // The About box: the square icon at 89 x 89, drawn for the box's own density.
+    TAboutBox about;
+    auto *icon = about.findChild<QLabel *>(QStringLiteral("ProgramIcon"));
+    QCOMPARE(icon->size(), QSize(89, 89));
+    QCOMPARE(icon->pixmap().deviceIndependentSize().toSize(), QSize(89, 89));
+    QCOMPARE(icon->pixmap().devicePixelRatio(), about.devicePixelRatioF());
 }
 
 QTEST_MAIN(SmallScreensTest)
