@@ -10,6 +10,6 @@ kevran_test(tst_accessiblenames DB GUI SOURCES gui/tst_accessiblenames.cpp)
 kevran_test(tst_smallscreens DB GUI SOURCES gui/tst_smallscreens.cpp)
 set_tests_properties(tst_smallscreens PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screens/1280x720.json;QT_LOGGING_RULES=qt.qpa.*=false")
-add_test(NAME tst_smallscreens_1024x768 COMMAND tst_smallscreens everyMenuWindowFitsTheScreen)
+add_test(NAME tst_smallscreens_1024x768 COMMAND tst_smallscreens everyMenuWindowFitsTheScreen dialogsOfTheWindowsFitTheScreen)
 set_tests_properties(tst_smallscreens_1024x768 PROPERTIES FIXTURES_REQUIRED mariadb TIMEOUT 300 ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screens/1024x768.json;QT_LOGGING_RULES=qt.qpa.*=false")

@@ -77,6 +77,8 @@ TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(TDataSC &dataModule, QWidge
     layout->addWidget(buttons);
     setMinimumWidth(Widgets::scaled(this, 760));
     setDetails({});
+    // Within the screen: on a small one the fields scroll.
+    Widgets::fitOnScreen(this);
 }
 
 void TFormAppCreateEditRegEdit::setHeading(const QString &text)

@@ -100,6 +100,8 @@ TFormMaintainerEdit::TFormMaintainerEdit(MunicipalApplications &applications, co
     layout->addLayout(form);
     layout->addWidget(buttons);
     setMinimumWidth(Widgets::scaled(this, 560));
+    // Within the screen: on a small one the fields scroll.
+    Widgets::fitOnScreen(this);
     QTimer::singleShot(0, m_surname, [this] { m_surname->setFocus(); });
 }
 

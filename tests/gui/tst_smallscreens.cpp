@@ -5,7 +5,17 @@
 #include "app/Pictures.h"
 #include "app/MainMenuTable.h"
 #include "app/UnitMainSC.h"
+#include "applications/UnitAppCreateEditReg.h"
+#include "applications/UnitMaintainer.h"
 #include "data/AUnitDataSC.h"
+#include "data/SignIn.h"
+#include "participants/UnitMentorEdit.h"
+#include "participants/UnitPasswordEdit.h"
+#include "participants/UnitPinEdit.h"
+#include "participants/UnitSetNewRole.h"
+#include "schoolstage/UnitCreateRatingFinalEdit.h"
+#include "ui/UnitEditClassStudy.h"
+#include "ui/UnitSchoolMO.h"
 #include "ui/Widgets.h"
 
 #include <QAbstractButton>
@@ -52,6 +62,7 @@ private Q_SLOTS:
     void checkFindsASqueezedControl();
     void aSmallAreaScrollsInsteadOfSqueezing();
     void everyMenuWindowFitsTheScreen();
+    void dialogsOfTheWindowsFitTheScreen();
     void picturesAtThePixelDensity_data();
     void picturesAtThePixelDensity();
 
@@ -346,6 +357,37 @@ void SmallScreensTest::everyMenuWindowFitsTheScreen()
         qWarning("%s", qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults on %2:\n").arg(faults.size()).arg(sizeText(available.size()))
                                           + faults.join(u'\n')));
+}
+
+void SmallScreensTest::dialogsOfTheWindowsFitTheScreen()
+{
+    // The dialogs the menu windows open over a row, built as their windows build them.
+    TDataSC &data = *m_program->dataModule();
+    QVERIFY(SignIn::attempt(data, QStringLiteral("koordinator@school1.demo"), QStringLiteral("Demo2026!"))
+            == SignIn::Result::Success);
+    MunicipalApplications applications(data);
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    dialogs.emplace_back(new TFormMaintainerEdit(applications, QStringLiteral("Новый сопровождающий")));
+    dialogs.emplace_back(new TFormAppCreateEditRegEdit(data));
+    dialogs.emplace_back(new TFormMentorEdit(data));
+    dialogs.emplace_back(new TFormPasswordEdit(TFormPasswordEdit::Mode::Set, QStringLiteral("Иванов")));
+    dialogs.emplace_back(new TFormPinEdit(QStringLiteral("Иванов"), QStringLiteral("1234")));
+    dialogs.emplace_back(new TFormSetNewRole(data, 1, QStringLiteral("Иванов Иван")));
+    dialogs.emplace_back(new TFormCreateRatingFinalEdit(data, QStringLiteral("Участник"), QStringLiteral("Иванов Иван"), 1, 10));
+    dialogs.emplace_back(new TFormEditClassStudy);
+    dialogs.emplace_back(new TFormSchoolMO);
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QStringList faults;
+    for (const auto &dialog : dialogs) {
+        dialog->show();
+        if (dialog->width() > available.width() || dialog->height() > available.height())
+            faults << QStringLiteral("%1: %2 larger than the screen's %3").arg(dialog->windowTitle(), sizeText(dialog->size()), sizeText(available));
+        faults << squeezedControls(dialog.get(), dialog->windowTitle());
+        dialog->hide();
+    }
+    for (const QString &fault : std::as_const(faults))
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 
 void SmallScreensTest::picturesAtThePixelDensity_data()
