@@ -13,3 +13,5 @@ kevran_test(tst_roguedbserver DB SOURCES db/tst_roguedbserver.cpp)
 # Workbooks made to exhaust the reader's memory or time.
 kevran_test(tst_xlsxlimits SOURCES unit/tst_xlsxlimits.cpp)
 target_include_directories(tst_xlsxlimits PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+# A coordinator's own database account, used as an attacker would: only his school's rows.
+kevran_test(tst_schoolaccounts DB SOURCES db/tst_schoolaccounts.cpp)

@@ -64,6 +64,37 @@ ProfileTable TestServer::profiles(const QString &database, int reachableProfile)
     return table;
 }
 
+ProfileTable TestServer::signInProfiles(const QString &database, int reachableProfile)
+{
+    ProfileTable table = profiles(database + QStringLiteral("_school"), reachableProfile);
+    for (int profile = 0; profile < 2; ++profile) {
+        table[profile][ItemUser] = QStringLiteral("User_Name=") + database + QStringLiteral("_signin");
+        table[profile][ItemPassword] = QStringLiteral("Password=") + database + QStringLiteral("_signin");
+    }
+    return table;
+}
+
+QString TestServer::accountOf(const QString &database, int userId)
+{
+    return database + QLatin1Char('_') + QString::number(userId);
+}
+
+QSqlDatabase TestServer::plainClient(const QString &name, const QString &database, const QString &account,
+                                     const QString &password)
+{
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.close();
+    db.setHostName(QStringLiteral("127.0.0.1"));
+    db.setPort(port());
+    db.setUserName(account);
+    db.setPassword(password);
+    db.setDatabaseName(database + QStringLiteral("_school"));
+    db.setConnectOptions(QStringLiteral("SSL_CA=") + caFile() + QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    db.open();
+    return db;
+}
+
 int TestServer::listenPort()
 {
     int low = 32768;
