@@ -78,7 +78,7 @@ END$$
 -- How many accounts have this login, leaving out the account p_except. The coordinators'
 -- views database has a function of the same name that counts across every school while
 -- they see only their own; this one serves a connection to the tables themselves.
-CREATE FUNCTION `loginTaken`(p_login VARCHAR(128), p_except INT) RETURNS INT
+CREATE FUNCTION `loginTaken`(p_login TEXT, p_except INT) RETURNS INT
     READS SQL DATA
     SQL SECURITY INVOKER
 BEGIN

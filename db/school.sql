@@ -117,7 +117,10 @@ INSERT INTO `{{DB}}`.`tav_dbgrants` (`objectName`, `kind`, `privileges`) VALUES
     ('changeOwnPassword', 'PROCEDURE', 'EXECUTE'),
     ('loginTaken', 'FUNCTION', 'EXECUTE'),
     ('maintainerUseCount', 'FUNCTION', 'EXECUTE'),
-    ('outboxState', 'FUNCTION', 'EXECUTE');
+    ('outboxState', 'FUNCTION', 'EXECUTE'),
+    -- Signing in again as someone else, and a forgotten password, while signed in.
+    ('signInAccount', 'FUNCTION', 'EXECUTE'),
+    ('requestPasswordReset', 'FUNCTION', 'EXECUTE');
 
 -- ---------------------------------------------------------------------------------------
 -- Views: the school's rows
@@ -495,7 +498,7 @@ END$$
 
 -- Sign-in: the account of the active coordinator with this login; NULL when there is none.
 DROP FUNCTION IF EXISTS `{{DB}}_school`.`signInAccount`$$
-CREATE FUNCTION `{{DB}}_school`.`signInAccount`(p_login VARCHAR(128)) RETURNS VARCHAR(80)
+CREATE FUNCTION `{{DB}}_school`.`signInAccount`(p_login TEXT) RETURNS VARCHAR(80)
     READS SQL DATA SQL SECURITY DEFINER
 BEGIN
     RETURN (SELECT A.`account` FROM `{{DB}}`.`tav_users` U
@@ -508,7 +511,7 @@ END$$
 -- (a coordinator's before anyone else's). Returns the outbox row to watch, 0 for an unknown
 -- login. Nothing changes until the mail is handed over.
 DROP FUNCTION IF EXISTS `{{DB}}_school`.`requestPasswordReset`$$
-CREATE FUNCTION `{{DB}}_school`.`requestPasswordReset`(p_login VARCHAR(128)) RETURNS INT
+CREATE FUNCTION `{{DB}}_school`.`requestPasswordReset`(p_login TEXT) RETURNS INT
     MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE v_user INT;
@@ -532,7 +535,7 @@ END$$
 
 -- How many accounts anywhere in the region have this login, leaving out the account p_except.
 DROP FUNCTION IF EXISTS `{{DB}}_school`.`loginTaken`$$
-CREATE FUNCTION `{{DB}}_school`.`loginTaken`(p_login VARCHAR(128), p_except INT) RETURNS INT
+CREATE FUNCTION `{{DB}}_school`.`loginTaken`(p_login TEXT, p_except INT) RETURNS INT
     READS SQL DATA SQL SECURITY DEFINER
 BEGIN
     IF `{{DB}}`.`callerUserID`() IS NULL THEN

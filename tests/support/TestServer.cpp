@@ -1,6 +1,8 @@
 #include "TestServer.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +27,15 @@ QString envValue(const QString &key)
 }
 
 } // namespace
+
+QString TestServer::sharedAccountPassword()
+{
+    QFile file(QStringLiteral(KEVRAN_DB_CONNECTION_JSON));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Cannot read %s", KEVRAN_DB_CONNECTION_JSON);
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    return DEcryptText(json.value(QStringLiteral("passwordText")).toString(), json.value(QStringLiteral("passwordKey")).toInt());
+}
 
 bool TestServer::available()
 {
@@ -57,6 +68,8 @@ ProfileTable TestServer::profiles(const QString &database, int reachableProfile)
 {
     ProfileTable table = builtInProfiles();
     for (int profile = 0; profile < 2; ++profile) {
+        table[profile][ItemUser] = QStringLiteral("User_Name=olimp");
+        table[profile][ItemPassword] = QStringLiteral("Password=") + sharedAccountPassword();
         table[profile][ItemServer] = QStringLiteral("Server=127.0.0.1");
         table[profile][ItemDatabase] = QStringLiteral("Database=") + database;
         table[profile][ItemPort] = QStringLiteral("Port=%1").arg(profile == reachableProfile ? port() : deadPort());

@@ -22,6 +22,10 @@ void createDatabase(const QString &name);
 // reachableProfile = -1 neither profile reaches it (the other one gets a port nobody listens on).
 ProfileTable profiles(const QString &database, int reachableProfile = 0);
 
+// The shared account `olimp` the fixture creates for the tests that work on the tables
+// themselves (db-server.sh derives its password from the build's values).
+QString sharedAccountPassword();
+
 // The same for the personal mode: the sign-in account of the database (<database>_signin) on
 // its coordinators' views database (<database>_school), as the program starts signed out.
 ProfileTable signInProfiles(const QString &database, int reachableProfile = 0);
