@@ -196,6 +196,9 @@ QString TestServer::missingGrant(const QString &errorText)
     static const QRegularExpression routine(
         QStringLiteral("execute command denied to user '[^']*'@'[^']*' for routine '[^.']*\\.([^']*)'"),
         QRegularExpression::CaseInsensitiveOption);
+    // A coordinator's account on the views database: its rights are the rows of tav_dbgrants.
+    if (errorText.contains(QLatin1String("_school`")) || errorText.contains(QLatin1String("_school.")))
+        return QStringLiteral("the list tav_dbgrants in db/school.sql lacks the right for: ") + errorText;
     if (const auto m = table.match(errorText); m.hasMatch())
         return QStringLiteral("db/grants.sql lacks: GRANT %1 ON `olimp`.`%2` TO 'olimp'@'%';")
             .arg(m.captured(1).toUpper(), m.captured(2));
