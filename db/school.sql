@@ -633,16 +633,14 @@ BEGIN
     END IF;
 END$$
 
--- The signed-in coordinator's own new password: in force on his account at once, its bcrypt
--- hash (made by the program) in tav_users, and a mail with it queued. p_outbox receives the
--- outbox row to watch.
+-- The signed-in coordinator's own new password: in force on his account at once, and its
+-- bcrypt hash (made by the program) in tav_users for the centre's other systems.
 DROP PROCEDURE IF EXISTS `{{DB}}_school`.`changeOwnPassword`$$
-CREATE PROCEDURE `{{DB}}_school`.`changeOwnPassword`(IN p_password VARCHAR(64), IN p_hash VARCHAR(256), OUT p_outbox INT)
+CREATE PROCEDURE `{{DB}}_school`.`changeOwnPassword`(IN p_password VARCHAR(64), IN p_hash VARCHAR(256))
     MODIFIES SQL DATA SQL SECURITY DEFINER
 BEGIN
     DECLARE v_user INT DEFAULT `{{DB}}`.`callerUserID`();
     DECLARE v_account VARCHAR(80);
-    DECLARE v_email VARCHAR(128);
     IF v_user IS NULL THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Учетная запись не принадлежит действующему координатору школы';
     END IF;
@@ -650,15 +648,11 @@ BEGIN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Не введен пароль';
     END IF;
     SELECT `account` INTO v_account FROM `{{DB}}`.`tav_dbaccounts` WHERE `userID` = v_user;
-    SELECT `email` INTO v_email FROM `{{DB}}`.`tav_users` WHERE `id` = v_user;
     EXECUTE IMMEDIATE CONCAT('ALTER USER ', QUOTE(v_account), '@''%'' IDENTIFIED VIA ed25519 USING PASSWORD(',
                              QUOTE(p_password), ')');
     IF p_hash IS NOT NULL AND p_hash <> '' THEN
         UPDATE `{{DB}}`.`tav_users` SET `password` = p_hash WHERE `id` = v_user;
     END IF;
-    INSERT INTO `{{DB}}`.`tav_outbox` (`userID`, `kind`, `recipient`, `secret`)
-    VALUES (v_user, 'change', COALESCE(v_email, ''), p_password);
-    SET p_outbox = LAST_INSERT_ID();
 END$$
 
 DELIMITER ;

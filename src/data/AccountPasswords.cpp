@@ -7,6 +7,9 @@
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace {
 
 const QString footer = QStringLiteral(
@@ -21,7 +24,26 @@ void storePassword(TDataSC &dataModule, const QVariant &id, const QString &passw
     newPassword.exec();
 }
 
+// A coordinator's own database account (the views database of his school) rather than the
+// shared account on the tables.
+bool personalAccounts(TDataSC &dataModule)
+{
+    return dataModule.database().databaseName().endsWith(QLatin1String("_school"));
+}
+
+int mailWait = 30;
+
 } // namespace
+
+void AccountPasswords::setMailWaitSeconds(int seconds)
+{
+    mailWait = seconds;
+}
+
+int AccountPasswords::mailWaitSeconds()
+{
+    return mailWait;
+}
 
 QString AccountPasswords::changeBody(const QString &password)
 {
@@ -42,7 +64,15 @@ AccountPasswords::Change AccountPasswords::changePassword(TDataSC &dataModule, c
     const QString password = typedPassword.trimmed();
     if (password.isEmpty())
         return Change::EmptyPassword;
-    storePassword(dataModule, dataModule.userID, password);
+    if (personalAccounts(dataModule)) {
+        // The server changes the password of the account he signs in with, and stores the hash.
+        Statement change(dataModule, QStringLiteral("changeOwnPassword"));
+        change.bind(QStringLiteral("PASSWORD"), password);
+        change.bind(QStringLiteral("HASH"), TBCrypt::HashPassword(password));
+        change.exec();
+    } else {
+        storePassword(dataModule, dataModule.userID, password);
+    }
     MailSend mail(profile);
     try {
         return mail.send(QStringLiteral("Изменение пароля"), profile.displayName, changeBody(password), dataModule.LoginUser)
@@ -60,6 +90,34 @@ AccountPasswords::Reset AccountPasswords::resetPassword(TDataSC &dataModule, con
         return Reset::EmptyLogin;
     if (!login.contains(QLatin1Char('@')) || !login.contains(QLatin1Char('.')))
         return Reset::NotAnEmail;
+
+    if (personalAccounts(dataModule)) {
+        // The server makes the new password and queues it for the centre's mail sender; it comes
+        // into force only when the sender has handed the mail over. Nothing here knows it.
+        Statement request(dataModule, QStringLiteral("requestPasswordReset"));
+        request.bind(QStringLiteral("LOGIN"), login);
+        request.open();
+        const int outboxId = request.intValue(QStringLiteral("outboxID"));
+        request.close();
+        if (outboxId <= 0)
+            return Reset::UnknownLogin;
+        if (mailedTo)
+            *mailedTo = login;
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            Statement state(dataModule, QStringLiteral("outboxState"));
+            state.bind(QStringLiteral("ID"), outboxId);
+            state.open();
+            const QString now = state.textValue(QStringLiteral("state"));
+            state.close();
+            if (now == QLatin1String("sent"))
+                return Reset::Mailed;
+            if (now != QLatin1String("queued") || waited.elapsed() >= qint64(mailWait) * 1000)
+                return Reset::NotMailed;
+            QThread::msleep(250);
+        }
+    }
 
     Statement forgot(dataModule, QStringLiteral("ForgotPassword"));
     forgot.bind(QStringLiteral("LOGINS"), login);

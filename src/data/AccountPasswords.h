@@ -26,6 +26,12 @@ public:
     static Reset resetPassword(TDataSC &dataModule, const QString &typedLogin, QString *mailedTo = nullptr,
                                const MailProfile &profile = MailProfile::current());
 
+    // On a coordinator's own account the server makes the reset password and the centre's mail
+    // sender hands it over; the reset waits this long for the sender to say so, then reports
+    // the mail as not sent (the old password stays in force).
+    static void setMailWaitSeconds(int seconds);
+    static int mailWaitSeconds();
+
     static QString changeBody(const QString &password);
     static QString resetBody(const QString &password);
 };

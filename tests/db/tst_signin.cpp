@@ -4,6 +4,8 @@
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
 #include "data/SignIn.h"
+#include "data/AccountPasswords.h"
+#include "data/Statement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void failedSignInKeepsNameAndLogin();
     void serverChecksThePasswordNotTheStoredHash();
     void refusedPasswordStaysOnTheSignInAccount();
+    void ownNewPasswordIsTheAccounts();
+    void resetWaitsForTheMailSender();
     void authorizationAcceptsEveryActiveRole_data();
     void authorizationAcceptsEveryActiveRole();
     void announcementSwitch_data();
@@ -206,6 +210,46 @@ void SignInTest::refusedPasswordStaysOnTheSignInAccount()
     QVERIFY(query.exec(QStringLiteral("SELECT CURRENT_USER()")) && query.next());
     QVERIFY(query.value(0).toString().startsWith(database + QStringLiteral("_signin@")));
     QVERIFY(!query.exec(QStringLiteral("SELECT COUNT(*) FROM `tav_users`")));
+}
+
+void SignInTest::ownNewPasswordIsTheAccounts()
+{
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("nopatronymic@test.ru"), password), SignIn::Result::Success);
+    const QString fresh = QStringLiteral("Новый пароль 2");
+    Statement change(*m_dataModule, QStringLiteral("changeOwnPassword"));
+    change.bind(QStringLiteral("PASSWORD"), fresh);
+    change.bind(QStringLiteral("HASH"), TBCrypt::HashPassword(fresh));
+    change.exec();
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("nopatronymic@test.ru"), password), SignIn::Result::WrongPassword);
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("nopatronymic@test.ru"), fresh), SignIn::Result::Success);
+    // The hash for the centre's other systems follows.
+    QVERIFY(TBCrypt::CheckPassword(fresh, TestServer::scalar(database, QStringLiteral("SELECT password FROM tav_users WHERE id=900005"))));
+    sql(QStringLiteral("CALL accountCreate(900005, '%1')").arg(password));
+}
+
+void SignInTest::resetWaitsForTheMailSender()
+{
+    // Signed out, with no mail sender answering: the reset says the mail was not sent, and the
+    // old password still opens the account.
+    m_dataModule->signOutAccount();
+    AccountPasswords::setMailWaitSeconds(1);
+    QString mailedTo;
+    QCOMPARE(AccountPasswords::resetPassword(*m_dataModule, QStringLiteral("coord@test.ru"), &mailedTo),
+             AccountPasswords::Reset::NotMailed);
+    QCOMPARE(AccountPasswords::resetPassword(*m_dataModule, QStringLiteral("nobody@test.ru")),
+             AccountPasswords::Reset::UnknownLogin);
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
+    // The sender hands it over: the server's own password comes into force, and the program
+    // reports the mail as sent.
+    const QString queued = TestServer::scalar(database, QStringLiteral("SELECT MAX(id) FROM tav_outbox WHERE kind='reset'"));
+    const QString secret = TestServer::scalar(database, QStringLiteral("SELECT secret FROM tav_outbox WHERE id=") + queued);
+    QVERIFY(secret.size() >= 8);
+    QVERIFY(TestServer::exec(database, QStringLiteral("CALL outboxDelivered(%1, NULL)").arg(queued)));
+    QCOMPARE(TestServer::scalar(database, QStringLiteral("SELECT COUNT(*) FROM tav_outbox WHERE secret IS NOT NULL AND id=") + queued),
+             QStringLiteral("0"));
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::WrongPassword);
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), secret), SignIn::Result::Success);
+    sql(QStringLiteral("CALL accountCreate(900001, '%1')").arg(password));
 }
 
 void SignInTest::authorizationAcceptsEveryActiveRole_data()
