@@ -21,8 +21,9 @@ scripts/db-server.sh start "$dir" "$port"
 trap 'scripts/db-server.sh stop "$dir"' EXIT
 if [ ! -f "$dir/loaded" ]; then
     echo "Загружается демонстрационная база данных..."
+    # The tables in olimp, the coordinators' views in olimp_school, the sign-in account and the
+    # demo coordinators' own accounts (README: demo accounts); no shared account.
     scripts/db-server.sh load "$dir" olimp
-    scripts/db-server.sh user "$dir" "$json" "olimp.*"
     touch "$dir/loaded"
 fi
 
