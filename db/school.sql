@@ -115,6 +115,7 @@ INSERT INTO `{{DB}}`.`tav_dbgrants` (`objectName`, `kind`, `privileges`) VALUES
     ('tav_deleteUser', 'PROCEDURE', 'EXECUTE'),
     ('changeRole', 'PROCEDURE', 'EXECUTE'),
     ('changeOwnPassword', 'PROCEDURE', 'EXECUTE'),
+    ('ownPasswordMail', 'FUNCTION', 'EXECUTE'),
     ('loginTaken', 'FUNCTION', 'EXECUTE'),
     ('maintainerUseCount', 'FUNCTION', 'EXECUTE'),
     ('outboxState', 'FUNCTION', 'EXECUTE'),
@@ -633,8 +634,9 @@ BEGIN
     END IF;
 END$$
 
--- The signed-in coordinator's own new password: in force on his account at once, and its
--- bcrypt hash (made by the program) in tav_users for the centre's other systems.
+-- The signed-in coordinator's own new password: in force on his account at once, its bcrypt
+-- hash (made by the program) in tav_users for the centre's other systems, and a mail with it
+-- queued for the centre's mail sender (ownPasswordMail names it).
 DROP PROCEDURE IF EXISTS `{{DB}}_school`.`changeOwnPassword`$$
 CREATE PROCEDURE `{{DB}}_school`.`changeOwnPassword`(IN p_password VARCHAR(64), IN p_hash VARCHAR(256))
     MODIFIES SQL DATA SQL SECURITY DEFINER
@@ -653,6 +655,18 @@ BEGIN
     IF p_hash IS NOT NULL AND p_hash <> '' THEN
         UPDATE `{{DB}}`.`tav_users` SET `password` = p_hash WHERE `id` = v_user;
     END IF;
+    -- He typed it, so it is in force already; the mail only tells it to his mailbox.
+    INSERT INTO `{{DB}}`.`tav_outbox` (`userID`, `kind`, `recipient`, `secret`)
+    SELECT v_user, 'change', COALESCE(`email`, ''), p_password FROM `{{DB}}`.`tav_users` WHERE `id` = v_user;
+END$$
+
+-- The caller's latest own-password mail, to watch with outboxState (0: none).
+DROP FUNCTION IF EXISTS `{{DB}}_school`.`ownPasswordMail`$$
+CREATE FUNCTION `{{DB}}_school`.`ownPasswordMail`() RETURNS INT
+    READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    RETURN COALESCE((SELECT MAX(`id`) FROM `{{DB}}`.`tav_outbox`
+                      WHERE `userID` = `{{DB}}`.`callerUserID`() AND `kind` = 'change'), 0);
 END$$
 
 DELIMITER ;

@@ -204,7 +204,7 @@ load() {
         as_root "$dir" "$db" <"$f"
     done
     grants "$dir" "$db"
-    school "$dir" "$db"
+    [ -n "${KEVRAN_DB_NO_SCHOOL:-}" ] || school "$dir" "$db"
 }
 
 # The personal accounts: db/school.sql for DATABASE (views in DATABASE_school), the sign-in

@@ -33,6 +33,27 @@ bool personalAccounts(TDataSC &dataModule)
 
 int mailWait = 30;
 
+// Whether the centre's mail sender says it handed the queued mail over, within mailWait seconds.
+bool waitForMail(TDataSC &dataModule, int outboxId)
+{
+    if (outboxId <= 0)
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        Statement state(dataModule, QStringLiteral("outboxState"));
+        state.bind(QStringLiteral("ID"), outboxId);
+        state.open();
+        const QString now = state.textValue(QStringLiteral("state"));
+        state.close();
+        if (now == QLatin1String("sent"))
+            return true;
+        if (now != QLatin1String("queued") || waited.elapsed() >= qint64(mailWait) * 1000)
+            return false;
+        QThread::msleep(250);
+    }
+}
+
 } // namespace
 
 void AccountPasswords::setMailWaitSeconds(int seconds)
@@ -65,14 +86,21 @@ AccountPasswords::Change AccountPasswords::changePassword(TDataSC &dataModule, c
     if (password.isEmpty())
         return Change::EmptyPassword;
     if (personalAccounts(dataModule)) {
-        // The server changes the password of the account he signs in with, and stores the hash.
+        // The server changes the password of the account he signs in with, stores the hash and
+        // queues the mail for the centre's mail sender: the program holds no mailbox password.
         Statement change(dataModule, QStringLiteral("changeOwnPassword"));
         change.bind(QStringLiteral("PASSWORD"), password);
         change.bind(QStringLiteral("HASH"), TBCrypt::HashPassword(password));
         change.exec();
-    } else {
-        storePassword(dataModule, dataModule.userID, password);
+        // A CALL leaves a result of its own on the connection; done with before the next.
+        change.close();
+        Statement queued(dataModule, QStringLiteral("ownPasswordMail"));
+        queued.open();
+        const int outboxId = queued.intValue(QStringLiteral("outboxID"));
+        queued.close();
+        return waitForMail(dataModule, outboxId) ? Change::Mailed : Change::NotMailed;
     }
+    storePassword(dataModule, dataModule.userID, password);
     MailSend mail(profile);
     try {
         return mail.send(QStringLiteral("Изменение пароля"), profile.displayName, changeBody(password), dataModule.LoginUser)
@@ -103,20 +131,7 @@ AccountPasswords::Reset AccountPasswords::resetPassword(TDataSC &dataModule, con
             return Reset::UnknownLogin;
         if (mailedTo)
             *mailedTo = login;
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            Statement state(dataModule, QStringLiteral("outboxState"));
-            state.bind(QStringLiteral("ID"), outboxId);
-            state.open();
-            const QString now = state.textValue(QStringLiteral("state"));
-            state.close();
-            if (now == QLatin1String("sent"))
-                return Reset::Mailed;
-            if (now != QLatin1String("queued") || waited.elapsed() >= qint64(mailWait) * 1000)
-                return Reset::NotMailed;
-            QThread::msleep(250);
-        }
+        return waitForMail(dataModule, outboxId) ? Reset::Mailed : Reset::NotMailed;
     }
 
     Statement forgot(dataModule, QStringLiteral("ForgotPassword"));

@@ -1,13 +1,19 @@
 #include "SignIn.h"
 
 #include "AUnitDataSC.h"
-#include "BuildProfiles.h"
 #include "Statement.h"
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
 
 namespace {
+
+// Connected to a coordinators' views database (the personal accounts), or, in the unsafe
+// shared mode, to the tables themselves as the one shared account.
+bool personalAccounts(TDataSC &dataModule)
+{
+    return dataModule.database().databaseName().endsWith(QLatin1String("_school"));
+}
 
 void resetSession(TDataSC &dataModule)
 {
@@ -51,7 +57,8 @@ bool connectAsCoordinator(TDataSC &dataModule, const QString &login, const QStri
 
 SignIn::Result SignIn::attempt(TDataSC &dataModule, const QString &login, const QString &password)
 {
-    if (!BuildProfiles::sharedAccountUnsafe) {
+    const bool personal = personalAccounts(dataModule);
+    if (personal) {
         Result refused = Result::UnknownLogin;
         if (!connectAsCoordinator(dataModule, login, password, &refused)) {
             resetSession(dataModule);
@@ -69,8 +76,7 @@ SignIn::Result SignIn::attempt(TDataSC &dataModule, const QString &login, const 
     }
     // The shared account's mode checks the password itself; the personal account's password
     // was checked by the server.
-    if (BuildProfiles::sharedAccountUnsafe
-        && !TBCrypt::CheckPassword(password, query.textValue(QStringLiteral("password")))) {
+    if (!personal && !TBCrypt::CheckPassword(password, query.textValue(QStringLiteral("password")))) {
         resetSession(dataModule);
         return Result::WrongPassword;
     }

@@ -26,15 +26,30 @@ QString envValue(const QString &key)
     return {};
 }
 
+// The test servers' certificates are signed by authorities made for the run, which no build
+// knows: tests that are not about TLS take the server's TLS as it comes (the tests of TLS set
+// the settings they check; tst_tlsconnection checks that a build's defaults refuse these).
+const bool g_anyTls = [] {
+    TlsSettings any;
+    any.required = false;
+    TlsSettings::overrideBuiltIn(any);
+    return true;
+}();
+
 } // namespace
 
-QString TestServer::sharedAccountPassword()
+QString TestServer::buildValue(const QString &key)
 {
     QFile file(QStringLiteral(KEVRAN_DB_CONNECTION_JSON));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("Cannot read %s", KEVRAN_DB_CONNECTION_JSON);
-    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-    return DEcryptText(json.value(QStringLiteral("passwordText")).toString(), json.value(QStringLiteral("passwordKey")).toInt());
+    const QJsonValue value = QJsonDocument::fromJson(file.readAll()).object().value(key);
+    return value.isDouble() ? QString::number(value.toInt()) : value.toString();
+}
+
+QString TestServer::sharedAccountPassword()
+{
+    return DEcryptText(buildValue(QStringLiteral("passwordText")), buildValue(QStringLiteral("passwordKey")).toInt());
 }
 
 bool TestServer::available()

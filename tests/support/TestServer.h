@@ -25,6 +25,8 @@ ProfileTable profiles(const QString &database, int reachableProfile = 0);
 // The shared account `olimp` the fixture creates for the tests that work on the tables
 // themselves (db-server.sh derives its password from the build's values).
 QString sharedAccountPassword();
+// A value of the build's db-connection.json (as text).
+QString buildValue(const QString &key);
 
 // The same for the personal mode: the sign-in account of the database (<database>_signin) on
 // its coordinators' views database (<database>_school), as the program starts signed out.
