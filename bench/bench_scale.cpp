@@ -149,13 +149,21 @@ int main(int argc, char **argv)
     const char *databases[sideCount] = {"olimp_demo", "olimp_region", "olimp_region_school"};
     for (int side = 0; side < sideCount; ++side) {
         s_sides[side].database = QLatin1String(databases[side]);
-        s_sides[side].dataModule = std::make_unique<TDataSC>(BenchDatabase::loopbackProfiles(port, s_sides[side].database));
+        ProfileTable profiles = BenchDatabase::loopbackProfiles(port, s_sides[side].database);
+        if (side == 2) {
+            // As the program at a school: the sign-in account, then the coordinator's own.
+            profiles[NetInternet][ItemUser] = QStringLiteral("User_Name=olimp_region_signin");
+            profiles[NetInternet][ItemPassword] = QStringLiteral("Password=olimp_region_signin");
+        }
+        s_sides[side].dataModule = std::make_unique<TDataSC>(profiles);
         try {
             s_sides[side].dataModule->changeNET(NetInternet);
             if (side == 2)
                 s_sides[side].dataModule->signInAs(QStringLiteral("olimp_region_101"), QStringLiteral("Demo2026!"));
         } catch (const AppError &e) {
             BenchDatabase::noRegion(port, e.message());
+            for (Side &opened : s_sides)
+                opened.dataModule.reset();
             return 1;
         }
     }

@@ -2,7 +2,7 @@
 # Builds the Debian package of the program: a Release build in build-package/ with the given
 # CMake cache values (the same -D… as the centre's build), then CPack. Prints the package's path.
 #
-#   scripts/package.sh -DKEVRAN_DB_HOST_INTERNET=db.example.org -DKEVRAN_DB_PASSWORD_TEXT='…' …
+#   scripts/package.sh -DKEVRAN_DB_HOST_INTERNET=db.example.org -DKEVRAN_DB_TLS_CA_FILE=… …
 #
 # KEVRAN_PACKAGE_BUILD_DIR chooses another build folder (the tests use one of their own).
 set -euo pipefail
