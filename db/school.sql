@@ -247,8 +247,13 @@ DROP TRIGGER IF EXISTS `{{DB}}`.`tav_users_account_update`$$
 CREATE TRIGGER `{{DB}}`.`tav_users_account_update` AFTER UPDATE ON `{{DB}}`.`tav_users`
 FOR EACH ROW
 BEGIN
-    IF NOT (NEW.`roleID` <=> OLD.`roleID`) OR NOT (NEW.`isActive` <=> OLD.`isActive`)
-       OR NOT (NEW.`schoolID` <=> OLD.`schoolID`) OR NOT (NEW.`areaID` <=> OLD.`areaID`) THEN
+    -- Only a coordinator's row has an account. A statement through the views reads
+    -- tav_dbaccounts and so may not change it here: a pupil blocked or moved to the next class
+    -- through them leaves it alone, and a coordinator's role, activity, school or municipality is
+    -- changed by the centre on the tables or by changeRole, never by a statement on the views.
+    IF (OLD.`roleID` = 7 OR NEW.`roleID` = 7)
+       AND (NOT (NEW.`roleID` <=> OLD.`roleID`) OR NOT (NEW.`isActive` <=> OLD.`isActive`)
+            OR NOT (NEW.`schoolID` <=> OLD.`schoolID`) OR NOT (NEW.`areaID` <=> OLD.`areaID`)) THEN
         UPDATE `{{DB}}`.`tav_dbaccounts`
            SET `schoolID` = NEW.`schoolID`, `areaID` = NEW.`areaID`,
                `active` = (NEW.`roleID` = 7 AND NEW.`isActive` > 0)

@@ -166,6 +166,20 @@ void SchoolAccountsTest::ownSchoolStaysWritable()
     QSqlQuery query = attacker();
     QVERIFY2(query.exec(QStringLiteral("UPDATE tav_users SET phone='+7 000' WHERE id=1001")), qPrintable(query.lastError().text()));
     QCOMPARE(query.numRowsAffected(), 1);
+    // Blocking a pupil and moving the school's pupils on a class, as the program's windows do.
+    QVERIFY2(query.exec(QStringLiteral("UPDATE tav_users SET isActive = CASE WHEN isActive = 0 THEN 1 ELSE 0 END WHERE id=1001")),
+             qPrintable(query.lastError().text()));
+    QCOMPARE(query.numRowsAffected(), 1);
+    QVERIFY2(query.exec(QStringLiteral("UPDATE tav_users SET isActive = 1 WHERE id=1001")), qPrintable(query.lastError().text()));
+    const QString otherBlocked = QStringLiteral("SELECT COUNT(*) FROM tav_users U JOIN tav_users4add B ON B.usersID=U.id "
+                                                "WHERE U.schoolID=15 AND B.classStudy=11 AND U.isActive=0");
+    const QString before = admin(otherBlocked);
+    // Even without the school's condition only the school's graduates are blocked.
+    QVERIFY2(query.exec(QStringLiteral("UPDATE tav_users A JOIN tav_users4add B ON B.usersID=A.id SET A.isActive=0 "
+                                       "WHERE A.roleID=4 AND B.classStudy=11")),
+             qPrintable(query.lastError().text()));
+    QVERIFY(query.numRowsAffected() > 0);
+    QCOMPARE(admin(otherBlocked), before);
     QVERIFY2(query.exec(QStringLiteral("INSERT INTO tav_users (roleID, surname, email, schoolID, areaID) "
                                        "VALUES (4,'Свой','own@school1.demo',12,4)")),
              qPrintable(query.lastError().text()));
