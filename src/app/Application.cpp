@@ -10,6 +10,7 @@
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
+#include "ui/StatementWait.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -21,6 +22,13 @@ KevranApplication::KevranApplication(int &argc, char **argv)
     setApplicationVersion(QString::fromLatin1(BuildVersion::text));
     // The window icon is set by ProgramSession from the logo its main window draws anyway.
     Translations::install();
+    // Statements run beside the windows, which stay painted and can cancel a long wait.
+    StatementWait::install();
+}
+
+KevranApplication::~KevranApplication()
+{
+    StatementWait::uninstall();
 }
 
 bool KevranApplication::notify(QObject *receiver, QEvent *event)

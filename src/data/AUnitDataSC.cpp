@@ -2,12 +2,15 @@
 
 #include "LoginGuard.h"
 #include "Statement.h"
+#include "StatementRunner.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <mysql.h>
 
 
 namespace {
@@ -91,8 +94,10 @@ bool TDataSC::changeNET(int idNET)
     db.setPort(m_hosts.first().port);
     // The driver talks utf8mb4 by itself and compresses nothing unless asked. A dead server must
     // not freeze the window for minutes: give up connecting after a few seconds.
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=120;MYSQL_OPT_WRITE_TIMEOUT=120")
-                          .arg(connectTimeoutSeconds);
+    // An answer that does not come in half a minute ends the wait (the user can end it sooner).
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+                          .arg(connectTimeoutSeconds)
+                          .arg(StatementRunner::readTimeoutSeconds);
     // The client library starts TLS only when given an SSL option: the authority's file, or,
     // without it, a cipher list that asks for TLS whenever the server offers it.
     if (m_tls.verify())
@@ -147,25 +152,25 @@ void TDataSC::connectTo(const ProfileHost &server)
         Q_EMIT connectionChanged(false);
         throw AppError(QStringLiteral("ESecureConnection поднята ошибка, с сообщением : \r\n\r\n") + refused);
     }
-    // A look at the server before the login, only to say in plain words what is wrong with its
-    // TLS; the login connection below refuses such a server by itself either way.
-    TlsProbe probe(m_host, db.port(), m_tls, connectTimeoutSeconds * 1000);
-    const TlsProbe::Result checked = m_tlsProbe ? probe.run() : TlsProbe::Result::Ok;
-    if (checked == TlsProbe::Result::Unreachable)
-        m_lastErrorCode = QStringLiteral("unreachable");
-    if (checked != TlsProbe::Result::Ok && checked != TlsProbe::Result::Unreachable) {
-        Q_EMIT connectionChanged(false);
-        const QString heading = checked == TlsProbe::Result::NoGreeting
-            ? QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n") : QString();
-        throw AppError(heading + QStringLiteral("ESecureConnection поднята ошибка, с сообщением : \r\n\r\n")
-                       + probe.message());
-    }
     if (!db.open()) {
         // The lamp shows red from the first failed attempt on, not only after a disconnect.
         Q_EMIT connectionChanged(false);
-        m_lastErrorCode = engineErrorKind(db.lastError().nativeErrorCode()) == EngineErrorKind::ServerGone
-            ? QStringLiteral("unreachable") : db.lastError().nativeErrorCode();
-        throw AppError(connectErrorText(db.lastError()));
+        const QSqlError failure = db.lastError();
+        // Only now a look at the server, to say in plain words what is wrong with its TLS: the
+        // login connection above has refused such a server by itself, and a good server is
+        // not asked twice (a round trip costs a school's link tens of milliseconds).
+        TlsProbe probe(m_host, db.port(), m_tls, connectTimeoutSeconds * 1000);
+        const TlsProbe::Result checked = m_tlsProbe ? probe.run() : TlsProbe::Result::Ok;
+        if (checked != TlsProbe::Result::Ok && checked != TlsProbe::Result::Unreachable) {
+            m_lastErrorCode.clear();
+            const QString heading = checked == TlsProbe::Result::NoGreeting
+                ? QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n") : QString();
+            throw AppError(heading + QStringLiteral("ESecureConnection поднята ошибка, с сообщением : \r\n\r\n")
+                           + probe.message());
+        }
+        m_lastErrorCode = engineErrorKind(failure.nativeErrorCode()) == EngineErrorKind::ServerGone
+            ? QStringLiteral("unreachable") : failure.nativeErrorCode();
+        throw AppError(connectErrorText(failure));
     }
     m_lastErrorCode.clear();
     // The login connection insists on TLS by itself; this only makes sure of it.
@@ -195,7 +200,9 @@ bool TDataSC::ensureConnected()
 {
     if (isConnected())
         return true;
-    if (!m_lost || m_hosts.size() < 2)
+    // A connection that went away (not one the user closed by a network choice) is made again to
+    // the same network, the windows staying as they are.
+    if (!m_lost || m_hosts.isEmpty())
         return false;
     try {
         return connectDB();
@@ -213,10 +220,11 @@ QString TDataSC::currentServer() const
 
 QString TDataSC::sessionCipher() const
 {
-    QSqlQuery status(database());
-    if (!status.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) || !status.next())
-        return {};
-    return status.value(1).toString();
+    // The client library knows the cipher of its connection: no statement, no round trip.
+    const char *cipher = nullptr;
+    if (MYSQL *mysql = StatementRunner::clientHandle(*this))
+        cipher = mysql_get_ssl_cipher(mysql);
+    return cipher ? QString::fromLatin1(cipher) : QString();
 }
 
 QString TDataSC::connectErrorText(const QSqlError &error)
@@ -301,8 +309,8 @@ bool TDataSC::isConnectionLoss(const QSqlError &error)
 QString TDataSC::statementErrorText(const QString &heading, const QSqlError &error)
 {
     if (isConnectionLoss(error))
-        return heading + QStringLiteral("\nСвязь с сервером базы данных потеряна. Выберите сеть (меню «Пользователь» → "
-                                        "«Выбор сети») и повторите действие.\n") + error.text();
+        return heading + QStringLiteral("\nСвязь с сервером базы данных потеряна. Повторите действие: программа "
+                                        "подключится к серверу заново, открытые окна останутся.\n") + error.text();
     // A right the account lacks (database, table, column, server-wide, routine).
     static const QStringList denied = {QStringLiteral("1044"), QStringLiteral("1142"), QStringLiteral("1143"),
                                        QStringLiteral("1227"), QStringLiteral("1370")};

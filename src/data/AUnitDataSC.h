@@ -47,8 +47,8 @@ public:
     static constexpr int connectTimeoutSeconds = 5;
 
     bool isConnected() const;
-    // Before an action: when the connection was lost and the profile names several servers (the
-    // nodes of a cluster), connects to the first of them that answers. True when connected.
+    // Before an action: when the connection was lost, connects again to the network in use (the
+    // first of its servers that answers, when it names the nodes of a cluster). True when connected.
     bool ensureConnected();
     // The server of the open connection ("host:port"), one of the profile's.
     QString currentServer() const;

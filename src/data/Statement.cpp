@@ -2,6 +2,7 @@
 
 #include "AUnitDataSC.h"
 #include "StatementBuilders.h"
+#include "StatementRunner.h"
 #include "core/AppError.h"
 
 #include <QSqlError>
@@ -120,27 +121,45 @@ void Statement::run(bool withRows)
 {
     close();
     if (!m_dataModule.ensureConnected())
-        throw AppError(QStringLiteral("Нет соединения с базой данных. Выберите сеть (меню «Пользователь» → «Выбор сети»)."));
+        throw AppError(QStringLiteral("Нет соединения с базой данных: сервер не отвечает. Повторите действие позже "
+                                      "или выберите другую сеть (меню «Пользователь» → «Выбор сети»)."));
 
     m_dataModule.beforeStatement(m_name);
-    m_query = QSqlQuery(m_dataModule.database());
-    if (!m_query.prepare(text())) {
-        const QSqlError error = m_query.lastError();
-        m_dataModule.reportStatementError(error);
-        throw AppError(TDataSC::statementErrorText(QStringLiteral("Ошибка в запросе «%1»:").arg(m_name), error));
-    }
     // Qt would send a forgotten parameter as NULL without a word; refuse instead.
-    for (const QString &name : parameterNames()) {
+    QStringList order;
+    const QByteArray positional = StatementRunner::positional(text(), &order);
+    QVariantList values;
+    values.reserve(order.size());
+    for (const QString &name : std::as_const(order)) {
         const auto it = m_bound.constFind(name);
         if (it == m_bound.cend())
             throw AppError(QStringLiteral("Запросу «%1» не задан параметр «%2»").arg(m_name, name));
-        m_query.bindValue(QLatin1Char(':') + name, *it);
+        values << *it;
     }
-    if (!m_query.exec()) {
-        const QSqlError error = m_query.lastError();
+    // One round trip: the text and its values go to the server together.
+    StatementOutcome outcome = StatementRunner::run(m_dataModule, m_name, positional, values);
+    if (outcome.cancelled) {
+        // A request to stop the statement may still be on its way to the server: it must find
+        // no later statement of ours there. The connection goes; the next action connects anew.
+        const bool stopped = outcome.error.nativeErrorCode() == QLatin1String("1317");
+        if (!stopped) {
+            if (outcome.error.isValid())
+                m_dataModule.reportStatementError(outcome.error);
+            m_dataModule.connectionLost();
+        }
+        // It ended by itself as the user cancelled: what it did stands, as does its result.
+        if (outcome.error.isValid())
+            throw AppError(QStringLiteral("Запрос «%1» отменён: ожидание ответа сервера прервано.\n"
+                                          "Изменения этого действия не сохранены; при необходимости повторите его.")
+                               .arg(m_name));
+    } else if (outcome.failed()) {
+        const QSqlError error = outcome.error;
         m_dataModule.reportStatementError(error);
-        throw AppError(TDataSC::statementErrorText(QStringLiteral("Ошибка при выполнении запроса «%1»:").arg(m_name), error));
+        const QString heading = error.driverText().contains(QLatin1String("prepare"))
+            ? QStringLiteral("Ошибка в запросе «%1»:") : QStringLiteral("Ошибка при выполнении запроса «%1»:");
+        throw AppError(TDataSC::statementErrorText(heading.arg(m_name), error));
     }
+    m_query = std::move(outcome).toQuery(m_dataModule.database().driver());
     if (withRows) {
         m_open = true;
         m_query.first();
