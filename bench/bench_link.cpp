@@ -21,6 +21,8 @@
 #include "data/AUnitDataSC.h"
 #include "ui/Desktop.h"
 #include "ui/FileDialogs.h"
+#include "ui/GridModel.h"
+#include "ui/ListWindow.h"
 #include "ui/Messages.h"
 
 #include <QDialog>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -102,6 +105,9 @@ bool pass(BenchDatabase &database, LinkProxy &proxy, int delayMs, Cost &signIn, 
         return false;
     }
     TFormMainSC *main = session.mainWindow();
+    // KEVRAN_LINK_STATEMENTS set: the statements each step runs, on standard error.
+    if (qEnvironmentVariableIsSet("KEVRAN_LINK_STATEMENTS"))
+        session.dataModule()->setStatementHook([](const QString &name) { std::fprintf(stderr, "  statement %s\n", qPrintable(name)); });
     QTimer dialogs;
     QObject::connect(&dialogs, &QTimer::timeout, answerDialogs);
     dialogs.start(5);
@@ -118,6 +124,8 @@ bool pass(BenchDatabase &database, LinkProxy &proxy, int delayMs, Cost &signIn, 
             continue;
         proxy.reset();
         clock.restart();
+        if (qEnvironmentVariableIsSet("KEVRAN_LINK_STATEMENTS"))
+            std::fprintf(stderr, "%s:\n", entry.windowClass);
         QWidget *window = main->openChildWindow(QString::fromLatin1(entry.windowClass));
         if (!window)
             continue;
@@ -130,6 +138,27 @@ bool pass(BenchDatabase &database, LinkProxy &proxy, int delayMs, Cost &signIn, 
         settle();
         if (Bench::quick() && windows.size() >= 3)
             break;
+    }
+    // A save: "(Де)Активировать" in the list of pupils by class (the change and the list read
+    // again), twice, so the pupil is as before.
+    if (auto *list = qobject_cast<ListWindow *>(main->openChildWindow(QStringLiteral("TFormListPartRegion")))) {
+        settle();
+        if (list->model()->rowCount() > 0) {
+            for (int i = 0; i < 2; ++i) {
+                list->selectRow(0);
+                proxy.reset();
+                clock.restart();
+                if (auto *toggle = list->findChild<QPushButton *>(QStringLiteral("BitBtn2")))
+                    toggle->click();
+                settle();
+                if (i == 0)
+                    windows[QStringLiteral("Save: (Де)Активировать and the list read again (TFormListPartRegion)")] =
+                        Cost{proxy.stats().roundTrips, clock.nsecsElapsed() / 1e6};
+            }
+        }
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            sub->close();
+        settle();
     }
     dialogs.stop();
     return true;
@@ -203,11 +232,16 @@ int main(int argc, char **argv)
         std::map<int, Cost> costs;
         for (const int delay : delays)
             costs[delay] = windows[delay][name];
-        const bool ok = cost.trips <= windowGoalTrips && (slow == 0 || cost.ms <= windowGoalMs);
+        // A save: at most 3 round trips plus its commit; a window: 3 round trips and 400 ms.
+        const bool save = name.startsWith(QLatin1String("Save:"));
+        const bool ok = save ? cost.trips <= windowGoalTrips + 1
+                             : cost.trips <= windowGoalTrips && (slow == 0 || cost.ms <= windowGoalMs);
         met += ok ? 1 : 0;
         line(name, costs, ok);
-        slowestMs = std::max(slowestMs, cost.ms);
-        mostTrips = std::max(mostTrips, cost.trips);
+        if (!save) {
+            slowestMs = std::max(slowestMs, cost.ms);
+            mostTrips = std::max(mostTrips, cost.trips);
+        }
     }
     std::printf("\n%d of %zu windows within the goal; most round trips %d; sign-in %d round trips\n", met,
                 windows[slow].size(), mostTrips, signIns[slow].trips);

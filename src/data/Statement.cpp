@@ -6,8 +6,10 @@
 #include "core/AppError.h"
 
 #include <QSqlError>
+#include <QElapsedTimer>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -117,27 +119,43 @@ void Statement::exec()
     run(false);
 }
 
-void Statement::run(bool withRows)
-{
-    close();
-    if (!m_dataModule.ensureConnected())
-        throw AppError(QStringLiteral("Нет соединения с базой данных: сервер не отвечает. Повторите действие позже "
-                                      "или выберите другую сеть (меню «Пользователь» → «Выбор сети»)."));
+namespace {
 
-    m_dataModule.beforeStatement(m_name);
+// Results of statements run ahead in one batch (Statement::prefetch), each waiting for its own
+// statement to be opened or executed with the same text and values.
+struct Prefetched
+{
+    const TDataSC *dataModule;
+    QByteArray text;
+    QVariantList values;
+    StatementOutcome outcome;
+};
+QList<Prefetched> s_prefetched;
+// What was read ahead serves the opening it was read for, not a later action.
+QElapsedTimer s_prefetchedAt;
+constexpr qint64 prefetchedForMs = 5000;
+
+const QString notConnectedText = QStringLiteral("Нет соединения с базой данных: сервер не отвечает. Повторите действие "
+                                                "позже или выберите другую сеть (меню «Пользователь» → «Выбор сети»).");
+
+} // namespace
+
+QVariantList Statement::boundValues(const QStringList &order) const
+{
     // Qt would send a forgotten parameter as NULL without a word; refuse instead.
-    QStringList order;
-    const QByteArray positional = StatementRunner::positional(text(), &order);
     QVariantList values;
     values.reserve(order.size());
-    for (const QString &name : std::as_const(order)) {
+    for (const QString &name : order) {
         const auto it = m_bound.constFind(name);
         if (it == m_bound.cend())
             throw AppError(QStringLiteral("Запросу «%1» не задан параметр «%2»").arg(m_name, name));
         values << *it;
     }
-    // One round trip: the text and its values go to the server together.
-    StatementOutcome outcome = StatementRunner::run(m_dataModule, m_name, positional, values);
+    return values;
+}
+
+void Statement::throwIfFailed(StatementOutcome &outcome)
+{
     if (outcome.cancelled) {
         // A request to stop the statement may still be on its way to the server: it must find
         // no later statement of ours there. The connection goes; the next action connects anew.
@@ -159,11 +177,84 @@ void Statement::run(bool withRows)
             ? QStringLiteral("Ошибка в запросе «%1»:") : QStringLiteral("Ошибка при выполнении запроса «%1»:");
         throw AppError(TDataSC::statementErrorText(heading.arg(m_name), error));
     }
+}
+
+void Statement::run(bool withRows)
+{
+    close();
+    QStringList order;
+    const QByteArray positional = StatementRunner::positional(text(), &order);
+    const QVariantList values = boundValues(order);
+
+    StatementOutcome outcome;
+    if (!s_prefetched.isEmpty() && s_prefetchedAt.hasExpired(prefetchedForMs))
+        s_prefetched.clear();
+    const auto ahead = std::find_if(s_prefetched.begin(), s_prefetched.end(), [&](const Prefetched &p) {
+        return p.dataModule == &m_dataModule && p.text == positional && p.values == values;
+    });
+    if (ahead != s_prefetched.end()) {
+        outcome = std::move(ahead->outcome);
+        s_prefetched.erase(ahead);
+    } else {
+        // A change may alter what the statements run ahead have read; another read does not.
+        if (!withRows)
+            s_prefetched.clear();
+        if (!m_dataModule.ensureConnected())
+            throw AppError(notConnectedText);
+        m_dataModule.beforeStatement(m_name);
+        // One round trip: the text and its values go to the server together.
+        outcome = StatementRunner::run(m_dataModule, m_name, positional, values);
+    }
+    throwIfFailed(outcome);
     m_query = std::move(outcome).toQuery(m_dataModule.database().driver());
     if (withRows) {
         m_open = true;
         m_query.first();
     }
+}
+
+void Statement::prefetch(const QList<Statement *> &statements)
+{
+    s_prefetched.clear();
+    if (statements.isEmpty())
+        return;
+    TDataSC &dataModule = statements.first()->m_dataModule;
+    QList<QByteArray> keys;
+    QList<QVariantList> keyValues;
+    QList<QByteArray> texts;
+    QVariantList values;
+    QStringList names;
+    int variable = 0;
+    for (Statement *statement : statements) {
+        QStringList order;
+        keys << StatementRunner::positional(statement->text(), &order);
+        keyValues << statement->boundValues(order);
+        values += keyValues.last();
+        texts << StatementRunner::positional(statement->text(), nullptr, &variable);
+        names << statement->m_name;
+    }
+    if (!dataModule.ensureConnected())
+        throw AppError(notConnectedText);
+    for (const QString &name : std::as_const(names))
+        dataModule.beforeStatement(name);
+    QList<StatementOutcome> outcomes = StatementRunner::runBatch(dataModule, names.join(QStringLiteral(", ")), texts, values);
+    for (qsizetype i = 0; i < outcomes.size(); ++i) {
+        StatementOutcome &outcome = outcomes[i];
+        if (outcome.cancelled) {
+            // The user ended the wait: the opening ends here, with the reason.
+            s_prefetched.clear();
+            statements[i]->throwIfFailed(outcome);
+        }
+        if (outcome.failed()) {
+            // A statement that failed in the batch runs again on its own, which reports its error
+            // (and connects anew when the connection went away).
+            if (TDataSC::isConnectionLoss(outcome.error))
+                dataModule.reportStatementError(outcome.error);
+            continue;
+        }
+        s_prefetched.append(Prefetched{&dataModule, keys[i], keyValues[i], std::move(outcome)});
+    }
+    s_prefetchedAt.start();
 }
 
 QSqlQuery Statement::takeQuery()

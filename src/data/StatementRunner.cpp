@@ -345,6 +345,90 @@ StatementOutcome execute(MYSQL *mysql, const QByteArray &text, const QVariantLis
     return out;
 }
 
+// Reads the results of a multi-statement sent with mysql_real_query, one per text.
+QList<StatementOutcome> executeBatch(MYSQL *mysql, const QList<QByteArray> &texts, const QVariantList &values)
+{
+    QList<StatementOutcome> outs(texts.size());
+    const auto failFrom = [&outs](qsizetype first, const QSqlError &error) {
+        for (qsizetype i = first; i < outs.size(); ++i)
+            outs[i].error = error;
+        return outs;
+    };
+    if (!values.isEmpty()) {
+        // The values, bound, into user variables. A text takes the collation of the tables
+        // (db/schema.sql), as a parameter would, so that comparing it with a column is allowed.
+        QByteArray set = "SET ";
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                set += ", ";
+            set += "@kv" + QByteArray::number(i) + " = ?";
+            const int type = values[i].typeId();
+            if (!isNullValue(values[i]) && (type == QMetaType::QString || type == QMetaType::QChar))
+                set += " COLLATE utf8mb4_unicode_ci";
+        }
+        StatementOutcome assigned = execute(mysql, set, values);
+        if (assigned.error.isValid())
+            return failFrom(0, assigned.error);
+    }
+    // A line of its own before each separator: a text that ends in a comment keeps it closed.
+    QByteArray all;
+    for (const QByteArray &text : texts) {
+        QByteArray one = text.trimmed();
+        while (one.endsWith(';'))
+            one.chop(1);
+        if (!all.isEmpty())
+            all += "\n;\n";
+        all += one;
+    }
+    const auto clientFailure = [mysql](const char *driverText) {
+        return clientError(driverText, mysql_errno(mysql), mysql_error(mysql));
+    };
+    if (mysql_real_query(mysql, all.constData(), static_cast<unsigned long>(all.size())))
+        return failFrom(0, clientFailure("Unable to execute statement"));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            const int next = mysql_next_result(mysql);
+            if (next != 0)
+                return failFrom(i, next > 0 ? clientFailure("Unable to execute statement")
+                                            : clientError("Unable to execute statement", 2014, "no result"));
+        }
+        StatementOutcome &out = outs[i];
+        MYSQL_RES *result = mysql_store_result(mysql);
+        if (!result) {
+            if (mysql_field_count(mysql) != 0) {
+                out.error = clientFailure("Unable to store result");
+                return failFrom(i, out.error);
+            }
+            out.rowsAffected = mysql_affected_rows(mysql);
+            out.lastInsertId = QVariant(qulonglong(mysql_insert_id(mysql)));
+            continue;
+        }
+        out.hasRows = true;
+        const unsigned int columns = mysql_num_fields(result);
+        const MYSQL_FIELD *fields = mysql_fetch_fields(result);
+        for (unsigned int c = 0; c < columns; ++c) {
+            out.fields << QString::fromUtf8(fields[c].name);
+            out.types << columnType(fields[c]);
+        }
+        out.rows.reserve(qsizetype(mysql_num_rows(result)));
+        while (MYSQL_ROW row = mysql_fetch_row(result)) {
+            const unsigned long *lengths = mysql_fetch_lengths(result);
+            QList<QVariant> &values = out.rows.emplace_back();
+            values.reserve(columns);
+            for (unsigned int c = 0; c < columns; ++c)
+                values << (row[c] ? columnValue(fields[c], out.types[qsizetype(c)], row[c], lengths[c])
+                                  : QVariant(out.types[qsizetype(c)]));
+        }
+        mysql_free_result(result);
+    }
+    // Nothing may be left unread on the connection.
+    while (mysql_more_results(mysql) && mysql_next_result(mysql) == 0) {
+        if (MYSQL_RES *rest = mysql_store_result(mysql))
+            mysql_free_result(rest);
+    }
+    return outs;
+}
+
 // ---- the rows as Qt's query -------------------------------------------------------------------
 
 class RowsResult : public QSqlResult
@@ -430,19 +514,17 @@ void killQuery(const KillTarget &target)
 class Job : public StatementRunner::Pending
 {
 public:
-    Job(QString what, MYSQL *mysql, QByteArray text, QVariantList values, KillTarget target, int socket)
-        : m_what(std::move(what)), m_mysql(mysql), m_text(std::move(text)), m_values(std::move(values)),
-          m_target(std::move(target)), m_socket(socket)
+    Job(QString what, std::function<void()> work, KillTarget target, int socket)
+        : m_what(std::move(what)), m_work(std::move(work)), m_target(std::move(target)), m_socket(socket)
     {
     }
 
     void runOnWorker()
     {
-        StatementOutcome outcome = execute(m_mysql, m_text, m_values);
+        m_work();
         std::function<void()> done;
         {
             std::lock_guard lock(m_mutex);
-            m_outcome = std::move(outcome);
             m_done = true;
             done = std::move(m_callback);
         }
@@ -482,24 +564,16 @@ public:
     const QString &what() const override { return m_what; }
 
     bool cancelled() const { return m_cancelled; }
-    StatementOutcome takeOutcome()
-    {
-        std::lock_guard lock(m_mutex);
-        return std::move(m_outcome);
-    }
 
 private:
     QString m_what;
-    MYSQL *m_mysql;
-    QByteArray m_text;
-    QVariantList m_values;
+    std::function<void()> m_work;
     KillTarget m_target;
     int m_socket;
     mutable std::mutex m_mutex;
     bool m_done = false;
     std::function<void()> m_callback;
     std::atomic<bool> m_cancelled{false};
-    StatementOutcome m_outcome;
 };
 
 // One thread that runs the statements of the windows, one at a time.
@@ -592,7 +666,7 @@ StatementRunner::Waiter *StatementRunner::waiter()
     return s_waiter;
 }
 
-QByteArray StatementRunner::positional(const QString &text, QStringList *order)
+QByteArray StatementRunner::positional(const QString &text, QStringList *order, int *variable)
 {
     QString out;
     out.reserve(text.size());
@@ -617,7 +691,10 @@ QByteArray StatementRunner::positional(const QString &text, QStringList *order)
                 ++end;
             if (order)
                 *order << text.mid(i + 1, end - i - 1);
-            out += QLatin1Char('?');
+            if (variable)
+                out += QStringLiteral("@kv") + QString::number((*variable)++);
+            else
+                out += QLatin1Char('?');
             i = end - 1;
         } else {
             out += c;
@@ -626,25 +703,31 @@ QByteArray StatementRunner::positional(const QString &text, QStringList *order)
     return out.toUtf8();
 }
 
-StatementOutcome StatementRunner::run(TDataSC &dataModule, const QString &statementName, const QByteArray &text,
-                                      const QVariantList &values)
+namespace {
+
+// Runs `work` on the connection's handle: inline without a waiter, else on the worker while the
+// waiter waits. False, with `error` set, when it could not start; `cancelled` when the user
+// ended the wait.
+bool runOnConnection(TDataSC &dataModule, const QString &what, const std::function<void(MYSQL *)> &work,
+                     QSqlError *error, bool *cancelled)
 {
-    MYSQL *mysql = clientHandle(dataModule);
+    *cancelled = false;
+    MYSQL *mysql = StatementRunner::clientHandle(dataModule);
     if (!mysql) {
-        StatementOutcome out;
-        out.error = QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("not connected"),
-                              QSqlError::ConnectionError, QStringLiteral("2006"));
-        return out;
+        *error = QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("not connected"),
+                           QSqlError::ConnectionError, QStringLiteral("2006"));
+        return false;
     }
-    if (!s_waiter)
-        return execute(mysql, text, values);
+    if (!s_waiter) {
+        work(mysql);
+        return true;
+    }
     if (s_running) {
         // Something ran while the windows wait for a statement (a timer): it waits its turn.
-        StatementOutcome out;
-        out.error = QSqlError(QStringLiteral("Unable to execute statement"),
-                              QStringLiteral("Дождитесь окончания предыдущего запроса к серверу."),
-                              QSqlError::StatementError, QStringLiteral("2014"));
-        return out;
+        *error = QSqlError(QStringLiteral("Unable to execute statement"),
+                           QStringLiteral("Дождитесь окончания предыдущего запроса к серверу."),
+                           QSqlError::StatementError, QStringLiteral("2014"));
+        return false;
     }
 
     const QSqlDatabase db = dataModule.database();
@@ -661,12 +744,42 @@ StatementOutcome StatementRunner::run(TDataSC &dataModule, const QString &statem
     if (mariadb_get_infov(mysql, MARIADB_CONNECTION_SOCKET, &raw) == 0)
         socket = int(raw);
 
-    auto job = std::make_shared<Job>(statementName, mysql, text, values, std::move(target), socket);
+    auto job = std::make_shared<Job>(what, [mysql, &work] { work(mysql); }, std::move(target), socket);
     s_running = true;
     const auto notRunning = qScopeGuard([] { s_running = false; });
     worker().post(job);
     s_waiter->wait(*job);
-    StatementOutcome out = job->takeOutcome();
-    out.cancelled = job->cancelled();
+    *cancelled = job->cancelled();
+    return true;
+}
+
+} // namespace
+
+StatementOutcome StatementRunner::run(TDataSC &dataModule, const QString &statementName, const QByteArray &text,
+                                      const QVariantList &values)
+{
+    StatementOutcome out;
+    bool cancelled = false;
+    QSqlError error;
+    if (!runOnConnection(dataModule, statementName, [&](MYSQL *mysql) { out = execute(mysql, text, values); }, &error,
+                         &cancelled))
+        out.error = error;
+    out.cancelled = cancelled;
     return out;
+}
+
+QList<StatementOutcome> StatementRunner::runBatch(TDataSC &dataModule, const QString &what, const QList<QByteArray> &texts,
+                                                  const QVariantList &values)
+{
+    QList<StatementOutcome> outs(texts.size());
+    bool cancelled = false;
+    QSqlError error;
+    if (!runOnConnection(dataModule, what, [&](MYSQL *mysql) { outs = executeBatch(mysql, texts, values); }, &error,
+                         &cancelled)) {
+        for (StatementOutcome &out : outs)
+            out.error = error;
+    }
+    for (StatementOutcome &out : outs)
+        out.cancelled = cancelled;
+    return outs;
 }

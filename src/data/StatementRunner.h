@@ -77,9 +77,16 @@ public:
     // One statement: the text with "?" where the values go, in order.
     static StatementOutcome run(TDataSC &dataModule, const QString &statementName, const QByteArray &text,
                                 const QVariantList &values);
-    // The text with its ":name" placeholders (outside quotes) replaced by "?"; `order` gets the
-    // name of each, in the order they appear (a name used twice appears twice).
-    static QByteArray positional(const QString &text, QStringList *order);
+    // Several statements in one batch: their texts, with the values in user variables
+    // (@kv0, @kv1, ... in the texts, set first by one prepared statement with the values bound),
+    // go to the server as one multi-statement. Two round trips with values, one without. A
+    // statement that fails stops the batch: it and those after it report the error.
+    static QList<StatementOutcome> runBatch(TDataSC &dataModule, const QString &what, const QList<QByteArray> &texts,
+                                            const QVariantList &values);
+    // The text with its ":name" placeholders (outside quotes) replaced by "?", or by "@kv<n>"
+    // when `variable` is given (n counting on from *variable); `order` gets the name of each,
+    // in the order they appear (a name used twice appears twice).
+    static QByteArray positional(const QString &text, QStringList *order, int *variable = nullptr);
 
     // The client library's handle of the data module's open connection; nullptr when closed.
     static st_mysql *clientHandle(const TDataSC &dataModule);
