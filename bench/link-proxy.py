@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """A slow link on loopback: a TCP relay between the program and its database server that delays
 every burst the client sends by the given milliseconds (the round trip of a school's link) and
-counts the round trips: a connection made is one, and so is every burst from the client that
-follows an answer of the server (or the connection's start). What the server sends goes back at
-once, so a round trip costs the delay once, as on a real link.
+counts the round trips: every answer of the server to what the client sent (the server's
+greeting answers the connection itself). What the client sends that the server does not answer
+(closing a statement, quitting) costs no round trip. What the server sends goes back at once, so
+a round trip costs the delay once, as on a real link.
 
     link-proxy.py <server port> [delay ms]
 
@@ -38,11 +39,8 @@ class Link:
 
     async def relay(self, client_reader, client_writer):
         loop = asyncio.get_running_loop()
-        self.turns += 1
         self.connections += 1
         number = self.connections
-        if LOG:
-            print(f'turn {self.turns}: connection {number} made', file=sys.stderr, flush=True)
         # The connection's own round trip (SYN, SYN-ACK).
         await asyncio.sleep(self.delay)
         try:
@@ -51,7 +49,7 @@ class Link:
             client_writer.close()
             return
         self.writers.update((client_writer, server_writer))
-        state = {'client_last': True}  # the connection itself was the client's turn
+        state = {'client_last': True}  # the greeting answers the connection itself
         queue = asyncio.Queue()
 
         async def from_client():
@@ -60,12 +58,9 @@ class Link:
                     data = await client_reader.read(65536)
                     if not data:
                         break
-                    if not state['client_last']:
-                        self.turns += 1
-                        state['client_last'] = True
-                        if LOG:
-                            print(f'turn {self.turns}: connection {number}, {len(data)} bytes {data[:24]!r}',
-                                  file=sys.stderr, flush=True)
+                    if LOG and not state['client_last']:
+                        print(f'  connection {number} sends {len(data)} bytes {data[:24]!r}', file=sys.stderr, flush=True)
+                    state['client_last'] = True
                     self.up += len(data)
                     queue.put_nowait((loop.time() + self.delay, data))
             except (OSError, asyncio.CancelledError):
@@ -95,7 +90,11 @@ class Link:
                     if not data:
                         break
                     await self.flowing.wait()
-                    state['client_last'] = False
+                    if state['client_last']:
+                        self.turns += 1
+                        state['client_last'] = False
+                        if LOG:
+                            print(f'round trip {self.turns}: connection {number} answers', file=sys.stderr, flush=True)
                     self.down += len(data)
                     client_writer.write(data)
                     await client_writer.drain()

@@ -98,8 +98,6 @@ bool TDataSC::changeNET(int idNET)
     QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
                           .arg(connectTimeoutSeconds)
                           .arg(StatementRunner::readTimeoutSeconds);
-    // The reads a window opens with may go to the server as one batch (Statement::prefetch).
-    options += QStringLiteral(";CLIENT_MULTI_STATEMENTS");
     // The client library starts TLS only when given an SSL option: the authority's file, or,
     // without it, a cipher list that asks for TLS whenever the server offers it.
     if (m_tls.verify())
