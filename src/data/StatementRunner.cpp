@@ -3,6 +3,8 @@
 #include "AUnitDataSC.h"
 
 #include <QDate>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -21,6 +23,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/socket.h>
@@ -634,7 +637,7 @@ Worker &worker()
     return instance;
 }
 
-bool s_running = false; // a statement of the windows is on the worker now
+std::shared_ptr<Job> s_running; // the statement of the windows on the worker now
 
 } // namespace
 
@@ -723,11 +726,24 @@ bool runOnConnection(TDataSC &dataModule, const QString &what, const std::functi
         return true;
     }
     if (s_running) {
-        // Something ran while the windows wait for a statement (a timer): it waits its turn.
-        *error = QSqlError(QStringLiteral("Unable to execute statement"),
-                           QStringLiteral("Дождитесь окончания предыдущего запроса к серверу."),
-                           QSqlError::StatementError, QStringLiteral("2014"));
-        return false;
+        // Something started while the windows wait for a statement (a timer, a queued re-read):
+        // it waits its turn, the windows painted meanwhile, then runs on the free connection.
+        const std::shared_ptr<Job> busy = s_running;
+        QEventLoop turn;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &turn, [&] {
+            if (busy->isDone())
+                turn.quit();
+        });
+        poll.start(5);
+        if (!busy->isDone())
+            turn.exec();
+        mysql = StatementRunner::clientHandle(dataModule);
+        if (!mysql) {
+            *error = QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("not connected"),
+                               QSqlError::ConnectionError, QStringLiteral("2006"));
+            return false;
+        }
     }
 
     const QSqlDatabase db = dataModule.database();
@@ -745,8 +761,8 @@ bool runOnConnection(TDataSC &dataModule, const QString &what, const std::functi
         socket = int(raw);
 
     auto job = std::make_shared<Job>(what, [mysql, &work] { work(mysql); }, std::move(target), socket);
-    s_running = true;
-    const auto notRunning = qScopeGuard([] { s_running = false; });
+    const std::shared_ptr<Job> outer = std::exchange(s_running, job);
+    const auto notRunning = qScopeGuard([&outer] { s_running = outer; });
     worker().post(job);
     s_waiter->wait(*job);
     *cancelled = job->cancelled();

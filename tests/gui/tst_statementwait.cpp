@@ -38,6 +38,7 @@ private Q_SLOTS:
     void cancelStopsTheStatementOnTheServer();
     void cancelInsideAChangeLeavesNothing();
     void lostConnectionHealsWithoutClosingWindows();
+    void aStatementStartedDuringAWaitRunsAfterIt();
 
 private:
     // Runs `action` and presses "Отмена" as soon as the wait dialog shows. Returns the
@@ -255,6 +256,27 @@ void StatementWaitTest::lostConnectionHealsWithoutClosingWindows()
     QCOMPARE(typed->text(), QStringLiteral("набранный текст"));
     for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
         sub->close();
+}
+
+void StatementWaitTest::aStatementStartedDuringAWaitRunsAfterIt()
+{
+    TDataSC &dataModule = *m_session->dataModule();
+    QVERIFY(dataModule.ensureConnected());
+    // A re-read queued by a window (a timer) fires while a statement waits for the server: it
+    // runs once the connection is free, and both get their own rows.
+    QString second;
+    QTimer::singleShot(100, this, [&] {
+        Statement queued(dataModule);
+        queued.setText(QStringLiteral("SELECT 'второй' AS `which`"));
+        queued.open();
+        second = queued.textValue(QStringLiteral("which"));
+    });
+    Statement slow(dataModule);
+    slow.setText(QStringLiteral("SELECT SLEEP(1) AS `slept`, 'первый' AS `which`"));
+    slow.open();
+    QCOMPARE(slow.textValue(QStringLiteral("which")), QStringLiteral("первый"));
+    QTRY_COMPARE(second, QStringLiteral("второй"));
+    QVERIFY(m_testMode->messages.texts(MessageSink::Kind::Error).isEmpty());
 }
 
 QTEST_MAIN(StatementWaitTest)
