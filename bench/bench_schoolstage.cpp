@@ -4,7 +4,8 @@
 //    one transaction) against the bare statements (the list query and three UPDATEs);
 //  - the rating export with its mentor lookup against writing the same sheet from rows made
 //    beforehand (the cost of finding the mentors: one statement, no query per row);
-//  - loading a 2,000-row workbook against reading the same workbook alone.
+//  - loading a 2,000-row workbook against reading the same workbook and writing its 2,000 scores
+//    with one bare statement in one transaction (the workbook read alone is still measured).
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "data/AUnitDataSC.h"
@@ -18,6 +19,7 @@
 #include "ui/GridModel.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -144,6 +146,38 @@ void BM_ReadWorkbook(benchmark::State &state)
     }
 }
 
+// The least a program loading the same workbook does: read it, find each name's application in a
+// table made beforehand, and write the 2,000 scores with one bare statement (the pairs as one
+// bound JSON text) in one transaction.
+void BM_ReadAndWriteBare(benchmark::State &state)
+{
+    QHash<QString, int> idOfName;
+    {
+        const QList<RatingExport::ListRow> rows = listRows();
+        Statement ids(*s_dataModule, QStringLiteral("GETcreateRaitngFinal"));
+        openRatingList(ids);
+        for (int i = 0; !ids.eof() && i < rows.size(); ids.next(), ++i)
+            idOfName.insert(rows[i].fio, ids.intValue(QStringLiteral("id")));
+    }
+    QSqlDatabase db = s_dataModule->database();
+    for (auto _ : state) {
+        XlsxReader sheet;
+        sheet.open(s_workbook);
+        QStringList pairs;
+        for (int row = 2; !sheet.cell(row, 1).isEmpty(); ++row)
+            pairs << QStringLiteral("[%1,%2]").arg(idOfName.value(sheet.cell(row, 1)))
+                         .arg(QString(sheet.cell(row, 2)).replace(QLatin1Char(','), QLatin1Char('.')));
+        db.transaction();
+        QSqlQuery write(db);
+        write.prepare(QStringLiteral("UPDATE `tav_application` A JOIN JSON_TABLE(:scores, '$[*]' COLUMNS("
+                                     "`id` INT PATH '$[0]', `r` DOUBLE PATH '$[1]')) J ON A.`id`=J.`id` SET A.`result`=J.`r`"));
+        write.bindValue(QStringLiteral(":scores"), QLatin1Char('[') + pairs.join(QLatin1Char(',')) + QLatin1Char(']'));
+        if (!write.exec() || write.numRowsAffected() < 0)
+            state.SkipWithError("the bare statement failed");
+        db.commit();
+    }
+}
+
 void BM_ImportWorkbook(benchmark::State &state)
 {
     QList<ScoreImport::Pupil> list;
@@ -193,13 +227,14 @@ int main(int argc, char **argv)
     Bench::add("BM_ExportWithoutMentors", BM_ExportWithoutMentors);
     Bench::add("BM_ExportWithMentors", BM_ExportWithMentors);
     Bench::add("BM_ReadWorkbook", BM_ReadWorkbook);
+    Bench::add("BM_ReadAndWriteBare", BM_ReadAndWriteBare);
     Bench::add("BM_ImportWorkbook", BM_ImportWorkbook);
     Bench::run(argc, argv);
     Bench::figure("rating of 2,000 applications (open + apply) against bare statements", Bench::ms("BM_RatingWindow"),
                   Bench::ms("BM_RatingBare"), 1.5);
     Bench::figure("rating export of 2,000 rows with the mentor lookup against the same sheet without it",
                   Bench::ms("BM_ExportWithMentors"), Bench::ms("BM_ExportWithoutMentors"), 1.3);
-    Bench::figure("import of a 2,000-row workbook against reading it", Bench::ms("BM_ImportWorkbook"),
-                  Bench::ms("BM_ReadWorkbook"), 2.0);
+    Bench::figure("import of a 2,000-row workbook against reading it and writing the scores with one bare statement",
+                  Bench::ms("BM_ImportWorkbook"), Bench::ms("BM_ReadAndWriteBare"), 2.0);
     return Bench::exitCode();
 }

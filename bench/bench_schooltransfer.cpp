@@ -1,6 +1,7 @@
 // The yearly transfer of a 5,000-pupil school through ClassTransfer (named statements, the
-// statement hook, one transaction) against the same selects and updates as bare prepared
-// QSqlQuery statements in one transaction, in the same run; prints the ratio.
+// statement hook, one transaction with its retry) against the same set-based statements (the
+// count and three updates over the school) as bare prepared QSqlQuery statements in one
+// transaction, in the same run; prints the ratio.
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "data/AUnitDataSC.h"
@@ -58,41 +59,26 @@ void BM_ClassTransfer(benchmark::State &state)
     }
 }
 
+// The least a program doing the same does: the count and the three set-based statements of the
+// catalogue, prepared bare on the program's connection, in one transaction.
 void BM_BareStatements(benchmark::State &state)
 {
     QSqlDatabase db = s_dataModule->database();
+    const Bench::BareStatement count(*s_dataModule, QStringLiteral("countPupilsTransfer"));
+    const Bench::BareStatement graduates(*s_dataModule, QStringLiteral("transferBlockGraduates"));
+    const Bench::BareStatement applications(*s_dataModule, QStringLiteral("transferApplications"));
+    const Bench::BareStatement classes(*s_dataModule, QStringLiteral("transferClasses"));
+    const QVariantMap school{{QStringLiteral(":schoolID"), schoolID}};
     for (auto _ : state) {
         state.PauseTiming();
         resetClasses();
         state.ResumeTiming();
         db.transaction();
-        QSqlQuery select(db), deactivate(db), move(db), application(db);
-        select.prepare(QStringLiteral("SELECT A.`id` FROM `tav_users` A, `tav_users4add` B WHERE A.`schoolID`=? "
-                                      "and A.`roleID`=4 and A.`id`=B.`usersID` and B.`classStudy`=? order by A.`id`"));
-        deactivate.prepare(QStringLiteral("UPDATE `tav_users` SET `isActive`=0 where `id`=?"));
-        move.prepare(QStringLiteral("UPDATE `tav_users4add` SET `classStudy`=? where `usersID`=?"));
-        application.prepare(QStringLiteral("UPDATE `tav_application` SET `classStudy`=? WHERE `userID`=? "
-                                           "and `periodID`=(SELECT `id` FROM `tav_periods` WHERE `active`=1)"));
-        for (int k = 11; k >= 1; --k) {
-            select.bindValue(0, schoolID);
-            select.bindValue(1, k);
-            select.exec();
-            QList<int> ids;
-            while (select.next())
-                ids << select.value(0).toInt();
-            for (const int id : ids) {
-                if (k == 11) {
-                    deactivate.bindValue(0, id);
-                    deactivate.exec();
-                } else {
-                    move.bindValue(0, k + 1);
-                    move.bindValue(1, id);
-                    move.exec();
-                    application.bindValue(0, k + 1);
-                    application.bindValue(1, id);
-                    application.exec();
-                }
-            }
+        QSqlQuery counted = count.run(school);
+        Bench::readEveryField(counted);
+        for (const Bench::BareStatement *step : {&graduates, &applications, &classes}) {
+            if (!step->run(school).isActive())
+                state.SkipWithError("a bare statement failed");
         }
         db.commit();
     }
@@ -113,7 +99,7 @@ int main(int argc, char **argv)
     Bench::add("BM_BareStatements", BM_BareStatements, 0, 4);
     Bench::add("BM_ClassTransfer", BM_ClassTransfer, 0, 4);
     Bench::run(argc, argv);
-    Bench::figure("yearly class transfer of a 5,000-pupil school against bare prepared statements",
+    Bench::figure("yearly class transfer of a 5,000-pupil school against the same set-based statements, bare, in one transaction",
                   Bench::ms("BM_ClassTransfer"), Bench::ms("BM_BareStatements"), 1.3);
     return Bench::exitCode();
 }

@@ -11,8 +11,10 @@
 //     scripts/region-db.sh start .region-db 17212
 //     build-release/bench/load_driver --port 17212 --clients 1,8,50,200 --seconds 60
 //     build-release/bench/load_driver --port 17212 --clients 200 --seconds 300
+//     build/bench/load_driver --port 17212 --quick      (1 and 4 coordinators, 3 s; exit 1 on an error)
 #include "BenchDatabase.h"
 #include "core/AppError.h"
+#include "core/ParticipantStatus.h"
 #include "data/AUnitDataSC.h"
 #include "data/SignIn.h"
 #include "data/Statement.h"
@@ -222,7 +224,8 @@ private:
         bind(winner, {{QStringLiteral("eduID"), edu}, {QStringLiteral("prizeWinnerMin"), 50.0},
                       {QStringLiteral("prizeWinnerMax"), 74.99}, {QStringLiteral("Winner"), 75.0}});
         winner.exec();
-        for (const auto &[status, ids] : {std::pair{5, winners}, std::pair{2, others}}) {
+        for (const auto &[status, ids] : {std::pair{int(ParticipantStatus::SchoolWinner), winners},
+                                          std::pair{int(ParticipantStatus::SchoolParticipant), others}}) {
             if (ids.isEmpty())
                 continue;
             QStringList text;
@@ -242,7 +245,7 @@ private:
             Statement score(m_dataModule, QStringLiteral("UPDstatusResult"));
             score.bind(QStringLiteral("id"), m_applications[m_random.bounded(int(m_applications.size()))].first);
             score.bind(QStringLiteral("result"), double(m_random.bounded(200)) / 2);
-            score.bind(QStringLiteral("statusID"), 2);
+            score.bind(QStringLiteral("statusID"), int(ParticipantStatus::SchoolParticipant));
             score.exec();
         }
     }
@@ -254,6 +257,8 @@ private:
             return;
         Statement copy(m_dataModule, QStringLiteral("GETappCreateFedIns"));
         copy.bind(QStringLiteral("id"), m_applications[m_random.bounded(int(m_applications.size()))].first);
+        // As the application window puts a pupil on it: a participant of the municipal stage.
+        copy.bind(QStringLiteral("statusID"), int(ParticipantStatus::MunicipalParticipant));
         try {
             copy.exec();
         } catch (const AppError &e) {
@@ -291,6 +296,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QList<int> counts = {1, 8, 50, 200};
     int seconds = 60;
+    // --quick: a few coordinators for a few seconds, to show that every action runs; any error
+    // (not a deadlock or lock wait, which a busy server may answer) fails the program.
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    if (quick) {
+        counts = {1, 4};
+        seconds = 3;
+    }
+    long errors = 0;
     s_port = qEnvironmentVariable("KEVRAN_REGION_PORT", QStringLiteral("17212"));
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -354,6 +367,7 @@ int main(int argc, char **argv)
             all.deadlocks += t.deadlocks;
             all.lockWaits += t.lockWaits;
             all.errors += t.errors;
+            errors += t.errors;
             for (const QString &sample : t.samples)
                 if (all.samples.size() < 5 && !all.samples.contains(sample))
                     all.samples << sample;
@@ -375,5 +389,9 @@ int main(int argc, char **argv)
     std::printf("\n%-6s %12s %10s\n", "N", "actions/s", "of best");
     for (const auto &[n, perSecond] : throughputs)
         std::printf("%-6d %12.1f %9.0f%%\n", n, perSecond, 100 * perSecond / std::max(best, 1e-9));
+    if (errors > 0) {
+        std::fprintf(stderr, "%ld actions failed with an error\n", errors);
+        return 1;
+    }
     return 0;
 }

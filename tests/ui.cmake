@@ -13,3 +13,5 @@ set_tests_properties(tst_smallscreens PROPERTIES ENVIRONMENT
 add_test(NAME tst_smallscreens_1024x768 COMMAND tst_smallscreens everyMenuWindowFitsTheScreen dialogsOfTheWindowsFitTheScreen)
 set_tests_properties(tst_smallscreens_1024x768 PROPERTIES FIXTURES_REQUIRED mariadb TIMEOUT 300 ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screens/1024x768.json;QT_LOGGING_RULES=qt.qpa.*=false")
+# A stalled server or a long statement can be cancelled from every list window; a lost connection heals.
+kevran_test(tst_statementwait DB GUI SOURCES gui/tst_statementwait.cpp)

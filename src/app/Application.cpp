@@ -10,6 +10,7 @@
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
+#include "ui/StatementWait.h"
 
 #include <QIcon>
 
@@ -20,6 +21,13 @@ KevranApplication::KevranApplication(int &argc, char **argv)
     setApplicationVersion(QString::fromLatin1(BuildVersion::text));
     // The window icon is set by ProgramSession.
     Translations::install();
+    // Statements run beside the windows, which stay painted and can cancel a long wait.
+    StatementWait::install();
+}
+
+KevranApplication::~KevranApplication()
+{
+    StatementWait::uninstall();
 }
 
 bool KevranApplication::notify(QObject *receiver, QEvent *event)

@@ -17,6 +17,7 @@ class KevranApplication : public QApplication
 {
 public:
     KevranApplication(int &argc, char **argv);
+    ~KevranApplication() override;
     bool notify(QObject *receiver, QEvent *event) override;
 };
 

@@ -3,6 +3,7 @@
 #include "LoginGuard.h"
 #include "ServerErrors.h"
 #include "Statement.h"
+#include "StatementRunner.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
 
@@ -10,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <mysql.h>
 
 
 namespace {
@@ -91,7 +94,7 @@ bool TDataSC::changeNET(int idNET)
     db.setUserName(m_account.isEmpty() ? parameterValue(m_params, QStringLiteral("User_Name")) : m_account);
     db.setPassword(m_account.isEmpty() ? parameterValue(m_params, QStringLiteral("Password")) : m_accountPassword);
     db.setPort(m_hosts.first().port);
-    db.setConnectOptions(connectOptions(connectTimeoutSeconds, 120));
+    db.setConnectOptions(connectOptions(connectTimeoutSeconds, StatementRunner::readTimeoutSeconds));
     return connectDB();
 }
 
@@ -99,6 +102,7 @@ QString TDataSC::connectOptions(int connectTimeout, int readTimeout) const
 {
     // The driver talks utf8mb4 by itself and compresses nothing unless asked. A dead server must
     // not freeze the window for minutes: give up connecting after a few seconds.
+    // An answer that does not come in half a minute ends the wait (the user can end it sooner).
     QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
                           .arg(connectTimeout)
                           .arg(readTimeout);
@@ -163,31 +167,40 @@ void TDataSC::connectTo(const ProfileHost &server)
         Q_EMIT connectionChanged(false);
         throw AppError(QStringLiteral("ESecureConnection поднята ошибка, с сообщением : \r\n\r\n") + refused);
     }
-    // A look at the server before the login, only to say in plain words what is wrong with its
-    // TLS; the login connection below refuses such a server by itself either way.
-    TlsProbe probe(m_host, db.port(), m_tls, connectTimeoutSeconds * 1000);
-    const TlsProbe::Result checked = m_tlsProbe ? probe.run() : TlsProbe::Result::Ok;
-    // Nothing listening, or a server that did not greet in time: the next one may answer.
-    if (checked == TlsProbe::Result::Unreachable || checked == TlsProbe::Result::NoGreeting)
-        m_lastErrorCode = QStringLiteral("unreachable");
-    if (checked != TlsProbe::Result::Ok && checked != TlsProbe::Result::Unreachable) {
-        Q_EMIT connectionChanged(false);
-        const QString heading = checked == TlsProbe::Result::NoGreeting
-            ? QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n") : QString();
-        throw AppError(heading + QStringLiteral("ESecureConnection поднята ошибка, с сообщением : \r\n\r\n")
-                       + probe.message());
-    }
     if (!db.open()) {
         // The lamp shows red from the first failed attempt on, not only after a disconnect.
         Q_EMIT connectionChanged(false);
+        const QSqlError failure = db.lastError();
+        const QString code = failure.nativeErrorCode();
+        const EngineErrorKind kind = engineErrorKind(code);
         // A wrong password or an expired one is the same on every server; anything else (no
         // answer in time, a login dropped by a node going down, a server shutting down or full)
-        // belongs to this server only.
-        const EngineErrorKind kind = engineErrorKind(db.lastError().nativeErrorCode());
+        // belongs to this server only, and the next listed one may answer.
         const bool final = kind == EngineErrorKind::UserPasswordInvalid || kind == EngineErrorKind::PasswordExpired
-            || db.lastError().nativeErrorCode() == QLatin1String("5010") || db.lastError().nativeErrorCode().isEmpty();
-        m_lastErrorCode = final ? db.lastError().nativeErrorCode() : QStringLiteral("unreachable");
-        throw AppError(connectErrorText(db.lastError()));
+            || code == QLatin1String("5010") || code.isEmpty();
+        if (kind == EngineErrorKind::ServerGone) {
+            m_lastErrorCode = QStringLiteral("unreachable");
+            throw AppError(connectErrorText(failure));
+        }
+        // Only now a look at the server, to say in plain words what is wrong with its TLS: the
+        // login connection above has refused such a server by itself, and a good server is
+        // not asked twice (a round trip costs a school's link tens of milliseconds).
+        TlsProbe probe(m_host, db.port(), m_tls, connectTimeoutSeconds * 1000);
+        const TlsProbe::Result checked = m_tlsProbe ? probe.run() : TlsProbe::Result::Ok;
+        if (checked == TlsProbe::Result::Unreachable || checked == TlsProbe::Result::NoGreeting) {
+            m_lastErrorCode = QStringLiteral("unreachable");
+        } else if (checked != TlsProbe::Result::Ok) {
+            // A certificate or TLS problem is the centre's to mend: no other server is tried.
+            m_lastErrorCode.clear();
+            throw AppError(QStringLiteral("ESecureConnection поднята ошибка, с сообщением : \r\n\r\n") + probe.message());
+        } else {
+            m_lastErrorCode = final ? code : QStringLiteral("unreachable");
+        }
+        if (checked == TlsProbe::Result::NoGreeting)
+            throw AppError(QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n"
+                                          "ESecureConnection поднята ошибка, с сообщением : \r\n\r\n")
+                           + probe.message());
+        throw AppError(connectErrorText(failure));
     }
     m_lastErrorCode.clear();
     // The login connection insists on TLS by itself; this only makes sure of it.
@@ -285,7 +298,9 @@ bool TDataSC::ensureConnected()
 {
     if (isConnected())
         return true;
-    if (!m_lost || m_hosts.size() < 2)
+    // A connection that went away (not one the user closed by a network choice) is made again to
+    // the same network, the windows staying as they are.
+    if (!m_lost || m_hosts.isEmpty())
         return false;
     try {
         return connectDB();
@@ -303,10 +318,11 @@ QString TDataSC::currentServer() const
 
 QString TDataSC::sessionCipher() const
 {
-    QSqlQuery status(database());
-    if (!status.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) || !status.next())
-        return {};
-    return status.value(1).toString();
+    // The client library knows the cipher of its connection: no statement, no round trip.
+    const char *cipher = nullptr;
+    if (MYSQL *mysql = StatementRunner::clientHandle(*this))
+        cipher = mysql_get_ssl_cipher(mysql);
+    return cipher ? QString::fromLatin1(cipher) : QString();
 }
 
 QString TDataSC::connectErrorText(const QSqlError &error)
@@ -394,8 +410,8 @@ bool TDataSC::isConnectionLoss(const QSqlError &error)
 QString TDataSC::statementErrorText(const QString &heading, const QSqlError &error)
 {
     if (isConnectionLoss(error))
-        return heading + QStringLiteral("\nСвязь с сервером базы данных потеряна. Выберите сеть (меню «Пользователь» → "
-                                        "«Выбор сети») и повторите действие.\n") + error.text();
+        return heading + QStringLiteral("\nСвязь с сервером базы данных потеряна. Повторите действие: программа "
+                                        "подключится к серверу заново, открытые окна останутся.\n") + error.text();
     // A right the account lacks (database, table, column, server-wide, routine).
     static const QStringList denied = {QStringLiteral("1044"), QStringLiteral("1142"), QStringLiteral("1143"),
                                        QStringLiteral("1227"), QStringLiteral("1370")};

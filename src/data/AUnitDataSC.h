@@ -53,8 +53,8 @@ public:
     static constexpr int returnCheckIntervalSeconds = 30;
 
     bool isConnected() const;
-    // Before an action: when the connection was lost and the profile names several servers (the
-    // nodes of a cluster), connects to the first of them that answers. True when connected.
+    // Before an action: when the connection was lost, connects again to the network in use (the
+    // first of its servers that answers, when it names the nodes of a cluster). True when connected.
     bool ensureConnected();
 
     // One writer at a time. With a profile that lists several servers the program writes to the

@@ -90,6 +90,12 @@ SignIn::Result SignIn::attempt(TDataSC &dataModule, const QString &login, const 
     Statement lastEnter(dataModule, QStringLiteral("LastEnter"));
     lastEnter.bind(QStringLiteral("USERID"), dataModule.userID);
     lastEnter.bind(QStringLiteral("LASTENTER"), AppEnvironment::today());
+    // What the signed-in menu reads next (its permissions, the announcement) goes to the server
+    // with the date of the visit, in one batch.
+    Statement permission(dataModule, QStringLiteral("Permission"));
+    Statement announcement(dataModule, QStringLiteral("isViewAnn"));
+    Statement advertisement(dataModule, QStringLiteral("GETadv"));
+    Statement::prefetch({&lastEnter, &permission, &announcement, &advertisement});
     lastEnter.exec();
     return Result::Success;
 }

@@ -2,11 +2,14 @@
 
 #include "AUnitDataSC.h"
 #include "StatementBuilders.h"
+#include "StatementRunner.h"
 #include "core/AppError.h"
 
 #include <QSqlError>
+#include <QElapsedTimer>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -116,35 +119,142 @@ void Statement::exec()
     run(false);
 }
 
-void Statement::run(bool withRows)
-{
-    close();
-    if (!m_dataModule.ensureConnected())
-        throw AppError(QStringLiteral("Нет соединения с базой данных. Выберите сеть (меню «Пользователь» → «Выбор сети»)."));
+namespace {
 
-    m_dataModule.beforeStatement(m_name);
-    m_query = QSqlQuery(m_dataModule.database());
-    if (!m_query.prepare(text())) {
-        const QSqlError error = m_query.lastError();
-        m_dataModule.reportStatementError(error);
-        throw AppError(TDataSC::statementErrorText(QStringLiteral("Ошибка в запросе «%1»:").arg(m_name), error));
-    }
+// Results of statements run ahead in one batch (Statement::prefetch), each waiting for its own
+// statement to be opened or executed with the same text and values.
+struct Prefetched
+{
+    const TDataSC *dataModule;
+    QByteArray text;
+    QVariantList values;
+    StatementOutcome outcome;
+};
+QList<Prefetched> s_prefetched;
+// What was read ahead serves the opening it was read for, not a later action.
+QElapsedTimer s_prefetchedAt;
+constexpr qint64 prefetchedForMs = 5000;
+
+const QString notConnectedText = QStringLiteral("Нет соединения с базой данных: сервер не отвечает. Повторите действие "
+                                                "позже или выберите другую сеть (меню «Пользователь» → «Выбор сети»).");
+
+} // namespace
+
+QVariantList Statement::boundValues(const QStringList &order) const
+{
     // Qt would send a forgotten parameter as NULL without a word; refuse instead.
-    for (const QString &name : parameterNames()) {
+    QVariantList values;
+    values.reserve(order.size());
+    for (const QString &name : order) {
         const auto it = m_bound.constFind(name);
         if (it == m_bound.cend())
             throw AppError(QStringLiteral("Запросу «%1» не задан параметр «%2»").arg(m_name, name));
-        m_query.bindValue(QLatin1Char(':') + name, *it);
+        values << *it;
     }
-    if (!m_query.exec()) {
-        const QSqlError error = m_query.lastError();
+    return values;
+}
+
+void Statement::throwIfFailed(StatementOutcome &outcome)
+{
+    if (outcome.cancelled) {
+        // A request to stop the statement may still be on its way to the server: it must find
+        // no later statement of ours there. The connection goes; the next action connects anew.
+        const bool stopped = outcome.error.nativeErrorCode() == QLatin1String("1317");
+        if (!stopped) {
+            if (outcome.error.isValid())
+                m_dataModule.reportStatementError(outcome.error);
+            m_dataModule.connectionLost();
+        }
+        // It ended by itself as the user cancelled: what it did stands, as does its result.
+        if (outcome.error.isValid())
+            throw AppError(QStringLiteral("Запрос «%1» отменён: ожидание ответа сервера прервано.\n"
+                                          "Изменения этого действия не сохранены; при необходимости повторите его.")
+                               .arg(m_name));
+    } else if (outcome.failed()) {
+        const QSqlError error = outcome.error;
         m_dataModule.reportStatementError(error);
-        throw AppError(TDataSC::statementErrorText(QStringLiteral("Ошибка при выполнении запроса «%1»:").arg(m_name), error));
+        const QString heading = error.driverText().contains(QLatin1String("prepare"))
+            ? QStringLiteral("Ошибка в запросе «%1»:") : QStringLiteral("Ошибка при выполнении запроса «%1»:");
+        throw AppError(TDataSC::statementErrorText(heading.arg(m_name), error));
     }
+}
+
+void Statement::run(bool withRows)
+{
+    close();
+    QStringList order;
+    const QByteArray positional = StatementRunner::positional(text(), &order);
+    const QVariantList values = boundValues(order);
+
+    StatementOutcome outcome;
+    if (!s_prefetched.isEmpty() && s_prefetchedAt.hasExpired(prefetchedForMs))
+        s_prefetched.clear();
+    const auto ahead = std::find_if(s_prefetched.begin(), s_prefetched.end(), [&](const Prefetched &p) {
+        return p.dataModule == &m_dataModule && p.text == positional && p.values == values;
+    });
+    if (ahead != s_prefetched.end()) {
+        outcome = std::move(ahead->outcome);
+        s_prefetched.erase(ahead);
+    } else {
+        // A change may alter what the statements run ahead have read; another read does not.
+        if (!withRows)
+            s_prefetched.clear();
+        if (!m_dataModule.ensureConnected())
+            throw AppError(notConnectedText);
+        m_dataModule.beforeStatement(m_name);
+        // One round trip: the text and its values go to the server together.
+        outcome = StatementRunner::run(m_dataModule, m_name, positional, values);
+    }
+    throwIfFailed(outcome);
+    m_query = std::move(outcome).toQuery(m_dataModule.database().driver());
     if (withRows) {
         m_open = true;
         m_query.first();
     }
+}
+
+void Statement::prefetch(const QList<Statement *> &statements)
+{
+    s_prefetched.clear();
+    if (statements.isEmpty())
+        return;
+    TDataSC &dataModule = statements.first()->m_dataModule;
+    QList<QByteArray> keys;
+    QList<QVariantList> keyValues;
+    QList<QByteArray> texts;
+    QVariantList values;
+    QStringList names;
+    int variable = 0;
+    for (Statement *statement : statements) {
+        QStringList order;
+        keys << StatementRunner::positional(statement->text(), &order);
+        keyValues << statement->boundValues(order);
+        values += keyValues.last();
+        texts << StatementRunner::positional(statement->text(), nullptr, &variable);
+        names << statement->m_name;
+    }
+    if (!dataModule.ensureConnected())
+        throw AppError(notConnectedText);
+    for (const QString &name : std::as_const(names))
+        dataModule.beforeStatement(name);
+    QList<StatementOutcome> outcomes = StatementRunner::runBatch(dataModule, names.join(QStringLiteral(", ")), texts, values);
+    for (qsizetype i = 0; i < outcomes.size(); ++i) {
+        StatementOutcome &outcome = outcomes[i];
+        if (outcome.cancelled) {
+            // The user ended the wait: the opening ends here, with the reason.
+            s_prefetched.clear();
+            statements[i]->throwIfFailed(outcome);
+        }
+        if (outcome.failed()) {
+            // A statement that failed in the batch runs again on its own, which reports its error
+            // (and connects anew when the connection went away).
+            if (TDataSC::isConnectionLoss(outcome.error))
+                dataModule.reportStatementError(outcome.error);
+            continue;
+        }
+        s_prefetched.append(Prefetched{&dataModule, keys[i], keyValues[i], std::move(outcome)});
+    }
+    s_prefetchedAt.start();
 }
 
 QSqlQuery Statement::takeQuery()

@@ -9,6 +9,7 @@
 class QSqlError;
 class TDataSC;
 struct BuiltStatement;
+struct StatementOutcome;
 
 // One named statement run on the data module's connection: close it, bind its parameters by
 // name (case does not matter), then open it (a result with a current row) or execute it.
@@ -41,6 +42,14 @@ public:
     static QString idList(const QList<int> &ids);
     void clearBindings() { m_bound.clear(); }
 
+    // Runs several statements now, as one batch (one round trip, two when they have values;
+    // the values stay bound), for a window whose opening reads several lists: each statement's
+    // next open() or exec() with the same text and values takes the result read ahead instead of
+    // asking the server. A change run before, or a few seconds passing, drops what was read
+    // ahead. A statement that failed in the batch simply runs again on its own (and reports its
+    // error then).
+    static void prefetch(const QList<Statement *> &statements);
+
     void open(); // runs a query and goes to its first row
     void exec(); // runs a statement that returns no rows
     void close();
@@ -65,6 +74,8 @@ public:
 
 private:
     void run(bool withRows);
+    QVariantList boundValues(const QStringList &order) const;
+    void throwIfFailed(StatementOutcome &outcome);
     QString spelledName(const QString &param) const;
 
     TDataSC &m_dataModule;

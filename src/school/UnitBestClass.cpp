@@ -1,8 +1,11 @@
 #include "UnitBestClass.h"
 
+#include "data/Statement.h"
+
 #include "ChartPanel.h"
 
 #include "data/AUnitDataSC.h"
+#include "data/Statement.h"
 #include "export/SheetLayout.h"
 #include "export/Workbook.h"
 #include "ui/ActionGuard.h"
@@ -29,6 +32,15 @@ TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
     setWindowTitle(QStringLiteral("Рейтинг классов ОО по результатам ВСОШ"));
     setListName(QStringLiteral("Рейтинг классов"));
     Widgets::setClientSize(this, 1151, 581);
+    {
+        // The window's lookups go to the server together, before they are read one by one.
+        Statement school(*dataModule, QStringLiteral("GETnameSchool"));
+        school.bind(QStringLiteral("SCHOOLID"), dataModule->schoolID);
+        Statement events(*dataModule, QStringLiteral("EDUbest"));
+        Statement years(*dataModule, QStringLiteral("GETperiod"));
+        Statement stages(*dataModule, QStringLiteral("GETlevel"));
+        Statement::prefetch({&school, &events, &years, &stages});
+    }
     m_schoolName = SheetLayout::schoolName(*dataModule);
 
     m_events = new LookupCombo(*dataModule, QStringLiteral("EDUbest"), QStringLiteral("id"), QStringLiteral("nameEdu"), this);

@@ -53,8 +53,31 @@ ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidge
     m_noteLabel->setWordWrap(true);
     m_noteLabel->hide();
 
+    // After the connection went away the rows shown may be stale: the window says so and reads
+    // them again on request (the program connects anew then), keeping whatever else it shows.
+    m_staleBar = new QWidget(this);
+    m_staleBar->setObjectName(QStringLiteral("PanelStale"));
+    auto *staleLayout = new QHBoxLayout(m_staleBar);
+    staleLayout->setContentsMargins(0, 0, 0, 0);
+    auto *staleText = new QLabel(QStringLiteral("Связь с сервером базы данных прерывалась: строки списка могли устареть."),
+                                 m_staleBar);
+    staleText->setObjectName(QStringLiteral("LabelStale"));
+    staleText->setStyleSheet(QStringLiteral("color: #C00000;"));
+    staleText->setWordWrap(true);
+    auto *reread = Widgets::makeButton(m_staleBar, QStringLiteral("ButtonReread"), QStringLiteral("Обновить"),
+                                       QStringLiteral("Прочитать список с сервера заново"));
+    connect(reread, &QPushButton::clicked, this, [this] { ActionGuard::run([this] { refreshKeepingRow(); }); });
+    staleLayout->addWidget(staleText, 1);
+    staleLayout->addWidget(reread);
+    m_staleBar->hide();
+    connect(dataModule, &TDataSC::connectionChanged, this, [this](bool connected) {
+        if (!connected && m_hasRead)
+            m_staleBar->show();
+    });
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_filterArea);
+    layout->addWidget(m_staleBar);
     layout->addWidget(m_noteLabel);
     layout->addWidget(m_grid, 1);
     layout->addLayout(m_buttonRow);
@@ -168,6 +191,8 @@ void ListWindow::read()
         m_statement.bind(QStringLiteral("SCHOOLID"), dataModule().schoolID);
     bindFilters(m_statement);
     m_statement.open();
+    m_hasRead = true;
+    m_staleBar->hide();
     m_model->setRows(m_statement.takeQuery());
     applyColumns();
     const bool hasRows = m_model->rowCount() > 0;
@@ -193,6 +218,7 @@ void ListWindow::sortByColumn(int column)
     {
         const QScopedValueRollback<bool> reading(m_reading, true);
         dataModule().SortSQL(m_statement, field);
+        m_staleBar->hide();
         m_model->setRows(m_statement.takeQuery());
         applyColumns();
         // As after any read, the first row is current, so row buttons act on a row that is shown.

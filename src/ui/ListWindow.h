@@ -57,6 +57,9 @@ public:
     QProgressBar *progressBar() const { return m_progressBar; }
     QLabel *statusLabel() const { return m_statusLabel; }
     QLabel *noteLabel() const { return m_noteLabel; }
+    // Shown while the rows may be stale (the connection went away since they were read), with
+    // "Обновить" (ButtonReread), which reads them again.
+    QWidget *staleBar() const { return m_staleBar; }
     // The rows selected in the grid, in list order (several when the grid allows it).
     QList<int> selectedRows() const;
 
@@ -121,6 +124,8 @@ private:
     QProgressBar *m_progressBar = nullptr; // ProgressBar1
     QLabel *m_statusLabel = nullptr;       // Lb
     QLabel *m_noteLabel = nullptr;         // why the list is empty, when the filters say so
+    QWidget *m_staleBar = nullptr;         // the rows may be stale; "Обновить"
+    bool m_hasRead = false;
     QList<QPushButton *> m_rowButtons;
     QList<Column> m_columns;
     bool m_listNamed = false; // the window gave the grid its name

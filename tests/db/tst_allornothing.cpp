@@ -465,14 +465,16 @@ void AllOrNothingTest::brokenBeforeEveryStatement()
             QFAIL("the change went through on a dropped connection");
         } catch (const AppError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("Связь с сервером базы данных потеряна"))
-                         && e.message().contains(QStringLiteral("«Выбор сети»")),
+                         && e.message().contains(QStringLiteral("подключится к серверу заново")),
                      qPrintable(e.message()));
         }
         QVERIFY2(killer.fired(), qPrintable(killer.seen().join(QLatin1Char(' '))));
         QCOMPARE(killer.seen().value(statement - 1), m_statements.value(change).at(statement - 1));
-        QVERIFY(!m_dataModule->isConnected());
-        QCOMPARE(lamp.size(), 1);
+        // The lamp went red; a change that reads its lists again after the failure (the mover)
+        // connects anew by that read, and the lamp is green again.
+        QVERIFY(lamp.size() >= 1);
         QCOMPARE(lamp.at(0).at(0).toBool(), false);
+        QCOMPARE(m_dataModule->isConnected(), lamp.last().at(0).toBool());
     }
     // Seen from a fresh session: nothing of the change, no file.
     QCOMPARE(snapshot(c), before);

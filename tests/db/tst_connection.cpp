@@ -20,9 +20,9 @@ private Q_SLOTS:
     void connectFailures_data();
     void connectFailures();
     void sameProfileClosesAndReopens();
-    void lostConnectionClosesAndNetworkChoiceReconnects();
     void refusedValuesSaidInRussian_data();
     void refusedValuesSaidInRussian();
+    void lostConnectionClosesAndTheNextStatementReconnects();
 
 private:
     static QString connectError(TDataSC &dataModule, int profile);
@@ -115,7 +115,7 @@ void ConnectionTest::sameProfileClosesAndReopens()
     QCOMPARE(lamp.at(1).at(0).toBool(), true);
 }
 
-void ConnectionTest::lostConnectionClosesAndNetworkChoiceReconnects()
+void ConnectionTest::lostConnectionClosesAndTheNextStatementReconnects()
 {
     TDataSC dataModule(TestServer::profiles(QStringLiteral("olimp_connection")));
     QVERIFY(dataModule.changeNET(NetInternet));
@@ -124,21 +124,23 @@ void ConnectionTest::lostConnectionClosesAndNetworkChoiceReconnects()
 
     QSignalSpy lamp(&dataModule, &TDataSC::connectionChanged);
     Statement statement(dataModule, QStringLiteral("isViewAnn"));
-    QVERIFY_THROWS_EXCEPTION(AppError, statement.open());
+    try {
+        statement.open();
+        QFAIL("a statement ran on a killed connection");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("Связь с сервером базы данных потеряна")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("подключится к серверу заново")), qPrintable(e.message()));
+    }
     QVERIFY(!dataModule.isConnected());
     QCOMPARE(lamp.size(), 1);
     QCOMPARE(lamp.at(0).at(0).toBool(), false);
 
-    // Until a network is chosen again, statements are refused with a clear text.
-    try {
-        statement.open();
-        QFAIL("a statement ran on a closed connection");
-    } catch (const AppError &e) {
-        QVERIFY(e.message().contains(QStringLiteral("Выбор сети")));
-    }
-    QVERIFY(dataModule.changeNET(NetInternet));
+    // The next statement connects again to the same network by itself, and runs.
     statement.open();
     QVERIFY(statement.isOpen());
+    QVERIFY(dataModule.isConnected());
+    QCOMPARE(lamp.size(), 2);
+    QCOMPARE(lamp.at(1).at(0).toBool(), true);
 }
 
 void ConnectionTest::refusedValuesSaidInRussian_data()

@@ -27,7 +27,7 @@ private Q_SLOTS:
     void profileHosts();
     void connectsToTheFirstServerThatAnswers();
     void nextActionAfterALostServerGoesToAnotherOne();
-    void aSingleServerStillAsksForTheNetworkChoice();
+    void aSingleServerReconnectsOnTheNextAction();
     void conflictRunsTheChangeOnceMore();
     void otherErrorsAreNotRunAgain();
 
@@ -128,17 +128,19 @@ void FailoverTest::nextActionAfterALostServerGoesToAnotherOne()
     QCOMPARE(lamp.size(), 2); // red, then green
 }
 
-void FailoverTest::aSingleServerStillAsksForTheNetworkChoice()
+void FailoverTest::aSingleServerReconnectsOnTheNextAction()
 {
     TDataSC dataModule(TestServer::profiles(database()));
     QVERIFY(dataModule.changeNET(NetInternet));
     ConnectionKiller(dataModule).killNow();
-    for (int action = 0; action < 2; ++action) {
-        Statement read(dataModule, QStringLiteral("studentSize"));
-        read.bind(QStringLiteral("SCHOOLID"), 12);
-        QVERIFY_THROWS_EXCEPTION(AppError, read.open());
-    }
+    // The action that finds the connection gone says so; the next one connects again.
+    Statement read(dataModule, QStringLiteral("studentSize"));
+    read.bind(QStringLiteral("SCHOOLID"), 12);
+    QVERIFY_THROWS_EXCEPTION(AppError, read.open());
     QVERIFY(!dataModule.isConnected());
+    read.open();
+    QVERIFY(read.isOpen());
+    QVERIFY(dataModule.isConnected());
 }
 
 namespace {

@@ -555,11 +555,11 @@ void SharedPiecesTest::moverSurvivesALostConnection()
         QVERIFY_THROWS_EXCEPTION(AppError, mover->addAll());
         QVERIFY(killer.fired());
     }
-    QVERIFY(!m_dm->isConnected());
-    QCOMPARE(mover->leftModel()->rowCount(), 0); // emptied, not showing what may be untrue
-
-    QVERIFY(m_dm->changeNET(NetInternet));
+    // The lists are read again after the failure, which connects anew by itself (no network
+    // choice): they show what the server holds, and nothing moved.
+    QVERIFY(m_dm->isConnected());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM mover_rows WHERE side=1")), 1);
+    QCOMPARE(mover->leftModel()->rowCount(), 3);
     mover->reload();
     QCOMPARE(mover->leftModel()->rowCount(), 3);
 }
