@@ -347,8 +347,12 @@ int main(int argc, char **argv)
     ProfileTable profiles = builtInProfiles();
     for (int profile = 0; profile < 2; ++profile) {
         profiles[profile][ItemServer] = QStringLiteral("Server=127.0.0.1");
-        profiles[profile][ItemDatabase] = QStringLiteral("Database=") + database;
         profiles[profile][ItemPort] = QStringLiteral("Port=") + port;
+        // The demo coordinator works in the personal mode: signed out, the program holds only the
+        // database's sign-in account; signed in, his own account on the views of his school.
+        profiles[profile][ItemDatabase] = QStringLiteral("Database=") + database + QStringLiteral("_school");
+        profiles[profile][ItemUser] = QStringLiteral("User_Name=") + database + QStringLiteral("_signin");
+        profiles[profile][ItemPassword] = QStringLiteral("Password=") + database + QStringLiteral("_signin");
     }
     TlsSettings tls;
     tls.required = true;
