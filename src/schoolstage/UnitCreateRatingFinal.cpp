@@ -21,7 +21,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,9 +94,7 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
     resize(1400, 800);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно детализированного рейтинга"));
     // Every new read of the list is ordered by score; a title click only re-sorts what is shown.
-    QFile text(QStringLiteral(":/sql/GETcreateRaitngFinal.sql"));
-    if (text.open(QIODevice::ReadOnly))
-        m_defaultLines = StatementCatalogue::parse(QString::fromUtf8(text.readAll()));
+    m_defaultLines = StatementCatalogue::fileLines(QStringLiteral("GETcreateRaitngFinal"));
 
     m_olympiads = new LookupCombo(*dataModule, QStringLiteral("EDUwoc"), QStringLiteral("id"), QStringLiteral("nameEdu"), this);
     m_olympiads->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -278,7 +275,7 @@ RatingFilter TFormCreateRatingFinal::filter() const
 
 void TFormCreateRatingFinal::bindFilters(Statement &statement)
 {
-    filter().bind(statement);
+    filter().bindList(statement);
 }
 
 bool TFormCreateRatingFinal::canRead(QString *note)
