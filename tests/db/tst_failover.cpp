@@ -130,15 +130,27 @@ void FailoverTest::nextActionAfterALostServerGoesToAnotherOne()
 
 void FailoverTest::aSingleServerStillAsksForTheNetworkChoice()
 {
+    // With one server there is nowhere else to go: the action that meets the dead connection
+    // says it was lost, the next one that there is none, and both send the user to the network
+    // choice; the program does not connect again by itself.
     TDataSC dataModule(TestServer::profiles(database()));
     QVERIFY(dataModule.changeNET(NetInternet));
     ConnectionKiller(dataModule).killNow();
-    for (int action = 0; action < 2; ++action) {
+    const QString networkChoice = QStringLiteral("Выберите сеть (меню «Пользователь» → «Выбор сети»)");
+    for (const QString &said : {QStringLiteral("Связь с сервером базы данных потеряна."),
+                                QStringLiteral("Нет соединения с базой данных.")}) {
         Statement read(dataModule, QStringLiteral("studentSize"));
         read.bind(QStringLiteral("SCHOOLID"), 12);
-        QVERIFY_THROWS_EXCEPTION(AppError, read.open());
+        QString message;
+        try {
+            read.open();
+        } catch (const AppError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(said), qPrintable(message));
+        QVERIFY2(message.contains(networkChoice), qPrintable(message));
+        QVERIFY(!dataModule.isConnected());
     }
-    QVERIFY(!dataModule.isConnected());
 }
 
 namespace {
