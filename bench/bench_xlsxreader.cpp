@@ -8,8 +8,9 @@
 //  - markup that costs a parser more than its bytes: shared strings that repeat an entity of
 //    4,000 letters (a couple of kilobytes packed), 5 million elements never closed, 100,000
 //    attributes on one element, 200,000 <col> ranges over the whole sheet (and 16,384 of
-//    them, which are read), a 40 MB attribute value, and 23 MB of shared strings of 20,000
-//    letters each.
+//    them, which are read), a 40 MB attribute value, 23 MB of shared strings of 20,000
+//    letters each, 47 MB of empty elements the reader has no use for (read whole), and
+//    15,000 namespace prefixes in force over 40 MB of elements that use one.
 // Each is read the way the score import reads it (two columns down to the first empty name)
 // and, where the whole sheet costs more or the real file, also whole. Counters: peak resident
 // memory of the process during the read (peak_MB) and its growth over the memory before it
@@ -67,6 +68,8 @@ void makeFiles()
     HostileWorkbooks::manyColumnRanges(pathOf("columns-16384.xlsx"), 16384);
     HostileWorkbooks::longAttribute(pathOf("attribute-40mb.xlsx"), 40);
     HostileWorkbooks::longStrings(pathOf("long-strings.xlsx"), 1150, 20000);
+    HostileWorkbooks::ignoredElements(pathOf("ignored-elements.xlsx"), 47);
+    HostileWorkbooks::manyNamespaces(pathOf("namespaces.xlsx"), 250, 60, 40);
     Workbook results;
     const QStringList headings = {QStringLiteral("ФИО"), QStringLiteral("Балл"), QStringLiteral("Класс"),
                                   QStringLiteral("Школа"), QStringLiteral("Статус")};
@@ -127,13 +130,15 @@ void BM_ColumnRangesWhole(benchmark::State &state) { readFile(state, "columns-20
 void BM_ColumnRangesUnderLimitWhole(benchmark::State &state) { readFile(state, "columns-16384.xlsx", false); }
 void BM_LongAttribute(benchmark::State &state) { readFile(state, "attribute-40mb.xlsx", true); }
 void BM_LongStrings(benchmark::State &state) { readFile(state, "long-strings.xlsx", true); }
+void BM_IgnoredElements(benchmark::State &state) { readFile(state, "ignored-elements.xlsx", false); }
+void BM_Namespaces(benchmark::State &state) { readFile(state, "namespaces.xlsx", false); }
 void BM_Results2000Import(benchmark::State &state) { readFile(state, "results-2000.xlsx", true, false); }
 void BM_Results2000Whole(benchmark::State &state) { readFile(state, "results-2000.xlsx", false, false); }
 
 const char *const hostileBenchmarks[] = {
     "BM_TinyCells", "BM_SharedStrings", "BM_MillionRows", "BM_TinyCellsUnderSizeLimit", "BM_StringsUnderSizeLimit",
     "BM_RowsUnderSizeLimit", "BM_EntityExpansion", "BM_DeepNesting", "BM_ManyAttributes", "BM_ColumnRangesWhole",
-    "BM_ColumnRangesUnderLimitWhole", "BM_LongAttribute", "BM_LongStrings",
+    "BM_ColumnRangesUnderLimitWhole", "BM_LongAttribute", "BM_LongStrings", "BM_IgnoredElements", "BM_Namespaces",
 };
 
 } // namespace
@@ -157,6 +162,8 @@ int main(int argc, char **argv)
     Bench::addCpu("BM_ColumnRangesUnderLimitWhole", BM_ColumnRangesUnderLimitWhole, 0.5);
     Bench::addCpu("BM_LongAttribute", BM_LongAttribute, 0.5);
     Bench::addCpu("BM_LongStrings", BM_LongStrings, 0.5);
+    Bench::addCpu("BM_IgnoredElements", BM_IgnoredElements, 0.5);
+    Bench::addCpu("BM_Namespaces", BM_Namespaces, 0.5);
     Bench::add("BM_Results2000Import", BM_Results2000Import);
     Bench::add("BM_Results2000Whole", BM_Results2000Whole);
     Bench::run(argc, argv);

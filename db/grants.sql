@@ -54,6 +54,7 @@ GRANT SELECT ON `olimp`.`tav_permission` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_schoolstatus` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_statusparticipant` TO 'olimp'@'%';
 GRANT SELECT, INSERT, UPDATE ON `olimp`.`tav_studentsize` TO 'olimp'@'%';
+GRANT SELECT, INSERT ON `olimp`.`tav_classtransfer` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_subjects` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_summingup` TO 'olimp'@'%';
 GRANT SELECT ON `olimp`.`tav_usersmentortype` TO 'olimp'@'%';

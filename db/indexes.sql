@@ -1,11 +1,12 @@
--- Indexes of the statements, for a database made before they existed. Generated from
--- db/schema.sql by db/tools/make-indexes.py (do not edit by hand).
+-- Tables and indexes of the statements, for a database made before they existed. Generated
+-- from db/schema.sql by db/tools/make-indexes.py (do not edit by hand).
 --
 -- Apply as the server's administrator (it alters tables):
 --     mariadb olimp < db/indexes.sql
--- An index whose name is there already is left alone, so the file can be run again at any
--- time. A unique key fails to be added while the table holds rows that break it; the error
--- names the key, and the rows are found by grouping on its columns (HAVING COUNT(*) > 1).
+-- A table or an index whose name is there already is left alone, so the file can be run again
+-- at any time. A unique key fails to be added while the table holds rows that break it; the
+-- error names the key, and the rows are found by grouping on its columns (HAVING COUNT(*) > 1),
+-- e.g. for the login: SELECT email, COUNT(*) FROM tav_users GROUP BY email HAVING COUNT(*) > 1;
 -- On a Galera cluster run it on one node: each ALTER is replicated to all of them.
 
 SET NAMES utf8mb4;
@@ -29,7 +30,15 @@ END$$
 DELIMITER ;
 
 
-CALL `kevran_add_index`('tav_users', 'ix_users_email', 'KEY `ix_users_email` (`email`)');
+CREATE TABLE IF NOT EXISTS `tav_classtransfer` (
+    `schoolID`     INT      NOT NULL,
+    `periodID`     INT      NOT NULL,
+    `dateTransfer` DATETIME NOT NULL,
+    `userID`       INT      NULL,
+    PRIMARY KEY (`schoolID`, `periodID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CALL `kevran_add_index`('tav_users', 'uq_users_email', 'UNIQUE KEY `uq_users_email` (`email`)');
 CALL `kevran_add_index`('tav_users', 'ix_users_school_role', 'KEY `ix_users_school_role` (`schoolID`, `roleID`, `isActive`)');
 CALL `kevran_add_index`('tav_users', 'ix_users_role', 'KEY `ix_users_role` (`roleID`)');
 CALL `kevran_add_index`('tav_users', 'ix_users_area', 'KEY `ix_users_area` (`areaID`)');

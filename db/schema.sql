@@ -27,6 +27,7 @@ DROP TABLE IF EXISTS `tav_areas`;
 DROP TABLE IF EXISTS `tav_schools`;
 DROP TABLE IF EXISTS `tav_schoolstatus`;
 DROP TABLE IF EXISTS `tav_studentsize`;
+DROP TABLE IF EXISTS `tav_classtransfer`;
 DROP TABLE IF EXISTS `tav_periods`;
 DROP TABLE IF EXISTS `tav_educationallist`;
 DROP TABLE IF EXISTS `tav_educationallist_reg`;
@@ -53,7 +54,7 @@ DROP TABLE IF EXISTS `tav_updatearm`;
 -- Accounts
 -- ---------------------------------------------------------------------------------------
 
--- One row per account of any role. The e-mail address is the login.
+-- One row per account of any role. The e-mail address is the login (unique).
 -- Registration inserts name every column except IDhash, so the defaults below only
 -- matter for rows made by other tools of the centre.
 CREATE TABLE `tav_users` (
@@ -73,7 +74,9 @@ CREATE TABLE `tav_users` (
     -- New accounts are active; 0 blocks the account (sign-in requires isActive > 0).
     `isActive`      TINYINT      NOT NULL DEFAULT 1,
     PRIMARY KEY (`id`),
-    KEY `ix_users_email` (`email`),
+    -- The login: one account per address. db/indexes.sql adds it to an older database, once
+    -- the duplicates are found and resolved (README).
+    UNIQUE KEY `uq_users_email` (`email`),
     KEY `ix_users_school_role` (`schoolID`, `roleID`, `isActive`),
     KEY `ix_users_role` (`roleID`),
     KEY `ix_users_area` (`areaID`),
@@ -191,6 +194,18 @@ CREATE TABLE `tav_studentsize` (
     `ovz11`    INT NOT NULL DEFAULT 0,
     PRIMARY KEY (`id`),
     UNIQUE KEY `uq_studentsize_school` (`schoolID`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The yearly transfer of a school's pupils to the next class: one row per school and school
+-- year (period), written in the transfer's own transaction. A second transfer of the same
+-- year fails on the primary key, also when the first one's answer never reached the program.
+-- Made with IF NOT EXISTS so that db/indexes.sql can add it to a database made before it.
+CREATE TABLE IF NOT EXISTS `tav_classtransfer` (
+    `schoolID`     INT      NOT NULL,
+    `periodID`     INT      NOT NULL,
+    `dateTransfer` DATETIME NOT NULL,
+    `userID`       INT      NULL,
+    PRIMARY KEY (`schoolID`, `periodID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- School years. Exactly one row has active = 1 (the current year); statements pick it by

@@ -17,11 +17,18 @@
 #                                        from it and let the others join
 #   galera-cluster.sh stop ENV           stop every node and remove the folder
 #
-# The recipe: innodb_flush_log_at_trx_commit=1 and sync_binlog=1 (a commit is on disk on
-# every node before it is reported), wsrep_sync_wait=1 (a read waits until the node has
+# The recipe: innodb_flush_log_at_trx_commit=1 (a commit is on disk on every node before it
+# is reported; the binary log is off, so there is no sync_binlog to set, and the cluster's
+# position is kept by InnoDB itself), wsrep_sync_wait=1 (a read waits until the node has
 # applied everything committed before it), TLS between the nodes (socket.ssl_*) and to the
 # clients (ssl_*), certificates of one authority of the cluster (DIR/tls/ca.pem), ROW
 # binlog format and interleaved auto-increment locks as Galera requires.
+#
+# Failure detection for a centre's LAN (evs.*, the group's timeouts): while a node is stopped
+# or hung, every node's commits wait until the others count it out. Galera's defaults (suspect
+# after 5 s, out after 15 s) are made for wide-area links; on a LAN, where a healthy node
+# answers its keepalive within milliseconds, a node silent for 3 s is suspected and one silent
+# for 6 s is out. Measured stalls are in the README ("Кластер Galera").
 # State transfer to a joining node uses rsync, which runs as mysql: the folder belongs to it.
 set -euo pipefail
 
@@ -52,12 +59,15 @@ certs() {
 # config DIR N: the option file of node N.
 config() {
     local dir=$1 n=$2 env=$1/cluster.env nd=$1/node$2 tls=$1/tls
-    local port gcomm ist sst peers
+    local port gcomm ist sst peers evs
     port=$(envvalue "$env" "port$n")
     gcomm=$(envvalue "$env" "gcomm$n")
     ist=$(envvalue "$env" "ist$n")
     sst=$(envvalue "$env" "sst$n")
     peers="127.0.0.1:$(envvalue "$env" gcomm1),127.0.0.1:$(envvalue "$env" gcomm2),127.0.0.1:$(envvalue "$env" gcomm3)"
+    # Failure detection for a LAN: keepalives every 0.5 s, checked every 0.5 s; a node silent
+    # for 3 s is suspected, for 6 s counted out (install_timeout follows inactive_timeout).
+    local evs="evs.keepalive_period=PT0.5S;evs.inactive_check_period=PT0.5S;evs.suspect_timeout=PT3S;evs.inactive_timeout=PT6S;evs.install_timeout=PT6S"
     cat >"$nd/my.cnf" <<CNF
 [mysqld]
 user=mysql
@@ -73,7 +83,6 @@ skip-name-resolve
 default-storage-engine=InnoDB
 innodb-buffer-pool-size=128M
 innodb-flush-log-at-trx-commit=1
-sync-binlog=1
 binlog-format=ROW
 innodb-autoinc-lock-mode=2
 ssl-ca=$tls/ca.pem
@@ -85,7 +94,7 @@ wsrep-cluster-name=kevran
 wsrep-cluster-address=gcomm://$peers
 wsrep-node-name=node$n
 wsrep-node-address=127.0.0.1:$gcomm
-wsrep-provider-options=gmcast.listen_addr=tcp://127.0.0.1:$gcomm;ist.recv_addr=127.0.0.1:$ist;gcache.size=64M;socket.ssl_cert=$tls/server-cert.pem;socket.ssl_key=$tls/server-key.pem;socket.ssl_ca=$tls/ca.pem
+wsrep-provider-options=gmcast.listen_addr=tcp://127.0.0.1:$gcomm;ist.recv_addr=127.0.0.1:$ist;gcache.size=64M;socket.ssl_cert=$tls/server-cert.pem;socket.ssl_key=$tls/server-key.pem;socket.ssl_ca=$tls/ca.pem;$evs
 wsrep-sst-method=rsync
 wsrep-sst-receive-address=127.0.0.1:$sst
 wsrep-sync-wait=1
@@ -242,5 +251,5 @@ case "${1:-}" in
         fi
         rm -f "$env"
         ;;
-    *) sed -n '2,26p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,32p' "$0" >&2; exit 2 ;;
 esac

@@ -4,6 +4,9 @@ kevran_test(tst_clusterrules DB SOURCES db/tst_clusterrules.cpp)
 # A profile naming several servers (failover to the next) and a change refused for a conflict
 # (run once more), on the single server.
 kevran_test(tst_failover DB SOURCES db/tst_failover.cpp)
+# Two coordinators running the same change at the same moment (two threads, two connections),
+# a commit whose answer is lost, a first server that hangs or goes and comes back.
+kevran_test(tst_races DB SOURCES db/tst_races.cpp)
 # The regional generator at a small scale (the full region is built by hand, see README).
 kevran_test(tst_regiongenerator DB SOURCES db/tst_regiongenerator.cpp)
 

@@ -17,7 +17,8 @@ if(KEVRAN_CLANGXX)
                 ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/make_seeds.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/HostileWorkbooks.h
                 ${PROJECT_SOURCE_DIR}/src/export/XlsxReader.cpp ${PROJECT_SOURCE_DIR}/src/export/XlsxReader.h
                 ${PROJECT_SOURCE_DIR}/src/export/SheetRange.cpp ${PROJECT_SOURCE_DIR}/src/export/CellStyle.cpp
-                ${PROJECT_SOURCE_DIR}/src/export/Workbook.cpp
+                ${PROJECT_SOURCE_DIR}/src/export/Workbook.cpp ${PROJECT_SOURCE_DIR}/src/export/WriteErrors.cpp
+                ${PROJECT_SOURCE_DIR}/src/core/AppEnvironment.cpp ${PROJECT_SOURCE_DIR}/src/core/PrivateFiles.cpp
         COMMENT "Building the workbook reader's fuzzer with clang"
         VERBATIM)
     add_custom_target(fuzz_xlsxreader_build ALL DEPENDS ${fuzz_work}/fuzz_xlsxreader)

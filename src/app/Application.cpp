@@ -43,6 +43,9 @@ ProgramSession::ProgramSession(const ProfileTable &profiles, WindowMemory *memor
         m_dataModule->setTls(*tls);
     m_mainWindow->setDataModule(m_dataModule.get());
     registerFeatureWindows(*m_mainWindow, *m_dataModule);
+    // Between two user actions the program goes back to the first server of a cluster profile
+    // once it is healthy again (one writer at a time, see TDataSC::returnToFirstServer).
+    ActionGuard::setBeforeAction([dataModule = m_dataModule.get()] { dataModule->returnToFirstServer(); });
     const int net = memory ? memory->lastNet() : int(NetInternet);
     ActionGuard::run([this, net] { m_dataModule->DataModuleCreate(net); });
     if (memory)
@@ -53,6 +56,7 @@ ProgramSession::ProgramSession(const ProfileTable &profiles, WindowMemory *memor
 
 ProgramSession::~ProgramSession()
 {
+    ActionGuard::setBeforeAction({});
     // The windows go before the data module whose statements they use.
     m_mainWindow.reset();
 }

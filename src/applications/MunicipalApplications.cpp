@@ -105,18 +105,24 @@ int MunicipalApplications::maintainerUse(int id)
 
 bool MunicipalApplications::deleteMaintainer(int id)
 {
-    // The check and the delete together: an application made in between cannot lose its person.
-    Transaction transaction(m_dataModule);
-    Statement lock(m_dataModule, QStringLiteral("GETmaintainerLock"));
-    lock.bind(QStringLiteral("ID"), id);
-    lock.open();
-    if (maintainerUse(id) >= 1)
-        return false;
-    Statement remove(m_dataModule, QStringLiteral("maintainerDEL"));
-    remove.bind(QStringLiteral("ID"), id);
-    remove.exec();
-    transaction.commit();
-    return true;
+    // The check and the delete together. An assignment of the person at the same moment writes
+    // the person's row (setDetails), so the two collide: on one server the lock below waits for
+    // the assignment and the count then sees it; on a cluster one of them is refused and run again.
+    bool deleted = false;
+    Transaction::run(m_dataModule, [&] {
+        deleted = false;
+        Statement lock(m_dataModule, QStringLiteral("GETmaintainerLock"));
+        lock.bind(QStringLiteral("ID"), id);
+        lock.open();
+        lock.close();
+        if (maintainerUse(id) >= 1)
+            return;
+        Statement remove(m_dataModule, QStringLiteral("maintainerDEL"));
+        remove.bind(QStringLiteral("ID"), id);
+        remove.exec();
+        deleted = true;
+    });
+    return deleted;
 }
 
 void MunicipalApplications::enter(int schoolStageApplicationId)
@@ -160,19 +166,20 @@ std::optional<double> MunicipalApplications::parseScore(const QString &text)
 
 int MunicipalApplications::applyPassingScore(int eventId, double score)
 {
-    Transaction transaction(m_dataModule);
-    Statement update(m_dataModule, QStringLiteral("UPDappCreateFedPass"));
-    update.bind(QStringLiteral("PASSINGSCORE"), score);
-    update.bind(QStringLiteral("ID"), eventId);
-    update.exec();
-    Statement insert(m_dataModule, QStringLiteral("INSappCreateFedPass"));
-    insert.bind(QStringLiteral("EDUID1"), eventId);
-    insert.bind(QStringLiteral("EDUID2"), eventId);
-    insert.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
-    insert.bind(QStringLiteral("STATUSID"), ParticipantStatus::Certificate);
-    insert.exec();
-    const int entered = insert.rowsAffected();
-    transaction.commit();
+    int entered = 0;
+    Transaction::run(m_dataModule, [&] {
+        Statement update(m_dataModule, QStringLiteral("UPDappCreateFedPass"));
+        update.bind(QStringLiteral("PASSINGSCORE"), score);
+        update.bind(QStringLiteral("ID"), eventId);
+        update.exec();
+        Statement insert(m_dataModule, QStringLiteral("INSappCreateFedPass"));
+        insert.bind(QStringLiteral("EDUID1"), eventId);
+        insert.bind(QStringLiteral("EDUID2"), eventId);
+        insert.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+        insert.bind(QStringLiteral("STATUSID"), ParticipantStatus::Certificate);
+        insert.exec();
+        entered = insert.rowsAffected();
+    });
     return entered;
 }
 
@@ -181,16 +188,28 @@ void MunicipalApplications::setDetails(const QList<int> &applicationIds, const D
     const QString problem = datesProblem(details.dateIn, details.dateOut);
     if (!problem.isEmpty())
         throw AppError(problem);
-    Transaction transaction(m_dataModule);
-    for (const int id : applicationIds) {
-        Statement update(m_dataModule, QStringLiteral("UPDappCreate"));
-        update.bind(QStringLiteral("ID"), id);
-        update.bind(QStringLiteral("ACTIONAREAID"), details.actionareaID);
-        update.bind(QStringLiteral("HOTEL"), details.hotel);
-        update.bind(QStringLiteral("DATEIN"), dateValue(details.dateIn));
-        update.bind(QStringLiteral("DATEOUT"), dateValue(details.dateOut));
-        update.bind(QStringLiteral("MAINTAINERID"), details.maintainerID);
-        update.exec();
-    }
-    transaction.commit();
+    Transaction::run(m_dataModule, [&] {
+        // The person named must still exist, and nobody may delete him until this commits: the
+        // assignment writes his row (see UPDmaintainerClaim), which a delete collides with.
+        if (details.maintainerID > 0) {
+            for (int pass = 0; pass < 2; ++pass) {
+                Statement claim(m_dataModule, QStringLiteral("UPDmaintainerClaim"));
+                claim.bind(QStringLiteral("ID"), details.maintainerID);
+                claim.exec();
+                if (claim.rowsAffected() < 1)
+                    throw AppError(QStringLiteral("Сопровождающий удалён из БД. Изменения не сохранены: "
+                                                  "обновите список сопровождающих и выберите другого."));
+            }
+        }
+        for (const int id : applicationIds) {
+            Statement update(m_dataModule, QStringLiteral("UPDappCreate"));
+            update.bind(QStringLiteral("ID"), id);
+            update.bind(QStringLiteral("ACTIONAREAID"), details.actionareaID);
+            update.bind(QStringLiteral("HOTEL"), details.hotel);
+            update.bind(QStringLiteral("DATEIN"), dateValue(details.dateIn));
+            update.bind(QStringLiteral("DATEOUT"), dateValue(details.dateOut));
+            update.bind(QStringLiteral("MAINTAINERID"), details.maintainerID);
+            update.exec();
+        }
+    });
 }

@@ -6,6 +6,7 @@
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -90,26 +91,36 @@ bool TDataSC::changeNET(int idNET)
     db.setUserName(parameterValue(m_params, QStringLiteral("User_Name")));
     db.setPassword(parameterValue(m_params, QStringLiteral("Password")));
     db.setPort(m_hosts.first().port);
+    db.setConnectOptions(connectOptions(connectTimeoutSeconds, 120));
+    return connectDB();
+}
+
+QString TDataSC::connectOptions(int connectTimeout, int readTimeout) const
+{
     // The driver talks utf8mb4 by itself and compresses nothing unless asked. A dead server must
     // not freeze the window for minutes: give up connecting after a few seconds.
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=120;MYSQL_OPT_WRITE_TIMEOUT=120")
-                          .arg(connectTimeoutSeconds);
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+                          .arg(connectTimeout)
+                          .arg(readTimeout);
     // The client library starts TLS only when given an SSL option: the authority's file, or,
     // without it, a cipher list that asks for TLS whenever the server offers it.
     if (m_tls.verify())
         options += QStringLiteral(";SSL_CA=") + m_tls.caFile;
     else
         options += QStringLiteral(";SSL_CIPHER=HIGH:!aNULL:!eNULL:!MD5:!RC4:!3DES");
-    db.setConnectOptions(options);
-    return connectDB();
+    return options;
 }
 
 bool TDataSC::connectDB()
 {
     if (m_hosts.isEmpty())
         m_hosts = {ProfileHost{m_host, database().port()}};
-    // The servers in the profile's order; one that cannot be reached, or a cluster node that is
-    // not ready, gives way to the next. Any other refusal (password, certificate) is final.
+    // The servers in the profile's order, and the first healthy one wins. One that cannot be
+    // reached, does not greet within connectTimeoutSeconds (a stopped or hung node), drops the
+    // login (a node going down) or is a cluster node that does not take requests gives way to
+    // the next; so one hung node costs at most connectTimeoutSeconds. Only a refusal that every
+    // server would repeat ends the attempt at once: the password or the server's certificate.
+    // With none left, the error of the last one is raised.
     for (int i = 0; i < m_hosts.size(); ++i) {
         try {
             connectTo(m_hosts[i]);
@@ -120,6 +131,10 @@ bool TDataSC::connectDB()
         }
         if (prepareClusterSession()) {
             m_currentHost = i;
+            // Working on a later server: the first one is looked at again only after a while,
+            // so that a node that just went away does not cost the next action a wait.
+            if (i > 0)
+                m_lastReturnCheck = QDateTime::currentMSecsSinceEpoch();
             m_lost = false;
             Q_EMIT connectionChanged(true);
             return true;
@@ -152,7 +167,8 @@ void TDataSC::connectTo(const ProfileHost &server)
     // TLS; the login connection below refuses such a server by itself either way.
     TlsProbe probe(m_host, db.port(), m_tls, connectTimeoutSeconds * 1000);
     const TlsProbe::Result checked = m_tlsProbe ? probe.run() : TlsProbe::Result::Ok;
-    if (checked == TlsProbe::Result::Unreachable)
+    // Nothing listening, or a server that did not greet in time: the next one may answer.
+    if (checked == TlsProbe::Result::Unreachable || checked == TlsProbe::Result::NoGreeting)
         m_lastErrorCode = QStringLiteral("unreachable");
     if (checked != TlsProbe::Result::Ok && checked != TlsProbe::Result::Unreachable) {
         Q_EMIT connectionChanged(false);
@@ -164,8 +180,13 @@ void TDataSC::connectTo(const ProfileHost &server)
     if (!db.open()) {
         // The lamp shows red from the first failed attempt on, not only after a disconnect.
         Q_EMIT connectionChanged(false);
-        m_lastErrorCode = engineErrorKind(db.lastError().nativeErrorCode()) == EngineErrorKind::ServerGone
-            ? QStringLiteral("unreachable") : db.lastError().nativeErrorCode();
+        // A wrong password or an expired one is the same on every server; anything else (no
+        // answer in time, a login dropped by a node going down, a server shutting down or full)
+        // belongs to this server only.
+        const EngineErrorKind kind = engineErrorKind(db.lastError().nativeErrorCode());
+        const bool final = kind == EngineErrorKind::UserPasswordInvalid || kind == EngineErrorKind::PasswordExpired
+            || db.lastError().nativeErrorCode() == QLatin1String("5010") || db.lastError().nativeErrorCode().isEmpty();
+        m_lastErrorCode = final ? db.lastError().nativeErrorCode() : QStringLiteral("unreachable");
         throw AppError(connectErrorText(db.lastError()));
     }
     m_lastErrorCode.clear();
@@ -181,15 +202,83 @@ void TDataSC::connectTo(const ProfileHost &server)
 bool TDataSC::prepareClusterSession()
 {
     QSqlQuery query(database());
-    // Not a Galera node (or a server without the variable): nothing to do.
-    if (!query.exec(QStringLiteral("SELECT @@wsrep_on")) || !query.next() || query.value(0).toInt() != 1)
-        return true;
+    if (!query.exec(QStringLiteral("SELECT @@wsrep_on"))) {
+        // A server without the variable (not MariaDB) is no cluster node; any other failure (the
+        // login went through, then the node went down) makes this server no use now.
+        return query.lastError().nativeErrorCode() == QLatin1String("1193");
+    }
+    if (!query.next() || query.value(0).toInt() != 1)
+        return true; // not a Galera node: nothing to do
     query.finish();
     if (!query.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) || !query.next()
         || query.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
         return false;
     query.finish();
     return query.exec(QStringLiteral("SET SESSION wsrep_sync_wait = GREATEST(@@session.wsrep_sync_wait, 1)"));
+}
+
+bool TDataSC::serverIsHealthy(const ProfileHost &server)
+{
+    if (m_tlsProbe) {
+        // A stopped node takes the TCP connection (the system does) but never greets: the probe
+        // gives up after healthCheckTimeoutSeconds instead of the connect timeout.
+        TlsProbe probe(server.host, server.port, m_tls, healthCheckTimeoutSeconds * 1000);
+        if (probe.run() != TlsProbe::Result::Ok)
+            return false;
+    }
+    const QString name = m_connectionName + QStringLiteral("-health");
+    bool healthy = false;
+    {
+        QSqlDatabase look = QSqlDatabase::cloneDatabase(database(), name);
+        look.setHostName(LoginGuard::driverHost(server.host, m_tls));
+        look.setPort(server.port);
+        look.setConnectOptions(connectOptions(healthCheckTimeoutSeconds, healthCheckTimeoutSeconds));
+        if (look.open()) {
+            QSqlQuery query(look);
+            if (!query.exec(QStringLiteral("SELECT @@wsrep_on")))
+                healthy = query.lastError().nativeErrorCode() == QLatin1String("1193");
+            else if (query.next() && query.value(0).toInt() != 1)
+                healthy = true;
+            else {
+                // A node that is joining, or giving its state to one, is not where to write.
+                query.finish();
+                healthy = query.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_local_state_comment'")) && query.next()
+                    && query.value(1).toString() == QLatin1String("Synced");
+                if (healthy) {
+                    query.finish();
+                    healthy = query.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) && query.next()
+                        && query.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+                }
+            }
+            query.finish();
+            look.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return healthy;
+}
+
+bool TDataSC::returnToFirstServer(bool force)
+{
+    // Never inside a transaction, and only within the profile chosen.
+    if (m_transactionOpen || !isConnected() || m_currentHost <= 0 || m_hosts.size() < 2)
+        return false;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!force && m_lastReturnCheck != 0 && now - m_lastReturnCheck < returnCheckIntervalSeconds * 1000)
+        return false;
+    m_lastReturnCheck = now;
+    if (!serverIsHealthy(m_hosts.first()))
+        return false;
+    // The lamp stays green: the program is never without a connection here. Should the first
+    // server fail between the look and the connect, the next ones are tried as usual.
+    database().close();
+    try {
+        return connectDB() && m_currentHost == 0;
+    } catch (const AppError &) {
+        m_lost = true; // the next action tries the list again
+        Q_EMIT connectionChanged(false);
+        return false;
+    }
 }
 
 bool TDataSC::ensureConnected()

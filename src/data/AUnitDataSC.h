@@ -43,13 +43,36 @@ public:
     // Tests turn off the look at the server before the login, to show that the login connection
     // refuses a wrong server by itself.
     void setTlsProbeEnabled(bool enabled) { m_tlsProbe = enabled; }
-    // Seconds to wait for the server to answer a connect.
+    // Seconds to wait for one server to answer a connect. A server that does not greet in that
+    // time (a stopped or hung node) counts as unreachable and the next one of the profile is
+    // tried, so with one hung node a connect takes at most this much longer.
     static constexpr int connectTimeoutSeconds = 5;
+    // Seconds the look at the first server before returning to it may take (a LAN node that
+    // needs longer is not healthy), and how often that look is taken while working elsewhere.
+    static constexpr int healthCheckTimeoutSeconds = 2;
+    static constexpr int returnCheckIntervalSeconds = 30;
 
     bool isConnected() const;
     // Before an action: when the connection was lost and the profile names several servers (the
     // nodes of a cluster), connects to the first of them that answers. True when connected.
     bool ensureConnected();
+
+    // One writer at a time. With a profile that lists several servers the program writes to the
+    // first of them that is healthy; after it went away the program works on the next one, and
+    // this returns it to the first as soon as that one is back (running, and on a Galera node
+    // synced with the cluster). Called between two user actions (the general handler calls it
+    // before each one, see ActionGuard::setBeforeAction); does nothing inside a transaction,
+    // when connected to the first server already, when not connected, or when the last look was
+    // less than returnCheckIntervalSeconds ago (force skips that wait). Windows stay open: their
+    // lists were read already, and their next statement runs on the first server. True when it
+    // switched.
+    bool returnToFirstServer(bool force = false);
+    // The index in the profile's list of the server connected to (0 = the first); -1 when not
+    // connected.
+    int currentServerIndex() const { return isConnected() ? m_currentHost : -1; }
+    // Set by Transaction while one is open on this connection: no switching servers then.
+    void setTransactionOpen(bool open) { m_transactionOpen = open; }
+    bool inTransaction() const { return m_transactionOpen; }
     // The server of the open connection ("host:port"), one of the profile's.
     QString currentServer() const;
     // The TLS cipher of the open connection; empty when it is plain text.
@@ -114,6 +137,10 @@ private:
     // On a node of a Galera cluster: it must be ready, and reads wait until it has applied
     // every change committed anywhere in the cluster before them.
     bool prepareClusterSession();
+    // A short look at a server through a connection of its own: it answers in time, lets the
+    // program in and, on a Galera node, is synced with the cluster.
+    bool serverIsHealthy(const ProfileHost &server);
+    QString connectOptions(int connectTimeout, int readTimeout) const;
 
     QString m_connectionName;
     QStringList m_params;
@@ -121,6 +148,8 @@ private:
     QList<ProfileHost> m_hosts; // the servers of the applied profile, in order
     int m_currentHost = -1;
     bool m_lost = false; // the connection went away (not closed by a network choice)
+    bool m_transactionOpen = false;
+    qint64 m_lastReturnCheck = 0; // ms since the epoch of the last look at the first server
     QString m_lastErrorCode;
     bool m_tlsProbe = true;
     TlsSettings m_tls = TlsSettings::builtIn();

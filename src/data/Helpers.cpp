@@ -3,8 +3,6 @@
 #include "core/AppEnvironment.h"
 #include "core/PrivateFiles.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <array>

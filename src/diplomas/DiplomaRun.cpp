@@ -203,10 +203,10 @@ void DiplomaRun::closePdf(bool keep)
     delete m_pdf;
     m_pdf = nullptr;
     if (m_pdfFile) {
-        if (keep && m_pdfFile->commit())
-            PrivateFiles::restrict(m_pdfFile->fileName());
-        else
+        if (!keep)
             m_pdfFile->cancelWriting();
+        else if (m_pdfFile->commit())
+            PrivateFiles::restrict(m_pdfFile->fileName());
         delete m_pdfFile;
         m_pdfFile = nullptr;
     }

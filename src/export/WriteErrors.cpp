@@ -108,9 +108,14 @@ QString reason(QFileDevice::FileError error)
 
 QString fileNotWritten(const QString &path, const QString &reason)
 {
-    QString text = QStringLiteral("Не удалось записать файл \"%1\"").arg(fullPath(path));
-    if (!reason.isEmpty())
-        text += QStringLiteral(": ") + reason;
+    const QString full = fullPath(path);
+    QString text = QStringLiteral("Не удалось записать файл \"%1\"").arg(full);
+    // What the folder shows (a full or read-only disk, no right to write) is the real cause;
+    // the error of the file itself often only guesses at it.
+    const QString found = folderProblem(QFileInfo(QDir::fromNativeSeparators(full)).absolutePath());
+    const QString why = found.isEmpty() ? reason : found;
+    if (!why.isEmpty())
+        text += QStringLiteral(": ") + why;
     return text;
 }
 

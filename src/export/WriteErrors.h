@@ -17,7 +17,8 @@ QString systemReason(int errorNumber);
 // Why nothing can be written into `folder` as far as the system tells: no such folder, a file
 // in its place, no right to write, a read-only disk, no free space; empty when none of these.
 QString folderProblem(const QString &folder);
-// "Не удалось записать файл \"<full path>\"" and the reason when there is one.
+// "Не удалось записать файл \"<full path>\"" and the reason: what the folder shows when it shows
+// something (a full or read-only disk, no right to write, no folder), otherwise `reason`.
 QString fileNotWritten(const QString &path, const QString &reason = QString());
 // What a file error means for the user, in Russian (the system's own texts are English).
 QString reason(QFileDevice::FileError error);

@@ -7,6 +7,7 @@
 
 #include <zip.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -33,6 +34,10 @@ constexpr int maxImportRows = 50000;
 // every entity that could expand to more text than the file holds) a workbook never has.
 constexpr int maxDepth = 64;
 constexpr int maxAttributes = 256;
+constexpr int maxNamespaces = 128;                  // declared on the open elements together
+// What the parser reports of a part, one by one (an element's start and end, a text...): far more
+// than the cells the sheet may have need, and few enough to be parsed within a second.
+constexpr qint64 maxTokens = 6 * 1000 * 1000;
 constexpr qint64 maxTokenBytes = megabyte;          // one tag, text, comment or section, packed
 constexpr qint64 maxTextTotal = 8 * 1000 * 1000;    // characters of all texts kept, shared or in cells
 constexpr qint64 maxRowsSeen = 500000;
@@ -345,14 +350,30 @@ public:
             }
             if (xml.hasError())
                 return fault();
+            if (++m_tokens > maxTokens) {
+                m_error = QStringLiteral("Часть книги \"%1\" состоит из более чем %L2 элементов и текстов — такой файл "
+                                         "программа не читает").arg(m_name).arg(maxTokens);
+                return false;
+            }
             if (xml.isStartElement()) {
                 if (++m_depth > maxDepth) {
                     m_error = QStringLiteral("Часть книги \"%1\": элементы вложены глубже %2 уровней — такой файл программа не читает")
                                   .arg(m_name).arg(maxDepth);
                     return false;
                 }
+                // The parser looks a prefix up through every declaration in force: their number
+                // is bounded, so that each element costs the same.
+                const int declared = int(xml.namespaceDeclarations().size());
+                m_declared[m_depth - 1] = declared;
+                m_namespaces += declared;
+                if (m_namespaces > maxNamespaces) {
+                    m_error = QStringLiteral("В части книги \"%1\" объявлено больше %2 пространств имён — такой файл программа не читает")
+                                  .arg(m_name).arg(maxNamespaces);
+                    return false;
+                }
             } else if (xml.isEndElement()) {
-                --m_depth;
+                if (m_depth > 0)
+                    m_namespaces -= m_declared[--m_depth];
             } else if (xml.isDTD()) {
                 m_error = declarationRefused();
                 return false;
@@ -467,6 +488,9 @@ private:
     bool m_end = false;
     bool m_overLimit = false;
     int m_depth = 0;
+    int m_namespaces = 0;                   // declared on the open elements
+    qint64 m_tokens = 0;
+    std::array<int, maxDepth> m_declared{}; // by each open element
     MarkupGuard m_guard;
     QString m_error;
 };

@@ -51,6 +51,11 @@ QString AccountRegistration::missingMessage(Field field)
     return {};
 }
 
+QString AccountRegistration::loginTakenMessage()
+{
+    return QStringLiteral("Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо.");
+}
+
 bool AccountRegistration::loginExists(const QString &login)
 {
     Statement existsMail(m_dataModule, QStringLiteral("ExistsMail"));
@@ -72,43 +77,69 @@ QString AccountRegistration::registerAccount(const Person &person, const Account
                                              const std::function<QStringList()> &cardLines)
 {
     const QString email = person.email.trimmed();
-    Transaction transaction(m_dataModule);
     QString card;
-    try {
-        // Checked again inside the transaction: another client may have taken it meanwhile.
-        if (loginExists(email))
-            throw AppError(QStringLiteral("Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо."));
-
-        Statement area(m_dataModule, QStringLiteral("GETareaUser"));
-        area.bind(QStringLiteral("USERID"), m_dataModule.userID);
-        area.open();
-        const QVariant areaID = area.value(QStringLiteral("areaID"));
-        area.close();
-
-        Statement user(m_dataModule, account.statement);
-        user.bind(QStringLiteral("SURNAME"), Helpers::my_ucfirst(person.surname));
-        user.bind(QStringLiteral("NAME"), Helpers::my_ucfirst(person.name));
-        user.bind(QStringLiteral("PATRONYMIC"), Helpers::my_ucfirst(person.patronymic));
-        user.bind(QStringLiteral("PHONE"), person.phone);
-        user.bind(QStringLiteral("EMAIL"), email);
-        user.bind(account.passwordParameter, TBCrypt::HashPassword(person.password.trimmed()));
-        user.bind(QStringLiteral("AREAID"), areaID);
-        user.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
-        for (const auto &[parameter, value] : account.more)
-            user.bind(parameter, value);
-        user.exec();
-        const int userId = user.query().lastInsertId().toInt();
-        if (userId <= 0)
-            throw AppError(QStringLiteral("Сервер не сообщил номер новой учетной записи."));
-
-        addRows(userId);
-        card = writeCard(cardBaseName(person), cardLines());
-        transaction.commit();
-        m_lastUserId = userId;
-    } catch (...) {
-        // The transaction rolls back as it goes out of scope.
+    const auto dropCard = [&card] {
         if (!card.isEmpty())
             QFile::remove(card);
+        card.clear();
+    };
+    int userId = 0;
+    try {
+        // Two coordinators registering the same login at the same moment: the login's unique key
+        // lets only one of them in (on a cluster too, where the key is what certification
+        // compares). On a server that lacks the key, the account is inserted first and the login
+        // counted afterwards with a locking read, so a second registration waits for the first
+        // (or collides with it, and runs again) and then counts two.
+        Transaction::run(m_dataModule, [&] {
+            dropCard(); // a change run again writes its card again
+            Statement area(m_dataModule, QStringLiteral("GETareaUser"));
+            area.bind(QStringLiteral("USERID"), m_dataModule.userID);
+            area.open();
+            const QVariant areaID = area.value(QStringLiteral("areaID"));
+            area.close();
+
+            Statement user(m_dataModule, account.statement);
+            user.bind(QStringLiteral("SURNAME"), Helpers::my_ucfirst(person.surname));
+            user.bind(QStringLiteral("NAME"), Helpers::my_ucfirst(person.name));
+            user.bind(QStringLiteral("PATRONYMIC"), Helpers::my_ucfirst(person.patronymic));
+            user.bind(QStringLiteral("PHONE"), person.phone);
+            user.bind(QStringLiteral("EMAIL"), email);
+            user.bind(account.passwordParameter, TBCrypt::HashPassword(person.password.trimmed()));
+            user.bind(QStringLiteral("AREAID"), areaID);
+            user.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
+            for (const auto &[parameter, value] : account.more)
+                user.bind(parameter, value);
+            try {
+                user.exec();
+            } catch (const AppError &) {
+                // 1062: the login's unique key, taken by another coordinator's registration.
+                if (m_dataModule.lastErrorCode() == QLatin1String("1062"))
+                    throw AppError(loginTakenMessage());
+                throw;
+            }
+            userId = user.query().lastInsertId().toInt();
+            if (userId <= 0)
+                throw AppError(QStringLiteral("Сервер не сообщил номер новой учетной записи."));
+            Statement existsMail(m_dataModule, QStringLiteral("ExistsMailLock"));
+            existsMail.bind(QStringLiteral("LOGIN"), email);
+            existsMail.open();
+            const bool taken = existsMail.intValue(QStringLiteral("em")) > 1; // the new account counts too
+            existsMail.close();
+            if (taken)
+                throw AppError(loginTakenMessage());
+
+            addRows(userId);
+            card = writeCard(cardBaseName(person), cardLines());
+        });
+        m_lastUserId = userId;
+    } catch (const CommitOutcomeUnknown &e) {
+        // The account may exist or not; a card is left only for an account known to be made.
+        // If it was made, a new password is set for it as for any pupil.
+        dropCard();
+        throw CommitOutcomeUnknown(e.message() + QStringLiteral("\nЛист регистрации не сохранён: если учётная запись "
+                                                                "создана, задайте участнику новый пароль."));
+    } catch (...) {
+        dropCard();
         throw;
     }
     return card;

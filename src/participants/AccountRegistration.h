@@ -32,6 +32,9 @@ public:
 
     // Any account of any role with that login.
     bool loginExists(const QString &login);
+    // The message of a login in use; a registration raises it when another coordinator took
+    // the login after the window checked it.
+    static QString loginTakenMessage();
 
     static QString folderName() { return QStringLiteral("Экстренная регистрация"); }
     // The card's file name (without folder or extension): the three names as typed, joined by
@@ -53,8 +56,10 @@ protected:
     };
 
     // Adds the account, then addRows(new id), then writes the card of cardLines() (asked for
-    // after the rows) and commits. Raises AppError with the reason after undoing everything;
-    // returns the path of the card.
+    // after the rows) and commits, all in Transaction::run. Raises AppError with the reason after
+    // undoing everything (loginTakenMessage() when the login is taken); returns the path of the
+    // card. When the commit's answer was lost (CommitOutcomeUnknown) the card is removed too,
+    // and the message says so.
     QString registerAccount(const Person &person, const AccountRow &account, const std::function<void(int)> &addRows,
                             const std::function<QStringList()> &cardLines);
 

@@ -3,8 +3,11 @@
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
+#include "data/StaleCheck.h"
 #include "data/StatementBuilders.h"
 #include "data/Transaction.h"
+
+#include <algorithm>
 
 #include <QStringList>
 
@@ -18,6 +21,8 @@ QList<QPair<int, QString>> OlympiadChoice::offered()
     for (; !edu.eof(); edu.next())
         result.append({edu.intValue(QStringLiteral("id")), edu.textValue(QStringLiteral("nameEdu"))});
     edu.close();
+    for (const auto &[id, name] : std::as_const(result))
+        m_names.insert(id, name);
     return result;
 }
 
@@ -33,20 +38,47 @@ QList<int> OlympiadChoice::chosen(int pupilId)
     return result;
 }
 
-void OlympiadChoice::save(int pupilId, int classPart, const QList<int> &olympiadIds)
+QString OlympiadChoice::names(QList<int> ids) const
+{
+    QStringList texts;
+    for (const int id : ids)
+        texts << m_names.value(id, QStringLiteral("№ %1").arg(id));
+    texts.sort(Qt::CaseInsensitive);
+    return texts.join(QStringLiteral(", "));
+}
+
+bool OlympiadChoice::save(int pupilId, int classPart, const QList<int> &olympiadIds, const QList<int> &read,
+                          const std::function<bool(const QString &)> &ask)
 {
     if (olympiadIds.isEmpty())
         throw AppError(QStringLiteral("Нет выбранных олимпиад."));
-    // Leaving the scope without commit() rolls every statement back.
-    Transaction transaction(m_dataModule);
-    for (const QString &name : {QStringLiteral("DELeduUser"), QStringLiteral("DELmentor")}) {
-        Statement del(m_dataModule, name);
-        del.bind(QStringLiteral("USERID"), pupilId);
-        del.exec();
-    }
-    Statement applications(m_dataModule, StatementBuilders::eduUser(pupilId, classPart, olympiadIds));
-    applications.exec();
-    Statement mentors(m_dataModule, StatementBuilders::mentor(pupilId, olympiadIds));
-    mentors.exec();
-    transaction.commit();
+    const auto sorted = [](QList<int> ids) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    const auto changed = [&]() -> QList<StaleCheck::ChangedValue> {
+        Statement now(m_dataModule, QStringLiteral("GETeduUserLock"));
+        now.bind(QStringLiteral("USERID"), pupilId);
+        now.open();
+        QList<int> held;
+        for (; !now.eof(); now.next())
+            held << now.intValue(QStringLiteral("educationListID"));
+        now.close();
+        if (sorted(held) == sorted(read) || sorted(held) == sorted(olympiadIds))
+            return {};
+        return {{QStringLiteral("Выбранные олимпиады"), names(held), names(olympiadIds)}};
+    };
+    const auto write = [&] {
+        for (const QString &name : {QStringLiteral("DELeduUser"), QStringLiteral("DELmentor")}) {
+            Statement del(m_dataModule, name);
+            del.bind(QStringLiteral("USERID"), pupilId);
+            del.exec();
+        }
+        Statement applications(m_dataModule, StatementBuilders::eduUser(pupilId, classPart, olympiadIds));
+        applications.exec();
+        Statement mentors(m_dataModule, StatementBuilders::mentor(pupilId, olympiadIds));
+        mentors.exec();
+    };
+    return StaleCheck::save(m_dataModule, changed, write, ask);
 }

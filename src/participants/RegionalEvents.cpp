@@ -1,7 +1,10 @@
 #include "RegionalEvents.h"
 
+#include "data/StaleCheck.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
+
+#include <algorithm>
 
 QList<QPair<int, QString>> RegionalEvents::offered()
 {
@@ -10,6 +13,8 @@ QList<QPair<int, QString>> RegionalEvents::offered()
     events.open();
     for (; !events.eof(); events.next())
         result.append({events.intValue(QStringLiteral("id")), events.textValue(QStringLiteral("nameEdu"))});
+    for (const auto &[id, name] : std::as_const(result))
+        m_names.insert(id, name);
     return result;
 }
 
@@ -24,37 +29,65 @@ QList<int> RegionalEvents::chosen(int pupilId)
     return result;
 }
 
-void RegionalEvents::save(int pupilId, int classPart, const QList<int> &eventIds)
+QString RegionalEvents::names(const QList<int> &ids) const
 {
-    Transaction transaction(m_dataModule);
-    Statement remove(m_dataModule, QStringLiteral("DELeduUserReg"));
-    remove.bind(QStringLiteral("USERID"), pupilId);
-    remove.exec();
-    Statement insert(m_dataModule, QStringLiteral("INSeduUserReg"));
-    for (const int id : eventIds) {
-        insert.bind(QStringLiteral("USERID"), pupilId);
-        insert.bind(QStringLiteral("EDUCATIONLISTID"), id);
-        insert.bind(QStringLiteral("CLASSPART"), classPart);
-        insert.exec();
-    }
-    transaction.commit();
+    QStringList texts;
+    for (const int id : ids)
+        texts << m_names.value(id, QStringLiteral("№ %1").arg(id));
+    texts.sort(Qt::CaseInsensitive);
+    return texts.join(QStringLiteral(", "));
+}
+
+bool RegionalEvents::save(int pupilId, int classPart, const QList<int> &eventIds, const QList<int> &read,
+                          const std::function<bool(const QString &)> &ask)
+{
+    const auto sorted = [](QList<int> ids) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    const auto changed = [&]() -> QList<StaleCheck::ChangedValue> {
+        Statement now(m_dataModule, QStringLiteral("GETeduUserRegLock"));
+        now.bind(QStringLiteral("USERID"), pupilId);
+        now.open();
+        QList<int> held;
+        for (; !now.eof(); now.next())
+            held << now.intValue(QStringLiteral("educationListID"));
+        now.close();
+        if (sorted(held) == sorted(read) || sorted(held) == sorted(eventIds))
+            return {};
+        return {{QStringLiteral("Мероприятия"), names(held), names(eventIds)}};
+    };
+    const auto write = [&] {
+        Statement remove(m_dataModule, QStringLiteral("DELeduUserReg"));
+        remove.bind(QStringLiteral("USERID"), pupilId);
+        remove.exec();
+        Statement insert(m_dataModule, QStringLiteral("INSeduUserReg"));
+        for (const int id : eventIds) {
+            insert.bind(QStringLiteral("USERID"), pupilId);
+            insert.bind(QStringLiteral("EDUCATIONLISTID"), id);
+            insert.bind(QStringLiteral("CLASSPART"), classPart);
+            insert.exec();
+        }
+    };
+    return StaleCheck::save(m_dataModule, changed, write, ask);
 }
 
 void changeClassOfParticipation(TDataSC &dataModule, int applicationId, int pupilId, int olympiadId, int classPart)
 {
-    Transaction transaction(dataModule);
-    Statement application(dataModule, QStringLiteral("UPDclassPart"));
-    application.bind(QStringLiteral("CLASSPART"), classPart);
-    application.bind(QStringLiteral("ID"), applicationId);
-    application.exec();
-    Statement regional(dataModule, QStringLiteral("UPDclassPartReg"));
-    regional.bind(QStringLiteral("CLASSPART"), classPart);
-    regional.bind(QStringLiteral("USERID"), pupilId);
-    regional.exec();
-    Statement choice(dataModule, QStringLiteral("UPDclassPartEdu"));
-    choice.bind(QStringLiteral("CLASSPART"), classPart);
-    choice.bind(QStringLiteral("USERSID"), pupilId);
-    choice.bind(QStringLiteral("EDUCATIONLISTID"), olympiadId);
-    choice.exec();
-    transaction.commit();
+    Transaction::run(dataModule, [&] {
+        Statement application(dataModule, QStringLiteral("UPDclassPart"));
+        application.bind(QStringLiteral("CLASSPART"), classPart);
+        application.bind(QStringLiteral("ID"), applicationId);
+        application.exec();
+        Statement regional(dataModule, QStringLiteral("UPDclassPartReg"));
+        regional.bind(QStringLiteral("CLASSPART"), classPart);
+        regional.bind(QStringLiteral("USERID"), pupilId);
+        regional.exec();
+        Statement choice(dataModule, QStringLiteral("UPDclassPartEdu"));
+        choice.bind(QStringLiteral("CLASSPART"), classPart);
+        choice.bind(QStringLiteral("USERSID"), pupilId);
+        choice.bind(QStringLiteral("EDUCATIONLISTID"), olympiadId);
+        choice.exec();
+    });
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <functional>
 
 class TDataSC;
 
@@ -16,11 +19,17 @@ public:
     QList<QPair<int, QString>> offered();
     QList<int> chosen(int pupilId);
     // Replaces the pupil's applications of the current period by the given events, all or
-    // nothing; raises AppError (nothing changed) when any statement fails.
-    void save(int pupilId, int classPart, const QList<int> &eventIds);
+    // nothing; raises AppError (nothing changed) when any statement fails. `read` is the
+    // pupil's events as the window read them: when the server holds others now, ask() is shown
+    // both lists and decides (StaleCheck::save). Returns false when nothing was written so.
+    bool save(int pupilId, int classPart, const QList<int> &eventIds, const QList<int> &read,
+              const std::function<bool(const QString &question)> &ask);
 
 private:
+    QString names(const QList<int> &ids) const;
+
     TDataSC &m_dataModule;
+    QHash<int, QString> m_names; // of offered()
 };
 
 // The class of participation of one stage application, written to the application, the pupil's

@@ -93,7 +93,14 @@ bool RegistrationWindow::registerChecked(const std::function<bool()> &check, Acc
     try {
         registerAccount();
     } catch (const AppError &e) {
-        // Nothing was kept: the reason follows the fixed text.
+        // Another coordinator registered the login after the check above: as if it had been taken.
+        if (e.message() == AccountRegistration::loginTakenMessage()) {
+            Messages::error(e.message());
+            m_email->setFocus();
+            return false;
+        }
+        // Nothing was kept: the reason follows the fixed text (or, when the answer to the
+        // commit was lost, that the account may exist).
         Messages::error(QStringLiteral("Ошибка регистрации.\n\r") + e.message());
         return false;
     }

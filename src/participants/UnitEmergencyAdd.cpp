@@ -1,5 +1,11 @@
 #include "UnitEmergencyAdd.h"
 
+#include "core/AppError.h"
+#include "data/StaleCheck.h"
+#include "data/Statement.h"
+
+#include <tuple>
+
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "ui/GridModel.h"
@@ -56,6 +62,15 @@ QComboBox *choiceList(QWidget *parent, const char *name, const QStringList &item
 QVariant optionalText(const QLineEdit *edit)
 {
     return edit->text().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(edit->text());
+}
+
+// The columns "Сохранить" writes.
+QStringList savedColumns()
+{
+    return {QStringLiteral("citizenship"), QStringLiteral("gender"), QStringLiteral("classStudy"),
+            QStringLiteral("birthday"), QStringLiteral("snils"), QStringLiteral("INN"),
+            QStringLiteral("usersTypeDocID"), QStringLiteral("seriesDoc"), QStringLiteral("numberDoc"),
+            QStringLiteral("issuedData"), QStringLiteral("issued"), QStringLiteral("ovz")};
 }
 
 QDateEdit *datePicker(QWidget *parent, const char *name, const QString &hint)
@@ -188,6 +203,7 @@ void TFormEmergencyAdd::selectPupil(int row)
 {
     // Never the previous pupil's data beside another pupil's row: the form is emptied first.
     m_rowId = -1;
+    m_read.clear();
     m_pupilName.clear();
     m_save->setEnabled(false);
     for (QLineEdit *edit : {m_citizenship, m_snils, m_inn, m_seriesDoc, m_numberDoc, m_issued})
@@ -218,6 +234,9 @@ void TFormEmergencyAdd::selectPupil(int row)
     m_issued->setText(data.textValue(QStringLiteral("issued")));
     m_ovz->setCurrentIndex(data.isNull(QStringLiteral("ovz")) ? -1 : data.intValue(QStringLiteral("ovz")));
     m_rowId = data.intValue(QStringLiteral("id"));
+    m_read.clear();
+    for (const QString &column : savedColumns())
+        m_read.insert(column, data.value(column));
     m_pupilName = pupilName(row);
     m_save->setEnabled(true);
 }
@@ -290,25 +309,67 @@ bool TFormEmergencyAdd::checkParams()
     return NameChecks::fitColumns(this);
 }
 
+QString TFormEmergencyAdd::shownValue(const QString &column, const QVariant &value) const
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (column == QLatin1String("gender") && value.toInt() >= 0 && value.toInt() < m_gender->count())
+        return m_gender->itemText(value.toInt());
+    if (column == QLatin1String("ovz") && value.toInt() >= 0 && value.toInt() < m_ovz->count())
+        return m_ovz->itemText(value.toInt());
+    return value.toString();
+}
+
 bool TFormEmergencyAdd::saveClick()
 {
     if (m_rowId < 0 || !checkParams())
         return false;
-    Statement update(dataModule(), QStringLiteral("UPDGeneralDataApp"));
-    update.bind(QStringLiteral("CITIZENSHIP"), m_citizenship->text());
-    update.bind(QStringLiteral("GENDER"), m_gender->currentIndex());
-    update.bind(QStringLiteral("CLASSSTUDY"), m_classStudy->currentIndex() + 1);
-    update.bind(QStringLiteral("BIRTHDAY"), dateValue(m_birthday));
-    update.bind(QStringLiteral("SNILS"), m_snils->text());
-    update.bind(QStringLiteral("INN"), optionalText(m_inn));
-    update.bind(QStringLiteral("USERSTYPEDOCID"), m_typeDoc->hasChoice() ? m_typeDoc->currentKey() : QVariant(QMetaType(QMetaType::Int)));
-    update.bind(QStringLiteral("SERIESDOC"), optionalText(m_seriesDoc));
-    update.bind(QStringLiteral("NUMBERDOC"), optionalText(m_numberDoc));
-    update.bind(QStringLiteral("ISSUEDDATA"), dateValue(m_issuedData));
-    update.bind(QStringLiteral("ISSUED"), optionalText(m_issued));
-    update.bind(QStringLiteral("OVZ"), m_ovz->currentIndex());
-    update.bind(QStringLiteral("ID"), m_rowId);
-    update.exec();
+    // What the save writes, column by column, with the names the question uses.
+    const QList<std::tuple<QString, QString, QVariant>> values = {
+        {QStringLiteral("citizenship"), QStringLiteral("Гражданство"), m_citizenship->text()},
+        {QStringLiteral("gender"), QStringLiteral("Пол"), m_gender->currentIndex()},
+        {QStringLiteral("classStudy"), QStringLiteral("Класс обучения"), m_classStudy->currentIndex() + 1},
+        {QStringLiteral("birthday"), QStringLiteral("Дата рождения"), dateValue(m_birthday)},
+        {QStringLiteral("snils"), QStringLiteral("СНИЛС"), m_snils->text()},
+        {QStringLiteral("INN"), QStringLiteral("ИНН"), optionalText(m_inn)},
+        {QStringLiteral("usersTypeDocID"), QStringLiteral("Тип документа"),
+         m_typeDoc->hasChoice() ? m_typeDoc->currentKey() : QVariant(QMetaType(QMetaType::Int))},
+        {QStringLiteral("seriesDoc"), QStringLiteral("Серия документа"), optionalText(m_seriesDoc)},
+        {QStringLiteral("numberDoc"), QStringLiteral("Номер документа"), optionalText(m_numberDoc)},
+        {QStringLiteral("issuedData"), QStringLiteral("Дата выдачи"), dateValue(m_issuedData)},
+        {QStringLiteral("issued"), QStringLiteral("Кем выдан"), optionalText(m_issued)},
+        {QStringLiteral("ovz"), QStringLiteral("ОВЗ"), m_ovz->currentIndex()},
+    };
+    // Another window may have saved this pupil since the row was read here: writing every column
+    // as the window always did would put back the values it still shows. So the save looks at
+    // the row first, in its transaction, and asks when it changed.
+    const auto changed = [&]() -> QList<StaleCheck::ChangedValue> {
+        Statement now(dataModule(), QStringLiteral("GeneralDataAppLock"));
+        now.bind(QStringLiteral("ID"), m_rowId);
+        now.open();
+        if (now.eof())
+            throw AppError(QStringLiteral("Сведения об обучающемся удалены из БД. Изменения не сохранены."));
+        QList<StaleCheck::ChangedValue> changes;
+        for (const auto &[column, label, value] : values) {
+            const QString held = shownValue(column, now.value(column));
+            if (held != shownValue(column, m_read.value(column)) && held != shownValue(column, value))
+                changes.append({label, held, shownValue(column, value)});
+        }
+        return changes;
+    };
+    const auto write = [&] {
+        Statement update(dataModule(), QStringLiteral("UPDGeneralDataApp"));
+        for (const auto &[column, label, value] : values)
+            update.bind(column.toUpper(), value);
+        update.bind(QStringLiteral("ID"), m_rowId);
+        update.exec();
+    };
+    if (!StaleCheck::save(dataModule(), changed, write, &Messages::question))
+        return false;
+    for (const auto &[column, label, value] : values)
+        m_read.insert(column, value);
     Messages::information(QStringLiteral("Данные обновлены.\n\rОбучающийся: ") + m_pupilName);
     return true;
 }

@@ -33,6 +33,8 @@ private:
     bool fail(QWidget *control, const QString &message);
     void setDate(QDateEdit *edit, const QVariant &value);
     QVariant dateValue(const QDateEdit *edit) const;
+    // A column's value as the user reads it in the question about a changed row.
+    QString shownValue(const QString &column, const QVariant &value) const;
 
     QLineEdit *m_citizenship;
     QComboBox *m_gender;
@@ -48,6 +50,7 @@ private:
     QComboBox *m_ovz;
     QPushButton *m_save;
     int m_rowId = -1;
+    QVariantMap m_read; // the row's columns as read, to see at saving whether another window changed them
     QString m_pupilName;
 };
 

@@ -1,6 +1,7 @@
 #include "UnitSetEduUser.h"
 
 #include "SearchText.h"
+#include "data/Transaction.h"
 
 #include "core/AppError.h"
 #include "ui/ActionGuard.h"
@@ -145,6 +146,7 @@ void TFormSetEduUser::selectPupil(int row)
             item->setCheckState(Qt::Checked);
     }
     m_pupilId = pupil;
+    m_readChoice = chosen;
     m_pupilClass = model()->fieldValue(row, QStringLiteral("classStudy")).toInt();
     m_pupilName = pupilName(row);
 }
@@ -170,10 +172,14 @@ void TFormSetEduUser::BitBtnSaveClick()
     if (m_pupilId < 0)
         return;
     try {
-        m_choice.save(m_pupilId, m_pupilClass, ids);
-    } catch (const AppError &) {
-        Messages::error(QStringLiteral("При записи в БД возникла ошибка."));
+        // Another window may have saved this pupil's olympiads since they were read here: the
+        // user is shown both and decides.
+        if (!m_choice.save(m_pupilId, m_pupilClass, ids, m_readChoice, &Messages::question))
+            return;
+    } catch (const AppError &e) {
+        Messages::error(Transaction::withOutcome(QStringLiteral("При записи в БД возникла ошибка."), e));
         return;
     }
+    m_readChoice = ids;
     Messages::information(QStringLiteral("Данные обновленв в БД.\n\rОбучающийся: ") + m_pupilName);
 }

@@ -40,6 +40,7 @@ private:
     QListWidget *m_olympiads = nullptr;  // CheckListBox1
     QString m_searchText;
     int m_pupilId = -1;
+    QList<int> m_readChoice; // the pupil's olympiads as read, to see at saving whether they changed
     int m_pupilClass = 0;
     QString m_pupilName;
 };

@@ -1,5 +1,7 @@
 #include "UnitSetEventUser.h"
 
+#include "data/Transaction.h"
+
 #include "core/AppError.h"
 #include "data/Helpers.h"
 #include "ui/ActionGuard.h"
@@ -70,7 +72,8 @@ void TFormSetEventUser::selectPupil(int row)
     m_events->setAllTicked(false);
     m_pupilId = -1;
     const int pupil = model()->fieldValue(row, QStringLiteral("id")).toInt();
-    m_events->tickOnly(m_choice.chosen(pupil));
+    m_readChoice = m_choice.chosen(pupil);
+    m_events->tickOnly(m_readChoice);
     m_pupilId = pupil;
     m_pupilClass = model()->fieldValue(row, QStringLiteral("classStudy"));
     m_pupilName = pupilName(row);
@@ -91,11 +94,15 @@ bool TFormSetEventUser::saveClick()
         return false;
     }
     try {
-        m_choice.save(m_pupilId, m_pupilClass.toInt(), ids);
-    } catch (const AppError &) {
-        Messages::error(QStringLiteral("Ошибка записи в БД"));
+        // Another window may have saved this pupil's events since they were read here: the user
+        // is shown both and decides.
+        if (!m_choice.save(m_pupilId, m_pupilClass.toInt(), ids, m_readChoice, &Messages::question))
+            return false;
+    } catch (const AppError &e) {
+        Messages::error(Transaction::withOutcome(QStringLiteral("Ошибка записи в БД"), e));
         return false;
     }
+    m_readChoice = ids;
     Messages::information(QStringLiteral("Данные обновлены\n\rОбучающийся: ") + m_pupilName);
     return true;
 }

@@ -32,6 +32,7 @@ private:
     CheckColumn *m_events;
     QPushButton *m_save;
     int m_pupilId = -1;
+    QList<int> m_readChoice; // the pupil's events as read, to see at saving whether they changed
     QVariant m_pupilClass;
     QString m_pupilName;
 };

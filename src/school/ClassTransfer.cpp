@@ -29,16 +29,16 @@ void ClassTransfer::setClass(const QList<int> &userIds, int classStudy)
         return;
     PreparedStatement application(m_dataModule, QStringLiteral("UPDclassStudyApp"));
     PreparedStatement personal(m_dataModule, QStringLiteral("UPDclassStudy4"));
-    Transaction transaction(m_dataModule);
-    for (const int userId : userIds) {
-        application.bind(QStringLiteral("CLASSSTUDY"), classStudy);
-        application.bind(QStringLiteral("USERID"), userId);
-        application.exec();
-        personal.bind(QStringLiteral("CLASSSTUDY"), classStudy);
-        personal.bind(QStringLiteral("USERID"), userId);
-        personal.exec();
-    }
-    transaction.commit();
+    Transaction::run(m_dataModule, [&] {
+        for (const int userId : userIds) {
+            application.bind(QStringLiteral("CLASSSTUDY"), classStudy);
+            application.bind(QStringLiteral("USERID"), userId);
+            application.exec();
+            personal.bind(QStringLiteral("CLASSSTUDY"), classStudy);
+            personal.bind(QStringLiteral("USERID"), userId);
+            personal.exec();
+        }
+    });
 }
 
 int ClassTransfer::transferSchool(int schoolID, const Progress &progress)
@@ -56,6 +56,18 @@ int ClassTransfer::transferSchool(int schoolID, const Progress &progress)
     // A conflict with another coordinator's change runs the whole transfer once more.
     Pupils pupils;
     Transaction::run(m_dataModule, [&] {
+        // First the record of this year's transfer: a second transfer at the same moment waits
+        // here for the first (on a cluster, collides with it) and then fails on the key.
+        Statement record(m_dataModule, QStringLiteral("INSclassTransfer"));
+        record.bind(QStringLiteral("SCHOOLID"), schoolID);
+        record.bind(QStringLiteral("USERID"), m_dataModule.userID);
+        try {
+            record.exec();
+        } catch (const AppError &) {
+            if (m_dataModule.lastErrorCode() != QLatin1String("1062"))
+                throw;
+            throw AppError(alreadyDoneMessage(doneThisYear(schoolID).value_or(QDateTime())));
+        }
         pupils = countPupils(schoolID);
         report(0, stepCount);
         for (int i = 0; i < stepCount; ++i) {
@@ -67,4 +79,21 @@ int ClassTransfer::transferSchool(int schoolID, const Progress &progress)
     });
     report(0, stepCount);
     return pupils.total;
+}
+
+std::optional<QDateTime> ClassTransfer::doneThisYear(int schoolID) const
+{
+    Statement done(m_dataModule, QStringLiteral("GETclassTransfer"));
+    done.bind(QStringLiteral("SCHOOLID"), schoolID);
+    done.open();
+    if (done.eof())
+        return std::nullopt;
+    return done.value(QStringLiteral("dateTransfer")).toDateTime();
+}
+
+QString ClassTransfer::alreadyDoneMessage(const QDateTime &when)
+{
+    const QString date = when.isValid() ? when.toString(QStringLiteral("dd.MM.yyyy в HH:mm")) : QStringLiteral("ранее");
+    return QStringLiteral("Перевод обучающихся в следующий класс в этом учебном году уже выполнен (%1).\n\r"
+                          "Повторный перевод не выполняется.").arg(date);
 }

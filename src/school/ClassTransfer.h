@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 class TDataSC;
 
@@ -29,8 +32,15 @@ public:
     using Progress = std::function<void(int value, int maximum)>;
     // The transfer: class 11 is blocked, every pupil of classes 1 to 10 moves up by one (in the
     // personal data and the current year's records), exactly once, in one transaction. Returns
-    // the number of pupils handled.
+    // the number of pupils handled. The transaction records the school and the school year
+    // (tav_classtransfer), so a second transfer in the same year, from this program or
+    // another, at once or after a commit whose answer was lost, raises AppError with
+    // alreadyDoneMessage() and changes nothing.
     int transferSchool(int schoolID, const Progress &progress = {});
+
+    // When the school was transferred in the current school year; none when not yet.
+    std::optional<QDateTime> doneThisYear(int schoolID) const;
+    static QString alreadyDoneMessage(const QDateTime &when);
 
 private:
     TDataSC &m_dataModule;

@@ -1,5 +1,7 @@
 #include "UnitChangeClassStudy.h"
 
+#include "data/Transaction.h"
+
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "ui/ActionGuard.h"
@@ -115,6 +117,11 @@ void TFormChangeClassStudy::BitBtn2Click()
 
 void TFormChangeClassStudy::BitBtn3Click()
 {
+    // Once a school year: a transfer made already (here or by another coordinator) is not repeated.
+    if (const std::optional<QDateTime> done = m_transfer.doneThisYear(dataModule().schoolID)) {
+        Messages::error(ClassTransfer::alreadyDoneMessage(*done));
+        return;
+    }
     const ClassTransfer::Pupils pupils = m_transfer.countPupils(dataModule().schoolID);
     if (pupils.total == 0) {
         Messages::information(QStringLiteral("В ОО нет обучающихся для перевода."));
@@ -135,6 +142,12 @@ void TFormChangeClassStudy::BitBtn3Click()
             bar->setRange(0, std::max(1, maximum));
             bar->setValue(value);
         });
+    } catch (const CommitOutcomeUnknown &e) {
+        // Perhaps made: the record of the year refuses a repetition if it was.
+        bar->setValue(0);
+        Messages::error(e.message() + QStringLiteral("\n\rЕсли перевод сохранён, повторный перевод программа не выполнит."));
+        ActionGuard::run([this] { readData(); });
+        return;
     } catch (const AppError &e) {
         bar->setValue(0);
         Messages::error(QStringLiteral("Перевод не выполнен, все изменения отменены.\n\r") + e.message());

@@ -84,19 +84,20 @@ ScoreImport::Outcome ScoreImport::run(const XlsxReader &sheet, const QList<Pupil
     // A half-applied file is worse than none: the user corrects it and loads it again whole.
     if (scores.isEmpty() || !outcome.badScores.isEmpty())
         return outcome;
-    Transaction transaction(m_dataModule);
     // Checked numbers only go into the text. The server looks each row up in the CASE list, so
-    // short lists are much faster than one long one.
+    // short lists are much faster than one long one. A conflict with another coordinator's
+    // change of the same rows runs the whole load once more.
     constexpr int chunk = 200;
     const QList<int> ids = scores.keys();
-    for (int first = 0; first < ids.size(); first += chunk) {
-        QList<std::pair<int, double>> part;
-        for (const int id : ids.mid(first, chunk))
-            part.append({id, scores.value(id)});
-        Statement update(m_dataModule, StatementBuilders::resultList(part));
-        update.exec();
-    }
-    transaction.commit();
+    Transaction::run(m_dataModule, [&] {
+        for (int first = 0; first < ids.size(); first += chunk) {
+            QList<std::pair<int, double>> part;
+            for (const int id : ids.mid(first, chunk))
+                part.append({id, scores.value(id)});
+            Statement update(m_dataModule, StatementBuilders::resultList(part));
+            update.exec();
+        }
+    });
     outcome.written = int(scores.size());
     return outcome;
 }

@@ -187,22 +187,23 @@ void ListMover::move(List &from, const QList<int> &rows, bool all, const RowActi
     if (removing && m_confirmRemove && !m_confirmRemove(*from.model, rows))
         return;
     try {
-        Transaction transaction(m_dataModule);
-        if (all && bulk) {
-            bulk(*from.model, rows);
-        } else if (each) {
-            if (m_progress)
-                m_progress->setRange(0, int(rows.size()));
-            int done = 0;
-            for (const int row : rows) {
-                each(*from.model, row);
-                if (m_progress) {
-                    m_progress->setValue(done++);
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A conflict with another coordinator's change of the same rows runs it once more.
+        Transaction::run(m_dataModule, [&] {
+            if (all && bulk) {
+                bulk(*from.model, rows);
+            } else if (each) {
+                if (m_progress)
+                    m_progress->setRange(0, int(rows.size()));
+                int done = 0;
+                for (const int row : rows) {
+                    each(*from.model, row);
+                    if (m_progress) {
+                        m_progress->setValue(done++);
+                        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    }
                 }
             }
-        }
-        transaction.commit();
+        });
     } catch (...) {
         if (m_progress)
             m_progress->setValue(0);

@@ -258,7 +258,7 @@ void AllOrNothingTest::defineChanges()
                                "(900200,3,6,8),(900200,12,5,7)"));
             sql(QStringLiteral("INSERT INTO tav_usersmentor (usersID,educationListID,periodsID,surname) VALUES (900200,3,6,'Наставник')"));
         },
-        [this] { OlympiadChoice(*m_dataModule).save(pupilId, 8, {25, 3}); }};
+        [this] { OlympiadChoice(*m_dataModule).save(pupilId, 8, {25, 3}, {3}, [](const QString &) { return true; }); }};
 
     m_changes << Change{
         QStringLiteral("региональные мероприятия ученика"),
@@ -269,7 +269,7 @@ void AllOrNothingTest::defineChanges()
             sql(QStringLiteral("INSERT INTO tav_userseducation_reg (usersID,educationListID,periodsID,classPart) VALUES "
                                "(900200,3,6,8),(900200,3,5,8)"));
         },
-        [this] { RegionalEvents(*m_dataModule).save(pupilId, 8, {3, 5, 6}); }};
+        [this] { RegionalEvents(*m_dataModule).save(pupilId, 8, {3, 5, 6}, {3}, [](const QString &) { return true; }); }};
 
     m_changes << Change{
         QStringLiteral("класс участия"),
@@ -298,7 +298,13 @@ void AllOrNothingTest::defineChanges()
     m_changes << Change{QStringLiteral("класс обучения группы"), pupilTables, school77State, school77,
                         [this] { ClassTransfer(*m_dataModule).setClass({977001, 977002, 977009}, 7); }};
 
-    m_changes << Change{QStringLiteral("перевод школы в следующий класс"), pupilTables, school77State, school77,
+    // The transfer records the school year; the test school starts without that record.
+    m_changes << Change{QStringLiteral("перевод школы в следующий класс"),
+                        pupilTables + QStringList{QStringLiteral("tav_classtransfer")}, school77State,
+                        [school77] {
+                            school77();
+                            sql(QStringLiteral("DELETE FROM tav_classtransfer WHERE schoolID=%1").arg(TestSchool::id));
+                        },
                         [this] { ClassTransfer(*m_dataModule).transferSchool(TestSchool::id); }};
 
     m_changes << Change{
@@ -382,7 +388,7 @@ void AllOrNothingTest::defineChanges()
 
     m_changes << Change{
         QStringLiteral("сведения муниципальных заявок"),
-        {QStringLiteral("tav_application")},
+        {QStringLiteral("tav_application"), QStringLiteral("tav_maintainer")},
         QStringLiteral("SELECT id, actionareaID, hotel, dateIn, dateOut, maintainerID FROM tav_application "
                        "WHERE educationlListID=963 ORDER BY id"),
         [] {
@@ -423,9 +429,10 @@ void AllOrNothingTest::everyChangeIsOneTransaction()
     }
     // A few of them, written out, so that a change that lost a statement shows here by name.
     QCOMPARE(m_statements.value(QStringLiteral("экстренная регистрация ученика")),
-             (QStringList{"ExistsMail", "GETareaUser", "INSuser4", "INSuser4add", "GETnameSchool", "COMMIT"}));
+             (QStringList{"GETareaUser", "INSuser4", "ExistsMailLock", "INSuser4add", "GETnameSchool", "COMMIT"}));
     QCOMPARE(m_statements.value(QStringLiteral("перевод школы в следующий класс")),
-             (QStringList{"countPupilsTransfer", "transferBlockGraduates", "transferApplications", "transferClasses", "COMMIT"}));
+             (QStringList{"INSclassTransfer", "countPupilsTransfer", "transferBlockGraduates", "transferApplications",
+                          "transferClasses", "COMMIT"}));
     // 201 scores: two updates (at most 200 rows each) and the commit.
     QCOMPARE(m_statements.value(QStringLiteral("загрузка баллов из книги")).size(), 3);
 }

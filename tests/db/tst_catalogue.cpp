@@ -78,6 +78,7 @@ void CatalogueTest::everyStatementRuns()
         {QStringLiteral("SETchangeRole"), {{QStringLiteral("roleID"), 7}, {QStringLiteral("idRec"), 101}}},
         {QStringLiteral("INSeduUserReg"), {{QStringLiteral("userID"), 1001}, {QStringLiteral("educationListID"), 2},
                                            {QStringLiteral("classPart"), 5}}},
+        {QStringLiteral("INSclassTransfer"), {{QStringLiteral("schoolID"), 12}, {QStringLiteral("userID"), 101}}},
     };
     for (const QString &param : statement.parameterNames())
         statement.bind(param, samples.value(name).value(param));

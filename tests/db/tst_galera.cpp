@@ -1,18 +1,26 @@
 #include "TestServer.h"
+#include "applications/MunicipalApplications.h"
+#include "core/AppEnvironment.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
+#include "participants/AccountRegistration.h"
+#include "participants/EmergencyRegistration.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <thread>
 
 // The program on a three-node Galera cluster (fixture "galera", scripts/galera-cluster.sh):
@@ -30,6 +38,10 @@ private Q_SLOTS:
     void readOnAnotherNodeSeesWhatWasSaved();
     void twoCoordinatorsThroughTwoNodes();
     void nodeKilledInTheMiddleOfAChange();
+    void sameLoginThroughTwoNodes();
+    void personDeletedWhileAssignedThroughTwoNodes();
+    void hungFirstNodeIsPassedAndReturnedTo();
+    void writesStallWhileANodeHangsOrDies();
     void allNodesDieTogether();
 
 private:
@@ -49,6 +61,11 @@ private:
     static void writeBothSchools(TDataSC &dataModule, int column, int value);
     // Both schools hold the value in class<column> and ovz<column> on node n.
     static void expectBothSchools(int n, int column, int value);
+    // A coordinator of school 12 through node n.
+    static std::unique_ptr<TDataSC> coordinatorOn(int n);
+    static void waitUntilSynced(int n);
+    // The longest pause between two commits of a writer on node 2 while `disturb` runs.
+    static qint64 longestStall(const std::function<void()> &disturb);
 };
 
 void GaleraTest::killNode(qint64 pid)
@@ -328,6 +345,240 @@ void GaleraTest::nodeKilledInTheMiddleOfAChange()
     read.close();
     Transaction::run(dataModule, [&] { writeBothSchools(dataModule, 4, reportedSaved + 1); });
     QCOMPARE(scalar(3, QStringLiteral("SELECT ovz4 FROM tav_studentsize WHERE schoolID = 15")).toInt(), reportedSaved + 1);
+}
+
+std::unique_ptr<TDataSC> GaleraTest::coordinatorOn(int n)
+{
+    auto dataModule = std::make_unique<TDataSC>(profileOf(n));
+    dataModule->changeNET(NetInternet);
+    dataModule->userID = 101;
+    dataModule->schoolID = 12;
+    return dataModule;
+}
+
+void GaleraTest::waitUntilSynced(int n)
+{
+    for (int i = 0; i < 600; ++i) {
+        QSqlDatabase::database(QStringLiteral("galera-node-%1").arg(n), false).close();
+        QSqlQuery query(node(n));
+        if (query.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'wsrep_local_state_comment'")) && query.next()
+            && query.value(1).toString() == QLatin1String("Synced"))
+            return;
+        QThread::msleep(100);
+    }
+    QFAIL("the node did not get back in sync");
+}
+
+namespace {
+
+// Two threads meet at a point, or give up after a while (the server holds one of them up).
+void meet(std::atomic<int> &arrived, int timeoutMs = 2000)
+{
+    ++arrived;
+    QElapsedTimer timer;
+    timer.start();
+    while (arrived.load() < 2 && timer.elapsed() < timeoutMs)
+        QThread::msleep(5);
+}
+
+} // namespace
+
+// The same login registered through two nodes at the same moment, both after checking it was
+// free: the login's unique key is part of what the cluster certifies, so one registration is
+// refused, runs again and finds the login taken. One account on every node.
+void GaleraTest::sameLoginThroughTwoNodes()
+{
+    QTemporaryDir cards;
+    AppEnvironment::setBaseDir(cards.path());
+    for (int round = 0; round < 3; ++round) {
+        const QString email = QStringLiteral("cluster-twice-%1@races.ru").arg(round);
+        std::atomic<int> checked{0};
+        QString errors[2];
+        bool saved[2] = {false, false};
+        const auto registerOn = [&](int side) {
+            auto dataModule = coordinatorOn(side + 1);
+            bool met = false;
+            dataModule->setStatementHook([&](const QString &name) {
+                if (name == QLatin1String("GETareaUser") && !met) {
+                    met = true;
+                    meet(checked);
+                }
+            });
+            EmergencyRegistration::Pupil pupil;
+            pupil.surname = QStringLiteral("Кластерный");
+            pupil.name = QStringLiteral("Ученик%1").arg(side);
+            pupil.patronymic = QStringLiteral("Узлович");
+            pupil.email = email;
+            pupil.password = QStringLiteral("Secret");
+            pupil.classStudy = 6;
+            try {
+                EmergencyRegistration(*dataModule).registerPupil(pupil);
+                saved[side] = true;
+            } catch (const AppError &e) {
+                errors[side] = e.message();
+            }
+        };
+        std::thread first(registerOn, 0);
+        std::thread second(registerOn, 1);
+        first.join();
+        second.join();
+        QCOMPARE(int(saved[0]) + int(saved[1]), 1);
+        QCOMPARE(saved[0] ? errors[1] : errors[0], AccountRegistration::loginTakenMessage());
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(scalar(n, QStringLiteral("SELECT COUNT(*) FROM tav_users WHERE email='%1'").arg(email)).toInt(), 1);
+    }
+    AppEnvironment::setBaseDir({});
+}
+
+// A person deleted through one node while another node's coordinator names him in
+// applications: the assignment writes the person's row, so the cluster sees the two collide.
+// Never an application naming a person who is gone, on any node.
+void GaleraTest::personDeletedWhileAssignedThroughTwoNodes()
+{
+    for (int round = 0; round < 4; ++round) {
+        QSqlQuery prepare(node(1));
+        QVERIFY(prepare.exec(QStringLiteral("REPLACE INTO tav_maintainer (id,areaID,surname,name,patronymic,hotel,isActive) "
+                                            "VALUES (900901,4,'Сопровождающий','Спорный','Иванович',0,1)")));
+        QVERIFY(prepare.exec(QStringLiteral("DELETE FROM tav_application WHERE id IN (900401,900402)")));
+        QVERIFY(prepare.exec(QStringLiteral("INSERT INTO tav_application (id,userID,educationlListID,levelolimpID,periodID,"
+                                            "areaID,koordID,hotel,statusparticipantID,classStudy,classPart,maintainerID) VALUES "
+                                            "(900401,900211,963,2,6,4,101,0,4,9,9,0),(900402,900212,963,2,6,4,101,0,4,9,9,0)")));
+        std::atomic<int> atCommit{0};
+        QString assignError;
+        bool deleted = false;
+        // Both reach their commit before either sends it.
+        const auto hook = [&atCommit](bool &met) {
+            return [&atCommit, &met](const QString &name) {
+                if (name == QLatin1String("COMMIT") && !met) {
+                    met = true;
+                    meet(atCommit);
+                }
+            };
+        };
+        std::thread assign([&] {
+            auto dataModule = coordinatorOn(1);
+            bool met = false;
+            dataModule->setStatementHook(hook(met));
+            try {
+                MunicipalApplications(*dataModule)
+                    .setDetails({900401, 900402}, MunicipalApplications::Details{7, 1, QDate(2026, 11, 24), QDate(2026, 11, 26), 900901});
+            } catch (const AppError &e) {
+                assignError = e.message();
+            }
+        });
+        std::thread remove([&] {
+            auto dataModule = coordinatorOn(2);
+            bool met = false;
+            dataModule->setStatementHook(hook(met));
+            try {
+                deleted = MunicipalApplications(*dataModule).deleteMaintainer(900901);
+            } catch (const AppError &e) {
+                qWarning() << e.message();
+            }
+        });
+        assign.join();
+        remove.join();
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(scalar(n, QStringLiteral("SELECT COUNT(*) FROM tav_application a LEFT JOIN tav_maintainer m "
+                                              "ON m.id=a.maintainerID WHERE a.id IN (900401,900402) "
+                                              "AND a.maintainerID=900901 AND m.id IS NULL")).toInt(),
+                     0);
+        }
+        QCOMPARE(deleted, !assignError.isEmpty());
+    }
+}
+
+// The first node of the profile stopped (SIGSTOP: it takes connections and never answers): a
+// start connects to the next node after the connect timeout instead of failing; once the
+// first node is back and synced, the program returns to it between two actions.
+void GaleraTest::hungFirstNodeIsPassedAndReturnedTo()
+{
+    const qint64 pid = pidOf(1);
+    QVERIFY(pid > 0);
+    QSqlDatabase::database(QStringLiteral("galera-node-1"), false).close();
+    ::kill(pid_t(pid), SIGSTOP);
+    TDataSC dataModule(profileOfCluster());
+    QElapsedTimer timer;
+    timer.start();
+    bool connected = false;
+    try {
+        connected = dataModule.changeNET(NetInternet);
+    } catch (const AppError &e) {
+        qWarning() << e.message();
+    }
+    const qint64 took = timer.elapsed();
+    ::kill(pid_t(pid), SIGCONT);
+    QVERIFY(connected);
+    qInfo("connected past the hung first node in %lld ms", took);
+    QCOMPARE(dataModule.currentServerIndex(), 1);
+    waitUntilSynced(1);
+    QVERIFY(dataModule.returnToFirstServer(true));
+    QCOMPARE(dataModule.currentServerIndex(), 0);
+    Transaction::run(dataModule, [&] { writeBothSchools(dataModule, 6, 1); });
+    QCOMPARE(scalar(3, QStringLiteral("SELECT ovz6 FROM tav_studentsize WHERE schoolID = 15")).toInt(), 1);
+}
+
+qint64 GaleraTest::longestStall(const std::function<void()> &disturb)
+{
+    std::atomic<bool> writing{true};
+    std::atomic<qint64> longest{0};
+    std::atomic<int> commits{0};
+    std::thread writer([&] {
+        TDataSC dataModule(profileOf(2));
+        dataModule.changeNET(NetInternet);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        for (int value = 1; writing; ++value) {
+            try {
+                Statement write(dataModule);
+                write.setLines({QStringLiteral("UPDATE `tav_studentsize` SET `class7`=:value WHERE `schoolID`=12")});
+                write.bind(QStringLiteral("value"), value);
+                write.exec();
+                ++commits;
+            } catch (const AppError &e) {
+                qWarning() << e.message();
+                if (!dataModule.isConnected())
+                    dataModule.changeNET(NetInternet);
+            }
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest.load(), now - last);
+            last = now;
+            QThread::msleep(20);
+        }
+    });
+    QThread::msleep(1000);
+    disturb();
+    QThread::msleep(3000);
+    writing = false;
+    writer.join();
+    if (commits.load() < 10)
+        qWarning("the writer committed only %d times", commits.load());
+    return longest.load();
+}
+
+// What a node in trouble costs the others: node 3 stopped for 10 s (SIGSTOP, then SIGCONT),
+// then killed; a writer on node 2 commits every 20 ms meanwhile and the longest pause between
+// two of its commits is reported (the README quotes these figures; nothing is asserted of them).
+void GaleraTest::writesStallWhileANodeHangsOrDies()
+{
+    const qint64 pid = pidOf(3);
+    QVERIFY(pid > 0);
+    QSqlDatabase::database(QStringLiteral("galera-node-3"), false).close();
+    const qint64 hung = longestStall([pid] {
+        ::kill(pid_t(pid), SIGSTOP);
+        QThread::msleep(10000);
+        ::kill(pid_t(pid), SIGCONT);
+    });
+    qInfo("node 3 stopped for 10 s: the writer on node 2 stalled at most %lld ms", hung);
+    waitUntilSynced(3);
+    const qint64 killed = longestStall([pid] { killNode(pid); });
+    qInfo("node 3 killed: the writer on node 2 stalled at most %lld ms", killed);
+    restartNode(3);
+    // Nothing was lost: the last value on every node is the same.
+    const QVariant value = scalar(2, QStringLiteral("SELECT class7 FROM tav_studentsize WHERE schoolID = 12"));
+    QCOMPARE(scalar(1, QStringLiteral("SELECT class7 FROM tav_studentsize WHERE schoolID = 12")), value);
+    QCOMPARE(scalar(3, QStringLiteral("SELECT class7 FROM tav_studentsize WHERE schoolID = 12")), value);
 }
 
 // Every node killed at the same moment, right after a run of changes was reported saved: with

@@ -90,11 +90,16 @@ void OlympiadChoiceTest::offersOnlyActiveSecondaryFirstTours()
 void OlympiadChoiceTest::saveReplacesCurrentPeriodOnly()
 {
     OlympiadChoice choice(*m_dataModule);
-    choice.save(pupil, 8, {1, 5, 19});
+    // Saved over what was read just before: nothing to ask.
+    const auto never = [](const QString &question) {
+        qWarning("asked: %s", qPrintable(question));
+        return false;
+    };
+    QVERIFY(choice.save(pupil, 8, {1, 5, 19}, choice.chosen(pupil), never));
     QCOMPARE(rows(QStringLiteral("tav_userseducation")), (QStringList{"12/5/7", "1/6/8", "5/6/8", "19/6/8"}));
     // Mentor rows are bare again; the earlier period's mentor stays.
     QCOMPARE(rows(QStringLiteral("tav_usersmentor")), (QStringList{"12/5/Прошлый", "1/6/-", "5/6/-", "19/6/-"}));
-    QVERIFY_THROWS_EXCEPTION(AppError, choice.save(pupil, 8, {}));
+    QVERIFY_THROWS_EXCEPTION(AppError, choice.save(pupil, 8, {}, choice.chosen(pupil), never));
     QCOMPARE(choice.chosen(pupil), (QList<int>{1, 5, 19}));
 }
 
@@ -113,7 +118,7 @@ void OlympiadChoiceTest::failedSaveKeepsOldChoices()
     sql(QStringLiteral("CREATE TRIGGER break_save BEFORE INSERT ON %1 FOR EACH ROW "
                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='broken'").arg(table));
     OlympiadChoice choice(*m_dataModule);
-    QVERIFY_THROWS_EXCEPTION(AppError, choice.save(pupil, 8, {1, 5}));
+    QVERIFY_THROWS_EXCEPTION(AppError, choice.save(pupil, 8, {1, 5}, choice.chosen(pupil), [](const QString &) { return true; }));
     sql(QStringLiteral("DROP TRIGGER break_save"));
     QCOMPARE(rows(QStringLiteral("tav_userseducation")), applications);
     QCOMPARE(rows(QStringLiteral("tav_usersmentor")), mentors);

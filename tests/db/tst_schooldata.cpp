@@ -266,10 +266,21 @@ void SchoolDataTest::transferMovesEachPupilOnce()
     // A few statements over the whole school, not two per pupil: the graduates are blocked, the
     // current year's records take the new class, then the personal data moves up.
     order.removeAll(QStringLiteral("countPupilsTransfer"));
-    QCOMPARE(order, (QStringList{"transferBlockGraduates", "transferApplications", "transferClasses", "COMMIT"}));
+    QCOMPARE(order, (QStringList{"INSclassTransfer", "transferBlockGraduates", "transferApplications", "transferClasses", "COMMIT"}));
     QCOMPARE(progress, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 3}}));
     // The graduate is blocked and keeps class 11; everyone else is one class up, once, in the
     // current year's records only; the blocked pupil moves too.
+    QCOMPARE(pupilState(), QStringLiteral("977001:2:1:6=2 977002:2:1 977005:6:0 977009:10:1:5=8,6=10 977010:11:1:6=11 "
+                                          "977011:11:0:6=11 977050:-:1"));
+    // Once a school year: a second transfer is refused, saying when the first ran, and moves no one.
+    QVERIFY(transfer.doneThisYear(school).has_value());
+    try {
+        transfer.transferSchool(school);
+        QFAIL("the school was transferred twice in one year");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("уже выполнен (%1").arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))),
+                 qPrintable(e.message()));
+    }
     QCOMPARE(pupilState(), QStringLiteral("977001:2:1:6=2 977002:2:1 977005:6:0 977009:10:1:5=8,6=10 977010:11:1:6=11 "
                                           "977011:11:0:6=11 977050:-:1"));
     // Another school is untouched.

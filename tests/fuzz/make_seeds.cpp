@@ -5,7 +5,8 @@
 
 // Writes a few small workbooks as the fuzzer's first corpus: real ones from the workbook writer,
 // and small kinds of the hostile markup the reader refuses (entities, deep nesting, crowded
-// elements, column ranges over the whole sheet), so that the fuzzer starts at those limits.
+// elements, column ranges over the whole sheet, namespaces), so that the fuzzer starts at
+// those limits.
 int main(int argc, char **argv)
 {
     if (argc < 2)
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
         && HostileWorkbooks::deepNesting(seed("deep.xlsx"), 2000)
         && HostileWorkbooks::manyAttributes(seed("attributes.xlsx"), 400)
         && HostileWorkbooks::manyColumnRanges(seed("columns.xlsx"), 300)
+        && HostileWorkbooks::manyNamespaces(seed("namespaces.xlsx"), 20, 8, 0)
         && HostileWorkbooks::longList(seed("list.xlsx"), 30);
     return ok && hostile ? 0 : 1;
 }

@@ -29,7 +29,8 @@ READER="$SRC/src/export/XlsxReader.cpp $SRC/src/export/SheetRange.cpp $SRC/src/e
 
 # The seeds are written by the workbook writer itself, without sanitizers.
 "$CXX" $COMMON -I"$SRC/tests/support" -o "$WORK/make_seeds" "$SRC/tests/fuzz/make_seeds.cpp" $READER \
-    "$SRC/src/export/Workbook.cpp" $QT_LIBS $ZIP_FLAGS $XLSX_FLAGS
+    "$SRC/src/export/Workbook.cpp" "$SRC/src/export/WriteErrors.cpp" "$SRC/src/core/AppEnvironment.cpp" \
+    "$SRC/src/core/PrivateFiles.cpp" $QT_LIBS $ZIP_FLAGS $XLSX_FLAGS
 "$WORK/make_seeds" "$WORK/seeds"
 
 "$CXX" $COMMON -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

@@ -186,6 +186,14 @@ void ApplicationWindowsTest::maintainerMissingFieldKeepsDialogOpen()
     QVERIFY(m_testMode->messages.lastText().startsWith(QStringLiteral("Дата заезда позже даты выезда")));
     QVERIFY(dialog.isVisible());
     child<QDateEdit>(&dialog, "DateOut")->setDate(QDate(2026, 11, 5));
+    // A surname longer than the 32 letters its column holds: named, and the dialog stays.
+    child<QLineEdit>(&dialog, "Editsurname")->setText(QString(33, QChar(u'Ж')));
+    dialog.accept();
+    QVERIFY2(m_testMode->messages.lastText().startsWith(QStringLiteral("Поле «")), qPrintable(m_testMode->messages.lastText()));
+    QVERIFY2(m_testMode->messages.lastText().contains(QStringLiteral("» длиннее 32 знаков (введено 33)")),
+             qPrintable(m_testMode->messages.lastText()));
+    QVERIFY(dialog.isVisible());
+    child<QLineEdit>(&dialog, "Editsurname")->setText(QStringLiteral("Иванов"));
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void emergencyMissingFieldGetsFocus_data();
     void emergencyMissingFieldGetsFocus();
     void emergencyRegistersAndRefusesSecondTime();
+    void emergencyNameLongerThanItsColumn();
     void emergencyFailureSaysSo();
     void olympiadsFollowTheShownPupil();
     void olympiadSaveFailureIsReported();
@@ -163,6 +164,29 @@ void ParticipantWindowsTest::emergencyRegistersAndRefusesSecondTime()
     QCOMPARE(m_testMode->messages.lastText(),
              QStringLiteral("Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо."));
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_users WHERE email='sidorov@new.ru'")), QStringLiteral("1"));
+}
+
+void ParticipantWindowsTest::emergencyNameLongerThanItsColumn()
+{
+    // A pasted surname of 65 letters is kept whole in the field and refused before anything is
+    // saved, the message naming the field; the database keeps 64.
+    TFormEmergencyAppend window(m_dataModule.get());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    child<QLineEdit>(&window, "EditSurName")->setText(QString(65, QChar(u'Ж')));
+    child<QLineEdit>(&window, "EditName")->setText(QStringLiteral("Иван"));
+    child<QLineEdit>(&window, "EditPatronymic")->setText(QStringLiteral("Петрович"));
+    child<QLineEdit>(&window, "EditEMail")->setText(QStringLiteral("long@new.ru"));
+    child<QLineEdit>(&window, "EditPassword")->setText(QStringLiteral("ABCDEFG"));
+    QCOMPARE(child<QLineEdit>(&window, "EditSurName")->text().size(), 65);
+    const QString users = scalar(QStringLiteral("SELECT count(*) FROM tav_users"));
+    QTest::mouseClick(child<QPushButton>(&window, "BitBtn2"), Qt::LeftButton);
+    QCOMPARE(m_testMode->messages.texts(Kind::Error),
+             QStringList{QStringLiteral("Поле «Фамилия» длиннее 64 знаков (введено 65). Сократите его: ничего не сохранено.")});
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&window, "EditSurName"));
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_users")), users);
+    QVERIFY(!QFileInfo::exists(AppEnvironment::baseDir() + QStringLiteral("Экстренная регистрация/") + QString(65, QChar(u'Ж'))
+                               + QStringLiteral(" Иван Петрович.txt")));
 }
 
 void ParticipantWindowsTest::emergencyFailureSaysSo()

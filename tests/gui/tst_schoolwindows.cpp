@@ -532,6 +532,14 @@ void SchoolWindowsTest::classChangeGroupAndTransfer()
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(b.classStudy,'/',u.isActive) ORDER BY u.id) FROM tav_users u "
                                    "JOIN tav_users4add b ON b.usersID=u.id WHERE u.schoolID=78")),
              QStringLiteral("8/1,8/1,8/1,11/0"));
+    // Once a school year: a second "Перевод" is refused before the question, saying when it ran.
+    m_testMode->messages.answers = {true};
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
+    QVERIFY2(m_testMode->messages.lastText().startsWith(QStringLiteral("Перевод обучающихся в следующий класс в этом учебном году уже выполнен (")),
+             qPrintable(m_testMode->messages.lastText()));
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(b.classStudy,'/',u.isActive) ORDER BY u.id) FROM tav_users u "
+                                   "JOIN tav_users4add b ON b.usersID=u.id WHERE u.schoolID=78")),
+             QStringLiteral("8/1,8/1,8/1,11/0"));
     QCOMPARE(window.model()->rowCount(), 3);
     window.grab().save(shotPath(QStringLiteral("changeclass")));
 }

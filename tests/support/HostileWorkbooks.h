@@ -178,6 +178,36 @@ inline bool manyColumnRanges(const QString &path, qint64 count)
                                  "</cols><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"});
 }
 
+// `megabytes` of empty elements the reader has no use for, after one cell.
+inline bool ignoredElements(const QString &path, qint64 megabytes)
+{
+    const QByteArray piece = QByteArray("<x/>").repeated(1024);
+    return write(path, Generated{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + detail::spreadsheetNs
+                                     + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><extLst>",
+                                 megabytes * 256, [piece](qint64) { return piece; }, "</extLst></worksheet>"});
+}
+
+// `levels` nested elements that each declare `perElement` namespace prefixes, then `megabytes`
+// of empty elements named with the first prefix: each name is looked up through every
+// declaration in force.
+inline bool manyNamespaces(const QString &path, int perElement, int levels, qint64 megabytes)
+{
+    QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + detail::spreadsheetNs
+        + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>";
+    QByteArray tail;
+    for (int level = 0; level < levels; ++level) {
+        head += "<extLst";
+        for (int i = 0; i < perElement; ++i)
+            head += " xmlns:a" + QByteArray::number(level * perElement + i) + "=\"urn:" + QByteArray::number(level) + ":"
+                + QByteArray::number(i) + "\"";
+        head += ">";
+        tail += "</extLst>";
+    }
+    const QByteArray piece = QByteArray("<a0:x/>").repeated(1024);
+    return write(path, Generated{head, megabytes * 1024 * 1024 / piece.size(), [piece](qint64) { return piece; },
+                                 tail + "</worksheet>"});
+}
+
 // A cell whose text is one attribute value of `megabytes`, which no part of the reader keeps.
 inline bool longAttribute(const QString &path, qint64 megabytes)
 {

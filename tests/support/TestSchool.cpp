@@ -11,6 +11,7 @@ void TestSchool::load(const QString &database)
         QStringLiteral("DELETE FROM tav_users4add WHERE usersID BETWEEN 977000 AND 977099"),
         QStringLiteral("DELETE FROM tav_users WHERE id BETWEEN 977000 AND 977099"),
         QStringLiteral("DELETE FROM tav_studentsize WHERE schoolID=77"),
+        QStringLiteral("DELETE FROM tav_classtransfer WHERE schoolID=77"),
         QStringLiteral("REPLACE INTO tav_schools (id,area_id,name,fullname,adress,phone,email,schoolstatusID) VALUES "
                        "(77,4,'Тестовая школа','Полное имя тестовой школы',NULL,NULL,NULL,1)"),
         QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,patronymic,email,schoolID,isActive) VALUES "

@@ -276,7 +276,8 @@ void CodeMapTest::glossaryNamesExistInSchema()
     static const QRegularExpression table(QStringLiteral(R"(`(tav_\w+)`)"));
     QStringList missing;
     for (const auto &match : table.globalMatch(readme)) {
-        if (!schema.contains(QStringLiteral("CREATE TABLE `%1`").arg(match.captured(1))))
+        if (!schema.contains(QStringLiteral("CREATE TABLE `%1`").arg(match.captured(1)))
+            && !schema.contains(QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`").arg(match.captured(1))))
             missing << match.captured(1);
     }
     missing.removeDuplicates();

@@ -1,5 +1,6 @@
 #include "export/SheetRange.h"
 #include "export/Workbook.h"
+#include "export/WriteErrors.h"
 #include "export/XlsxReader.h"
 
 #include "../support/SheetCellKinds.h"
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 // The workbook model and its .xlsx file, read back with our own reader.
 class WorkbookTest : public QObject
@@ -32,6 +35,7 @@ private Q_SLOTS:
     void failedSaveLeavesNothingUnderTheName_data();
     void failedSaveLeavesNothingUnderTheName();
     void saveReplacesAnOlderFile();
+    void writeErrorsSayWhy();
 
 private:
     QTemporaryDir m_dir;
@@ -370,6 +374,34 @@ void WorkbookTest::saveReplacesAnOlderFile()
     QVERIFY(reader.open(path));
     QCOMPARE(reader.cell(1, 1), QStringLiteral("второй"));
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".*part")}, QDir::Hidden | QDir::Files), QStringList());
+}
+
+void WorkbookTest::writeErrorsSayWhy()
+{
+    // The wording every window uses for a failed write names the real cause where the system
+    // tells it.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("файл"));
+    QFile blocker(file);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY2(WriteErrors::folderNotMade(file).endsWith(QStringLiteral(": на её месте находится файл с тем же именем")),
+             qPrintable(WriteErrors::folderNotMade(file)));
+    const QString missing = dir.filePath(QStringLiteral("нет/папки"));
+    QVERIFY2(WriteErrors::folderNotMade(missing).contains(QStringLiteral("папки \"%1\" нет")
+                                                              .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("нет"))))),
+             qPrintable(WriteErrors::folderNotMade(missing)));
+    QVERIFY2(WriteErrors::fileNotWritten(dir.filePath(QStringLiteral("нет/книга.xlsx")), QStringLiteral("ошибка записи"))
+                 .endsWith(QStringLiteral("нет")),
+             qPrintable(WriteErrors::fileNotWritten(dir.filePath(QStringLiteral("нет/книга.xlsx")))));
+    // A folder that can be written to: the file's own reason stands.
+    QCOMPARE(WriteErrors::fileNotWritten(dir.filePath(QStringLiteral("книга.xlsx")), QStringLiteral("файл занят")),
+             QStringLiteral("Не удалось записать файл \"%1\": файл занят")
+                 .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("книга.xlsx")))));
+    QCOMPARE(WriteErrors::systemReason(ENOSPC), QStringLiteral("на диске нет свободного места"));
+    QCOMPARE(WriteErrors::systemReason(EACCES), QStringLiteral("нет прав на запись в папку"));
+    QCOMPARE(WriteErrors::systemReason(EROFS), QStringLiteral("диск доступен только для чтения"));
+    QVERIFY(WriteErrors::systemReason(0).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(WorkbookTest)

@@ -165,6 +165,8 @@ void XlsxLimitsTest::hostileMarkupRefused_data()
     QTest::newRow("100,000 attributes on one element, import") << "attributes" << true << "больше 256 атрибутов";
     QTest::newRow("200,000 column ranges over the whole sheet") << "columns" << false << "описаний столбцов";
     QTest::newRow("a 4 MB attribute value") << "attribute-value" << true << "длиннее 1 МБ";
+    QTest::newRow("15,000 namespaces in force over each element") << "namespaces" << false << "больше 128 пространств имён";
+    QTest::newRow("47 MB of elements of no use") << "ignored" << false << "элементов и текстов";
 }
 
 void XlsxLimitsTest::hostileMarkupRefused()
@@ -182,6 +184,10 @@ void XlsxLimitsTest::hostileMarkupRefused()
             QVERIFY(HostileWorkbooks::manyAttributes(path, 100 * 1000));
         else if (kind == QLatin1String("columns"))
             QVERIFY(HostileWorkbooks::manyColumnRanges(path, 200 * 1000));
+        else if (kind == QLatin1String("ignored"))
+            QVERIFY(HostileWorkbooks::ignoredElements(path, 47));
+        else if (kind == QLatin1String("namespaces"))
+            QVERIFY(HostileWorkbooks::manyNamespaces(path, 250, 60, 8));
         else
             QVERIFY(HostileWorkbooks::longAttribute(path, 4));
     }
