@@ -12,17 +12,21 @@ fi
 
 scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release --parallel 2 --target kevran-arm
 
 json=build-release/db-connection.json
 port=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["internetPort"])' "$json")
 dir=.demo-db
 scripts/db-server.sh start "$dir" "$port"
 trap 'scripts/db-server.sh stop "$dir"' EXIT
+# The program checks the server's certificate; the demo server's is signed by an authority of its
+# own, made on its first start, which this build trusts.
+cmake -S . -B build-release -DKEVRAN_DB_TLS_CA_FILE="$PWD/$dir/tls/ca.pem" >/dev/null
+cmake --build build-release --parallel 2 --target kevran-arm
 if [ ! -f "$dir/loaded" ]; then
     echo "Загружается демонстрационная база данных..."
+    # The tables in olimp, the coordinators' views in olimp_school, the sign-in account and the
+    # demo coordinators' own accounts (README: demo accounts); no shared account.
     scripts/db-server.sh load "$dir" olimp
-    scripts/db-server.sh user "$dir" "$json" "olimp.*"
     touch "$dir/loaded"
 fi
 

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -76,9 +78,39 @@ BenchDatabase::~BenchDatabase()
     m_script.stop();
 }
 
+namespace {
+
+// The benchmarks' servers carry certificates made for them, which no build knows: a benchmark
+// that does not connect through BenchDatabase::connect (which checks the certificate) takes the
+// server's TLS as it comes.
+const bool g_anyTls = [] {
+    TlsSettings any;
+    any.required = false;
+    TlsSettings::overrideBuiltIn(any);
+    return true;
+}();
+
+// The shared account `olimp` the scripts create on the benchmarks' servers, on the tables
+// themselves: its password as db-server.sh derives it from the build's values.
+QString sharedAccountPassword()
+{
+    QFile file(QStringLiteral(KEVRAN_BINARY_DIR "/db-connection.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    return DEcryptText(json.value(QStringLiteral("passwordText")).toString(), json.value(QStringLiteral("passwordKey")).toInt());
+}
+
+} // namespace
+
 ProfileTable BenchDatabase::loopbackProfiles(const QString &port, const QString &database)
 {
     ProfileTable table = builtInProfiles();
+    for (ProfileRow &row : table) {
+        row[ItemUser] = QStringLiteral("User_Name=olimp");
+        row[ItemPassword] = QStringLiteral("Password=") + sharedAccountPassword();
+        row[ItemDatabase] = QStringLiteral("Database=olimp");
+    }
     table[NetInternet][ItemServer] = QStringLiteral("Server=127.0.0.1");
     table[NetInternet][ItemPort] = QStringLiteral("Port=") + port;
     if (!database.isEmpty())

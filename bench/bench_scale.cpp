@@ -3,6 +3,9 @@
 // one (the same demo rows inside 1,000 schools and 300,000 pupils), through the program's own
 // statement layer. Prints per statement both times and their ratio, then the worst ratio; and
 // the plan of every statement that reads more than 10,000 rows on the regional database.
+// A third run of each statement on the regional database goes through the coordinators' views
+// (olimp_region_school) as school 12's coordinator's own account, against the tables; its
+// ratio to the run on the tables is the cost of keeping each coordinator to his school.
 //
 // The server is the one scripts/region-db.sh starts (databases olimp_demo and olimp_region):
 //     scripts/region-db.sh start .region-db 17212
@@ -73,6 +76,7 @@ struct Entry
     QString name;
     bool select = false;
     bool nullBound = false; // the one school's values broke a key; NULL everywhere instead
+    bool views = true;      // ran through the coordinators' views too
 };
 
 struct Side
@@ -81,8 +85,11 @@ struct Side
     QString database;
 };
 
-Side s_sides[2];
-std::map<std::string, double> s_times; // "<statement>/demo" or "/region" -> the fastest run, s
+// 0 the demo, 1 the region on the tables (shared account), 2 the region through the views.
+constexpr int sideCount = 3;
+const char *const sideKeys[sideCount] = {"/demo", "/region", "/views"};
+Side s_sides[sideCount];
+std::map<std::string, double> s_times; // "<statement>/demo", "/region" or "/views" -> the fastest run, s
 
 void bindAll(Statement &statement, const QString &name, bool nullBound)
 {
@@ -139,14 +146,24 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString port = argc > 1 && argv[1][0] != '-' ? QString::fromLocal8Bit(argv[1])
                                                        : qEnvironmentVariable("KEVRAN_REGION_PORT", QStringLiteral("17212"));
-    const char *databases[2] = {"olimp_demo", "olimp_region"};
-    for (int side = 0; side < 2; ++side) {
+    const char *databases[sideCount] = {"olimp_demo", "olimp_region", "olimp_region_school"};
+    for (int side = 0; side < sideCount; ++side) {
         s_sides[side].database = QLatin1String(databases[side]);
-        s_sides[side].dataModule = std::make_unique<TDataSC>(BenchDatabase::loopbackProfiles(port, s_sides[side].database));
+        ProfileTable profiles = BenchDatabase::loopbackProfiles(port, s_sides[side].database);
+        if (side == 2) {
+            // As the program at a school: the sign-in account, then the coordinator's own.
+            profiles[NetInternet][ItemUser] = QStringLiteral("User_Name=olimp_region_signin");
+            profiles[NetInternet][ItemPassword] = QStringLiteral("Password=olimp_region_signin");
+        }
+        s_sides[side].dataModule = std::make_unique<TDataSC>(profiles);
         try {
             s_sides[side].dataModule->changeNET(NetInternet);
+            if (side == 2)
+                s_sides[side].dataModule->signInAs(QStringLiteral("olimp_region_101"), QStringLiteral("Demo2026!"));
         } catch (const AppError &e) {
             BenchDatabase::noRegion(port, e.message());
+            for (Side &opened : s_sides)
+                opened.dataModule.reset();
             return 1;
         }
     }
@@ -161,6 +178,7 @@ int main(int argc, char **argv)
     std::vector<Entry> entries;
     std::map<QString, qint64> readDemo, readRegion;
     std::map<QString, QString> failures;
+    std::map<QString, QString> viewFailures; // ran on the tables, refused through the views
     for (const QString &name : s_sides[0].dataModule->catalogue().names()) {
         if (notTimed.contains(name))
             continue;
@@ -178,6 +196,12 @@ int main(int argc, char **argv)
                 const qint64 before = rowsRead(*s_sides[1].dataModule);
                 runOnce(*s_sides[1].dataModule, entry);
                 readRegion[name] = rowsRead(*s_sides[1].dataModule) - before - ownReads;
+                try {
+                    runOnce(*s_sides[2].dataModule, entry);
+                } catch (const AppError &e) {
+                    entry.views = false;
+                    viewFailures[name] = e.message();
+                }
                 ok = true;
                 break;
             } catch (const AppError &e) {
@@ -199,7 +223,10 @@ int main(int argc, char **argv)
             int turn = 0;
             for (auto _ : state) {
                 // Which side goes first alternates, so that neither pays for coming second.
-                for (int side : {turn % 2, 1 - turn % 2}) {
+                for (int step = 0; step < sideCount; ++step) {
+                    const int side = (turn + step) % sideCount;
+                    if (side == 2 && !entry.views)
+                        continue;
                     QElapsedTimer clock;
                     clock.start();
                     try {
@@ -209,7 +236,7 @@ int main(int argc, char **argv)
                         return;
                     }
                     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-                    const std::string key = label + (side == 0 ? "/demo" : "/region");
+                    const std::string key = label + sideKeys[side];
                     auto [it, fresh] = s_times.emplace(key, seconds);
                     if (!fresh)
                         it->second = std::min(it->second, seconds);
@@ -221,10 +248,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-28s %10s %10s %7s %12s %12s\n", "statement", "demo, ms", "region, ms", "ratio",
-                "rows, demo", "rows, region");
+    std::printf("\n%-28s %10s %10s %7s %10s %7s %12s %12s\n", "statement", "demo, ms", "region, ms", "ratio",
+                "views, ms", "views/t", "rows, demo", "rows, region");
     double worst = 0;
     QString worstName;
+    double worstViews = 0;
+    QString worstViewsName;
     for (const Entry &entry : entries) {
         const std::string base = entry.name.toStdString();
         if (!s_times.count(base + "/demo") || !s_times.count(base + "/region"))
@@ -232,8 +261,15 @@ int main(int argc, char **argv)
         const double demo = s_times[base + "/demo"] * 1e3;
         const double region = s_times[base + "/region"] * 1e3;
         const double ratio = region / std::max(demo, 1e-6);
+        const double views = s_times.count(base + "/views") ? s_times[base + "/views"] * 1e3 : 0;
+        const double viewsRatio = views / std::max(region, 1e-6);
+        if (viewsRatio > worstViews) {
+            worstViews = viewsRatio;
+            worstViewsName = entry.name;
+        }
         const bool wide = regionWide.contains(entry.name);
-        std::printf("%-28s %10.3f %10.3f %7.2f %12lld %12lld%s%s\n", qPrintable(entry.name), demo, region, ratio,
+        std::printf("%-28s %10.3f %10.3f %7.2f %10.3f %7.2f %12lld %12lld%s%s\n", qPrintable(entry.name), demo, region, ratio,
+                    views, viewsRatio,
                     static_cast<long long>(readDemo[entry.name]), static_cast<long long>(readRegion[entry.name]), entry.nullBound ? "  (NULL parameters)" : "",
                     wide ? "  region-wide" : "");
         if (!wide && ratio > worst) {
@@ -242,10 +278,13 @@ int main(int argc, char **argv)
         }
     }
     std::printf("\nworst ratio: %.2f (%s); goal: every ratio <= 2\n", worst, qPrintable(worstName));
+    std::printf("worst views/tables ratio: %.2f (%s); goal: every ratio <= 1.2\n", worstViews, qPrintable(worstViewsName));
     for (auto it = regionWide.cbegin(); it != regionWide.cend(); ++it)
         std::printf("region-wide by nature: %s (%s)\n", qPrintable(it.key()), qPrintable(it.value()));
     for (const QString &name : notTimed)
         std::printf("not timed: %s (commits on its own; removes one user by key)\n", qPrintable(name));
+    for (const auto &[name, message] : viewFailures)
+        std::printf("not through the views (the school's values): %s: %s\n", qPrintable(name), qPrintable(message.simplified()));
     for (const auto &[name, message] : failures)
         std::printf("did not run: %s: %s\n", qPrintable(name), qPrintable(message.simplified()));
 

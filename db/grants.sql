@@ -64,3 +64,5 @@ GRANT SELECT, INSERT, UPDATE ON `olimp`.`tav_winnermo` TO 'olimp'@'%';
 -- Procedures.
 GRANT EXECUTE ON PROCEDURE `olimp`.`tav_deleteUser` TO 'olimp'@'%';
 GRANT EXECUTE ON PROCEDURE `olimp`.`changeRole` TO 'olimp'@'%';
+GRANT EXECUTE ON FUNCTION `olimp`.`loginTaken` TO 'olimp'@'%';
+GRANT EXECUTE ON FUNCTION `olimp`.`maintainerUseCount` TO 'olimp'@'%';

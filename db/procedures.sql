@@ -1,4 +1,4 @@
--- Stored procedures called by the workstation with CALL.
+-- Stored procedures called by the workstation with CALL, and functions its statements call.
 -- Load with the mariadb (or mysql) command-line client, which understands DELIMITER.
 -- Both run with the caller's rights (SQL SECURITY INVOKER), so they do not depend on the
 -- account that happened to load this file.
@@ -10,6 +10,8 @@ SET NAMES utf8mb4;
 
 DROP PROCEDURE IF EXISTS `tav_deleteUser`;
 DROP PROCEDURE IF EXISTS `changeRole`;
+DROP FUNCTION IF EXISTS `loginTaken`;
+DROP FUNCTION IF EXISTS `maintainerUseCount`;
 
 DELIMITER $$
 
@@ -71,6 +73,25 @@ BEGIN
     END IF;
 
     UPDATE `tav_users` SET `roleID` = p_newRole WHERE `id` = p_userId;
+END$$
+
+-- How many accounts have this login, leaving out the account p_except. The coordinators'
+-- views database has a function of the same name that counts across every school while
+-- they see only their own; this one serves a connection to the tables themselves.
+CREATE FUNCTION `loginTaken`(p_login TEXT, p_except INT) RETURNS INT
+    READS SQL DATA
+    SQL SECURITY INVOKER
+BEGIN
+    RETURN (SELECT COUNT(`id`) FROM `tav_users`
+             WHERE `email` = p_login AND (p_except IS NULL OR `id` <> p_except));
+END$$
+
+-- How many applications name this accompanying person (likewise).
+CREATE FUNCTION `maintainerUseCount`(p_id INT) RETURNS INT
+    READS SQL DATA
+    SQL SECURITY INVOKER
+BEGIN
+    RETURN (SELECT COUNT(*) FROM `tav_application` WHERE `maintainerID` = p_id);
 END$$
 
 DELIMITER ;

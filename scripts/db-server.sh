@@ -9,6 +9,8 @@
 #                                      give it db/grants.sql on the database of GRANT ("olimp.*")
 #   db-server.sh load DIR DATABASE     create DATABASE afresh, load db/*.sql, apply db/grants.sql
 #   db-server.sh grants DIR DATABASE   apply db/grants.sql to DATABASE
+#   db-server.sh school DIR DATABASE   add the coordinators' views database DATABASE_school,
+#                                      its routines, the sign-in account and the demo accounts
 #   db-server.sh test-start ENV JSON   a throwaway server on a free port, described in ENV
 #   db-server.sh test-stop ENV         stop it and remove its folder
 #   db-server.sh cert DIR KIND         a server certificate of another kind in DIR/tls-KIND
@@ -202,6 +204,17 @@ load() {
         as_root "$dir" "$db" <"$f"
     done
     grants "$dir" "$db"
+    [ -n "${KEVRAN_DB_NO_SCHOOL:-}" ] || school "$dir" "$db"
+}
+
+# The personal accounts: db/school.sql for DATABASE (views in DATABASE_school), the sign-in
+# account DATABASE_signin (its password is its name: it is no secret, it reads no school's
+# data) and the demo coordinators' accounts with the passwords the README lists.
+school() {
+    local dir=$1 db=$2
+    "$root/scripts/accounts.sh" install "$db" --socket="$dir/sock" -uroot >"$dir/school-$db.log" 2>&1 \
+        || { echo "could not add the accounts to $db, see $dir/school-$db.log" >&2; cat "$dir/school-$db.log" >&2; exit 1; }
+    as_root "$dir" "$db" <"$root/db/accounts-demo.sql"
 }
 
 free_port() { "$py" "$here/free_port.py"; }
@@ -212,6 +225,7 @@ case "${1:-}" in
     user) user "$2" "$3" "$4" ;;
     load) load "$2" "$3" ;;
     grants) grants "$2" "$3" ;;
+    school) school "$2" "$3" ;;
     cert) bad_cert "$2" "$3" ;;
     test-start)
         env=$2 json=$3
@@ -233,5 +247,5 @@ case "${1:-}" in
         fi
         rm -f "$env"
         ;;
-    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,21p' "$0" >&2; exit 2 ;;
 esac

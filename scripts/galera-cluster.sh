@@ -213,7 +213,10 @@ case "${1:-}" in
     load)
         env=$2 db=$3
         dir=$(envvalue "$env" cluster)
-        "$here/db-server.sh" load "$dir/node1" "$db"
+        # The cluster's tests work as the shared account on the tables. The coordinators'
+        # accounts need the ed25519 plugin on every node before their CREATE USER replicates;
+        # these nodes do not load it, so the views and accounts are left out here.
+        KEVRAN_DB_NO_SCHOOL=1 "$here/db-server.sh" load "$dir/node1" "$db"
         ;;
     node)
         env=$2 n=$3

@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-mysql libgl-dev qt6-translations-l10n
+    qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libqt6sql6-mysql libgl-dev qt6-translations-l10n
     libxlsxwriter-dev libzip-dev libcurl4-openssl-dev libmariadb-dev
     mariadb-server mariadb-client
-    fonts-dejavu-core openssl ca-certificates python3 python3-aiosmtpd python3-html5lib
+    fonts-dejavu-core openssl ca-certificates python3 python3-aiosmtpd python3-html5lib python3-pymysql
     libbenchmark-dev libcrypt-dev
     clang libclang-rt-14-dev
     dpkg-dev librsvg2-bin lintian desktop-file-utils appstream man-db

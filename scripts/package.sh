@@ -4,7 +4,7 @@
 # the RPM package; on an rpm-based distribution (ALT, RED OS, ROSA), where an RPM package must be
 # built to suit that distribution's Qt and MariaDB client, the RPM package only. Prints the paths.
 #
-#   scripts/package.sh -DKEVRAN_DB_HOST_INTERNET=db.example.org -DKEVRAN_DB_PASSWORD_TEXT='…' …
+#   scripts/package.sh -DKEVRAN_DB_HOST_INTERNET=db.example.org -DKEVRAN_DB_TLS_CA_FILE=… …
 #
 # KEVRAN_PACKAGE_BUILD_DIR chooses another build folder (the tests use one of their own).
 set -euo pipefail

@@ -9,6 +9,8 @@
 #                                         300,000 pupils; 0.01 for a quick run)
 #   region-db.sh stop DIR                 stop it (by the pid it wrote)
 #
+# Both databases get the coordinators' views (olimp_demo_school, olimp_region_school) and the
+# demo coordinators' own accounts (olimp_region_101 and so on, passwords as in the README).
 # The account olimp gets db/grants.sql on both databases, with the password built into the
 # program (build-release/db-connection.json, or KEVRAN_DB_CONNECTION_JSON). The data stay in
 # DIR, so the region is generated once; remove DIR to start afresh.
@@ -40,7 +42,9 @@ case "${1:-}" in
         if ! as_root "$dir" -Ne "SELECT 1 FROM information_schema.schemata WHERE schema_name='olimp_region'" | grep -q 1; then
             started=$(date +%s)
             "$db" load "$dir" olimp_demo
-            "$db" load "$dir" olimp_region_loading
+            # Tables with triggers cannot be renamed into another database: the coordinators'
+            # views and triggers come after the rename.
+            KEVRAN_DB_NO_SCHOOL=1 "$db" load "$dir" olimp_region_loading
             /usr/bin/python3 "$root/db/tools/make-region.py" -o "$dir/region-files" --scale "$scale"
             generated=$(date +%s)
             as_root "$dir" --local-infile=1 olimp_region_loading <"$dir/region-files/load.sql" >/dev/null
@@ -51,6 +55,7 @@ case "${1:-}" in
             done
             as_root "$dir" olimp_region <"$root/db/procedures.sql"
             as_root "$dir" -e "DROP DATABASE olimp_region_loading"
+            "$db" school "$dir" olimp_region
             rm -rf "$dir/region-files"
             echo "region generated in $((generated - started)) s (demo databases included), loaded in $(( $(date +%s) - generated )) s"
         fi

@@ -26,3 +26,5 @@ kevran_test(tst_mailmessage SOURCES unit/tst_mailmessage.cpp)
 kevran_smtp_test(tst_mailsend SOURCES unit/tst_mailsend.cpp LIBS Qt6::Network)
 kevran_smtp_test(tst_accountpasswords DB SOURCES db/tst_accountpasswords.cpp LIBS Qt6::Network)
 kevran_smtp_test(tst_accountwindows DB GUI SOURCES gui/tst_accountwindows.cpp)
+# The password mail through the outbox and the centre's real mail sender process.
+kevran_smtp_test(tst_mailoutbox DB SOURCES db/tst_mailoutbox.cpp)

@@ -50,9 +50,9 @@ TAboutBox::TAboutBox(QWidget *parent)
 
     auto *icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
+    // The program's square icon at 89 x 89, drawn for the screen's pixel density.
     icon->setFixedSize(89, 89);
-    icon->setScaledContents(true);
-    icon->setPixmap(Pictures::logo());
+    icon->setPixmap(Pictures::programIcon(89, devicePixelRatioF()));
     auto *version = new QLabel(QStringLiteral("Версия ") + QString::fromLatin1(BuildVersion::text), panel);
     version->setObjectName(QStringLiteral("Version"));
 

@@ -12,14 +12,13 @@
 #include "ui/Messages.h"
 
 #include <QIcon>
-#include <QLabel>
 
 KevranApplication::KevranApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("kevran-arm"));
     setApplicationVersion(QString::fromLatin1(BuildVersion::text));
-    // The window icon is set by ProgramSession from the logo its main window draws anyway.
+    // The window icon is set by ProgramSession.
     Translations::install();
 }
 
@@ -33,11 +32,8 @@ bool KevranApplication::notify(QObject *receiver, QEvent *event)
 ProgramSession::ProgramSession(const ProfileTable &profiles, WindowMemory *memory, const std::optional<TlsSettings> &tls)
 {
     m_mainWindow = std::make_unique<TFormMainSC>();
-    // The logo the main window shows is the windows' icon too: drawn once at start-up, not twice.
-    if (const auto *logo = m_mainWindow->findChild<QLabel *>(QStringLiteral("Image2")))
-        QApplication::setWindowIcon(QIcon(logo->pixmap()));
-    else
-        QApplication::setWindowIcon(QIcon(Pictures::logo()));
+    // The windows' icon is the packaged one, drawn when the desktop asks for it.
+    QApplication::setWindowIcon(Pictures::windowIcon());
     m_dataModule = std::make_unique<TDataSC>(profiles);
     if (tls)
         m_dataModule->setTls(*tls);

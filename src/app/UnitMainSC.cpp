@@ -27,6 +27,8 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,12 +61,27 @@ TFormMainSC::TFormMainSC(QWidget *parent)
     setWindowTitle(QStringLiteral(
         "Образовательный центр \"Кевран\".  Автоматизированное рабочее место школьного координатора"));
     Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
-    resize(903, 532);
+    Widgets::setClientSize(this, 903, 532);
 
-    m_lampPictures[0] = Pictures::lamp(false);
-    m_lampPictures[1] = Pictures::lamp(true);
     buildMenu();
     buildClientArea();
+    drawPictures();
+}
+
+void TFormMainSC::drawPictures()
+{
+    // At the pixel density of the screen the window is on: sharp at 150 % and 200 %.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == m_picturesRatio)
+        return;
+    m_picturesRatio = ratio;
+    m_lampPictures[0] = Pictures::lamp(false, ratio);
+    m_lampPictures[1] = Pictures::lamp(true, ratio);
+    m_logo->setPixmap(Pictures::logo(ratio));
+    m_logo->resize(m_logo->pixmap().deviceIndependentSize().toSize());
+    if (m_lamp->property("connected").isValid())
+        m_lamp->setPixmap(m_lampPictures[m_lamp->property("connected").toBool() ? 1 : 0]);
+    LogoAlign();
 }
 
 TFormMainSC::~TFormMainSC() = default;
@@ -114,8 +131,6 @@ void TFormMainSC::buildClientArea()
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     m_logo = new QLabel(m_mdiArea->viewport());
     m_logo->setObjectName(QStringLiteral("Image2"));
-    m_logo->setPixmap(Pictures::logo());
-    m_logo->resize(m_logo->pixmap().size());
     m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_logo->lower();
     layout->addWidget(m_mdiArea, 1);
@@ -197,6 +212,18 @@ void TFormMainSC::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         ActionGuard::run([this] { enableMenu(false); });
+        if (QWindow *handle = windowHandle())
+            connect(handle, &QWindow::screenChanged, this, &TFormMainSC::drawPictures);
+        drawPictures();
+        // Without a window manager nobody maximises the window: it then takes the screen's
+        // available area itself (a manager that does maximise it has done so by then).
+        QTimer::singleShot(250, this, [this] {
+            if (!isMaximized() || !screen())
+                return;
+            const QRect available = screen()->availableGeometry();
+            if (frameGeometry().width() < available.width() * 9 / 10 || frameGeometry().height() < available.height() * 9 / 10)
+                setGeometry(available);
+        });
     }
 }
 
@@ -209,7 +236,7 @@ void TFormMainSC::resizeEvent(QResizeEvent *event)
 void TFormMainSC::LogoAlign()
 {
     const QSize outer = frameGeometry().size();
-    const QSize picture = m_logo->pixmap().size();
+    const QSize picture = m_logo->size();
     m_logo->move((outer.width() - picture.width()) / 2, (outer.height() - picture.height()) / 2);
 }
 
@@ -260,14 +287,18 @@ QWidget *TFormMainSC::openChildWindow(const QString &windowClass)
     QWidget *window = (*it)(m_mdiArea);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // The window's own size is its client size; the frame comes on top of it. A window that
-    // set no size of its own opens at the size its contents ask for.
-    const QSize clientSize = window->testAttribute(Qt::WA_Resized)
-        ? window->size()
-        : window->sizeHint().expandedTo(window->minimumSizeHint());
+    // set no size of its own opens at the size its contents ask for. Its contents scroll
+    // inside whenever the window is smaller than they need, so the client area never squeezes
+    // a control below its minimum.
+    const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    Widgets::scrollInside(window);
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     const QSize frame = sub->size() - window->size();
+    const QSize area = m_mdiArea->viewport()->size();
+    const QSize room = area.width() < 50 || area.height() < 50 ? Widgets::screenRoom(this) : area - frame;
+    const QSize clientSize = Widgets::fitInto(window, wanted, room);
     sub->setGeometry(childWindowPlace(clientSize + frame, m_mdiArea->subWindowList().size() - 1));
     if (WindowMemory *memory = WindowMemory::active())
         memory->attachChild(sub, windowClass);

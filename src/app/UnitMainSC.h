@@ -76,6 +76,7 @@ private:
     void rebuildWindowList();
     void setSignedOutStatus();
     void showConnection(bool connected);
+    void drawPictures();
 
     TDataSC *m_dataModule = nullptr;
     QMdiArea *m_mdiArea = nullptr;
@@ -85,6 +86,7 @@ private:
     QLabel *m_footerText = nullptr;    // Panel1
     QLabel *m_lamp = nullptr;          // Image1
     QPixmap m_lampPictures[2];         // ImageList1: 0 red, 1 green
+    qreal m_picturesRatio = 0;         // the pixel density they were drawn at
     QMenu *m_windowsMenu = nullptr;
     QList<QAction *> m_windowListActions;
     QHash<QString, ChildFactory> m_childFactories;

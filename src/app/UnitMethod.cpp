@@ -14,7 +14,7 @@ TFormMethod::TFormMethod(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormMethod"));
     setWindowTitle(QStringLiteral("Просмотр и скачивание методических, контрольно-измерительных материалов"));
     setListName(QStringLiteral("Методические материалы"));
-    resize(Widgets::scaled(this, 1047), Widgets::scaled(this, 299));
+    Widgets::setClientSize(this, 1047, 299);
     Widgets::setHint(closeButton(), QStringLiteral("Завершить режим просмотра и загрузки методических материалов"));
     m_viewButton = addButton(QStringLiteral("BitBtn4"), QStringLiteral("Просмотр"),
                              QStringLiteral("Загрузить на локальный компьютер выбранный документ"), [this] { BitBtn4Click(); });

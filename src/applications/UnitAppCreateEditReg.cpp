@@ -77,6 +77,8 @@ TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(TDataSC &dataModule, QWidge
     layout->addWidget(buttons);
     setMinimumWidth(Widgets::scaled(this, 760));
     setDetails({});
+    // Within the screen: on a small one the fields scroll.
+    Widgets::fitOnScreen(this);
 }
 
 void TFormAppCreateEditRegEdit::setHeading(const QString &text)
@@ -139,7 +141,7 @@ TFormAppCreateEditReg::TFormAppCreateEditReg(TDataSC *dataModule, QWidget *paren
     setObjectName(QStringLiteral("FormAppCreateEditReg"));
     setWindowTitle(QStringLiteral("Заявка на участие (проживание) в региональном этапе"));
     setListName(QStringLiteral("Участники заявки"));
-    resize(1250, 600);
+    Widgets::setClientSize(this, 1250, 600);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно детализации"));
 
     filterArea()->addWidget(new QLabel(QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), this));

@@ -35,7 +35,7 @@ TFormAppCreateFederal::TFormAppCreateFederal(TDataSC *dataModule, QWidget *paren
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormAppCreateFederal"));
     setWindowTitle(QStringLiteral("Формирование списка (заявки) на участие в мероприятиях муниципального этапа"));
-    resize(1180, 600);
+    Widgets::setClientSize(this, 1180, 600);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), this));

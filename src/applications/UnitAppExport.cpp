@@ -54,7 +54,7 @@ TFormAppExport::TFormAppExport(TDataSC *dataModule, QWidget *parent) : QWidget(p
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FormAppExport"));
     setWindowTitle(QStringLiteral("Экспорт заявок"));
-    resize(560, 330);
+    Widgets::setClientSize(this, 560, 330);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Общеобразовательное мероприятие"), this));

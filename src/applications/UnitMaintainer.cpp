@@ -101,6 +101,8 @@ TFormMaintainerEdit::TFormMaintainerEdit(MunicipalApplications &applications, co
     layout->addLayout(form);
     layout->addWidget(buttons);
     setMinimumWidth(Widgets::scaled(this, 560));
+    // Within the screen: on a small one the fields scroll.
+    Widgets::fitOnScreen(this);
     QTimer::singleShot(0, m_surname, [this] { m_surname->setFocus(); });
 }
 
@@ -181,7 +183,7 @@ TFormMaintainer::TFormMaintainer(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormMaintainer"));
     setWindowTitle(QStringLiteral("Формирование списка сопровождающих"));
     setListName(QStringLiteral("Сопровождающие"));
-    resize(1200, 560);
+    Widgets::setClientSize(this, 1200, 560);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
 
     addRowButton(addButton(QStringLiteral("BitBtn3"), QStringLiteral("Редактировать"), QString(), [this] { BitBtn3Click(); }));

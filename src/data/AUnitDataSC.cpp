@@ -88,8 +88,8 @@ bool TDataSC::changeNET(int idNET)
     // makes it insist on TLS and check the certificate on the connection that logs in.
     db.setHostName(LoginGuard::driverHost(m_host, m_tls));
     db.setDatabaseName(parameterValue(m_params, QStringLiteral("Database")));
-    db.setUserName(parameterValue(m_params, QStringLiteral("User_Name")));
-    db.setPassword(parameterValue(m_params, QStringLiteral("Password")));
+    db.setUserName(m_account.isEmpty() ? parameterValue(m_params, QStringLiteral("User_Name")) : m_account);
+    db.setPassword(m_account.isEmpty() ? parameterValue(m_params, QStringLiteral("Password")) : m_accountPassword);
     db.setPort(m_hosts.first().port);
     db.setConnectOptions(connectOptions(connectTimeoutSeconds, 120));
     return connectDB();
@@ -451,6 +451,28 @@ QStringList TDataSC::orderedLines(QStringList lines, const QString &NameFieldSQL
     }
     lines << QStringLiteral("ORDER BY ") + NameFieldSQL;
     return lines;
+}
+
+void TDataSC::signInAs(const QString &account, const QString &password)
+{
+    m_account = account;
+    m_accountPassword = password;
+    closeConnection();
+    QSqlDatabase db = database();
+    db.setUserName(account);
+    db.setPassword(password);
+    connectDB();
+}
+
+void TDataSC::signOutAccount()
+{
+    m_account.clear();
+    m_accountPassword.clear();
+    closeConnection();
+    QSqlDatabase db = database();
+    db.setUserName(parameterValue(m_params, QStringLiteral("User_Name")));
+    db.setPassword(parameterValue(m_params, QStringLiteral("Password")));
+    connectDB();
 }
 
 bool TDataSC::authorization(const QString &login, const QString &Password)

@@ -115,6 +115,14 @@ public:
     // ORDER BY line; otherwise the order is appended, so no condition is ever cut.
     static QStringList orderedLines(QStringList lines, const QString &NameFieldSQL);
 
+    // Personal accounts: reconnects as the coordinator's own database account (signInAs), or
+    // back as the profile's account (signOutAccount). Raise AppError as connectDB does; after a
+    // refused password lastErrorCode() is the server's "1045". A network choice keeps the
+    // account that is signed in.
+    void signInAs(const QString &account, const QString &password);
+    void signOutAccount();
+    const QString &signedInAccount() const { return m_account; }
+
     // Checks a password of any active user without touching the session; any error is false.
     bool authorization(const QString &login, const QString &Password);
 
@@ -142,6 +150,8 @@ private:
     bool serverIsHealthy(const ProfileHost &server);
     QString connectOptions(int connectTimeout, int readTimeout) const;
 
+    QString m_account;         // the coordinator's own database account; empty: the profile's
+    QString m_accountPassword;
     QString m_connectionName;
     QStringList m_params;
     QString m_host; // the server connected to (or tried last), one of the profile's

@@ -7,6 +7,9 @@
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace {
 
 const QString footer = QStringLiteral(
@@ -21,7 +24,47 @@ void storePassword(TDataSC &dataModule, const QVariant &id, const QString &passw
     newPassword.exec();
 }
 
+// A coordinator's own database account (the views database of his school) rather than the
+// shared account on the tables.
+bool personalAccounts(TDataSC &dataModule)
+{
+    return dataModule.database().databaseName().endsWith(QLatin1String("_school"));
+}
+
+int mailWait = 30;
+
+// Whether the centre's mail sender says it handed the queued mail over, within mailWait seconds.
+bool waitForMail(TDataSC &dataModule, int outboxId)
+{
+    if (outboxId <= 0)
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        Statement state(dataModule, QStringLiteral("outboxState"));
+        state.bind(QStringLiteral("ID"), outboxId);
+        state.open();
+        const QString now = state.textValue(QStringLiteral("state"));
+        state.close();
+        if (now == QLatin1String("sent"))
+            return true;
+        if (now != QLatin1String("queued") || waited.elapsed() >= qint64(mailWait) * 1000)
+            return false;
+        QThread::msleep(250);
+    }
+}
+
 } // namespace
+
+void AccountPasswords::setMailWaitSeconds(int seconds)
+{
+    mailWait = seconds;
+}
+
+int AccountPasswords::mailWaitSeconds()
+{
+    return mailWait;
+}
 
 QString AccountPasswords::changeBody(const QString &password)
 {
@@ -42,6 +85,21 @@ AccountPasswords::Change AccountPasswords::changePassword(TDataSC &dataModule, c
     const QString password = typedPassword.trimmed();
     if (password.isEmpty())
         return Change::EmptyPassword;
+    if (personalAccounts(dataModule)) {
+        // The server changes the password of the account he signs in with, stores the hash and
+        // queues the mail for the centre's mail sender: the program holds no mailbox password.
+        Statement change(dataModule, QStringLiteral("changeOwnPassword"));
+        change.bind(QStringLiteral("PASSWORD"), password);
+        change.bind(QStringLiteral("HASH"), TBCrypt::HashPassword(password));
+        change.exec();
+        // A CALL leaves a result of its own on the connection; done with before the next.
+        change.close();
+        Statement queued(dataModule, QStringLiteral("ownPasswordMail"));
+        queued.open();
+        const int outboxId = queued.intValue(QStringLiteral("outboxID"));
+        queued.close();
+        return waitForMail(dataModule, outboxId) ? Change::Mailed : Change::NotMailed;
+    }
     storePassword(dataModule, dataModule.userID, password);
     MailSend mail(profile);
     try {
@@ -60,6 +118,21 @@ AccountPasswords::Reset AccountPasswords::resetPassword(TDataSC &dataModule, con
         return Reset::EmptyLogin;
     if (!login.contains(QLatin1Char('@')) || !login.contains(QLatin1Char('.')))
         return Reset::NotAnEmail;
+
+    if (personalAccounts(dataModule)) {
+        // The server makes the new password and queues it for the centre's mail sender; it comes
+        // into force only when the sender has handed the mail over. Nothing here knows it.
+        Statement request(dataModule, QStringLiteral("requestPasswordReset"));
+        request.bind(QStringLiteral("LOGIN"), login);
+        request.open();
+        const int outboxId = request.intValue(QStringLiteral("outboxID"));
+        request.close();
+        if (outboxId <= 0)
+            return Reset::UnknownLogin;
+        if (mailedTo)
+            *mailedTo = login;
+        return waitForMail(dataModule, outboxId) ? Reset::Mailed : Reset::NotMailed;
+    }
 
     Statement forgot(dataModule, QStringLiteral("ForgotPassword"));
     forgot.bind(QStringLiteral("LOGINS"), login);

@@ -26,6 +26,13 @@ public:
     static Reset resetPassword(TDataSC &dataModule, const QString &typedLogin, QString *mailedTo = nullptr,
                                const MailProfile &profile = MailProfile::current());
 
+    // On a coordinator's own account the server makes the reset password and queues both mails;
+    // the centre's mail sender hands them over. The program waits this long for the sender to
+    // say so, then reports the mail as not sent (after a reset the old password stays in force;
+    // a typed new password is in force either way).
+    static void setMailWaitSeconds(int seconds);
+    static int mailWaitSeconds();
+
     static QString changeBody(const QString &password);
     static QString resetBody(const QString &password);
 };

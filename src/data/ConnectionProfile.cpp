@@ -13,17 +13,28 @@ QString DEcryptText(const QString &TextToEncrypt, int Key)
 
 ProfileTable builtInProfiles()
 {
-    const QString user = QStringLiteral("User_Name=olimp");
-    const QString database = QStringLiteral("Database=olimp");
+    const QString base = QString::fromUtf8(BuildProfiles::database);
+    // Signed out, the program is connected as the sign-in account of the coordinators' views
+    // database: its password is its name, for it reads no school's data. Signing in reconnects
+    // as the coordinator's own account (TDataSC::signInAs).
+    QString user = QStringLiteral("User_Name=") + base + QStringLiteral("_signin");
+    QString database = QStringLiteral("Database=") + base + QStringLiteral("_school");
+    auto password = [base]() -> QString { return QStringLiteral("Password=") + base + QStringLiteral("_signin"); };
+    if (BuildProfiles::sharedAccountUnsafe) {
+        user = QStringLiteral("User_Name=olimp");
+        database = QStringLiteral("Database=") + base;
+    }
     // Decrypted separately for each profile, as the password is never kept in plain.
-    auto password = []() -> QString {
+    auto sharedPassword = []() -> QString {
         return QStringLiteral("Password=")
             + DEcryptText(QString::fromUtf8(BuildProfiles::passwordText), BuildProfiles::passwordKey);
     };
     return {{
-        {user, password(), QStringLiteral("Server=") + QString::fromUtf8(BuildProfiles::internetHost), database,
+        {user, BuildProfiles::sharedAccountUnsafe ? sharedPassword() : password(),
+         QStringLiteral("Server=") + QString::fromUtf8(BuildProfiles::internetHost), database,
          QStringLiteral("Port=") + QString::fromUtf8(BuildProfiles::internetPort)},
-        {user, password(), QStringLiteral("Server=") + QString::fromUtf8(BuildProfiles::intranetHost), database,
+        {user, BuildProfiles::sharedAccountUnsafe ? sharedPassword() : password(),
+         QStringLiteral("Server=") + QString::fromUtf8(BuildProfiles::intranetHost), database,
          QStringLiteral("Port=") + QString::fromUtf8(BuildProfiles::intranetPort)},
     }};
 }

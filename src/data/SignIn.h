@@ -4,8 +4,11 @@
 
 class TDataSC;
 
-// Signing a coordinator in: only an active user of role 7 with the right password. Fills the
-// data module's session on success and records the date of the visit.
+// Signing a coordinator in: only an active user of role 7 with the right password. The
+// program reconnects as his own database account, so the server checks the password and
+// shows him only his school; a refused password puts it back on the sign-in account, with no
+// connection error shown. Fills the data module's session on success and records the date of
+// the visit.
 class SignIn
 {
 public:

@@ -1,5 +1,7 @@
 #include "TlsProbe.h"
 
+#include <optional>
+
 #include "BuildProfiles.h"
 #include "core/AppEnvironment.h"
 
@@ -49,7 +51,21 @@ QString certificateProblem(const QList<QSslError> &errors, const QString &host)
 
 } // namespace
 
+namespace {
+std::optional<TlsSettings> g_builtInOverride;
+}
+
+void TlsSettings::overrideBuiltIn(const TlsSettings &settings)
+{
+    g_builtInOverride = settings;
+}
+
 TlsSettings TlsSettings::builtIn()
+{
+    return g_builtInOverride ? *g_builtInOverride : compiledIn();
+}
+
+TlsSettings TlsSettings::compiledIn()
 {
     TlsSettings settings;
     settings.required = BuildProfiles::tlsRequired;

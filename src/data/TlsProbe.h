@@ -3,10 +3,10 @@
 #include <QString>
 
 // The TLS settings of the database connection, built in (CMake cache variables
-// KEVRAN_DB_TLS_REQUIRED and KEVRAN_DB_TLS_CA_FILE). Without them the connection still uses
-// TLS whenever the server offers it, but takes any certificate. TLS without a checked
-// certificate keeps no one from posing as the server, so requiring TLS checks the certificate
-// too: against the system's authorities, or the built-in one when given.
+// KEVRAN_DB_TLS_CA_FILE and KEVRAN_DB_TLS_VERIFY_NOTHING_UNSAFE). By default TLS is required and
+// the server's certificate checked: against the system's authorities, or the built-in one when
+// given. Only a build named unsafe uses TLS whenever the server offers it and takes any
+// certificate, which keeps no one from posing as the server.
 struct TlsSettings
 {
     bool required = false; // refuse a server without TLS or with a certificate the system does not trust
@@ -15,6 +15,11 @@ struct TlsSettings
     bool verify() const { return !caFile.isEmpty(); }
     bool mustHaveTls() const { return required || verify(); }
     static TlsSettings builtIn();
+    // The settings this build was configured with, whatever overrideBuiltIn says.
+    static TlsSettings compiledIn();
+    // What builtIn() returns from now on in this process: for test programs whose servers carry
+    // certificates made for the run (each test states the settings it is about).
+    static void overrideBuiltIn(const TlsSettings &settings);
 };
 
 // Looks at the server before the database client logs in: does it offer TLS, and, when the

@@ -204,6 +204,55 @@ QStringList wrapWords(const QFont &font, const QString &text, int width, bool *d
     return lines;
 }
 
+int lineWidth(const QFont &font, const QString &text, bool *cached)
+{
+    int width = 0;
+    *cached = GlyphLines::measure(font, text, &width);
+    if (!*cached)
+        width = QFontMetrics(font).horizontalAdvance(text);
+    return width;
+}
+
+int widestLine(const QFont &font, const QStringList &lines)
+{
+    int widest = 0;
+    bool cached = false;
+    for (const QString &line : lines)
+        widest = std::max(widest, lineWidth(font, line, &cached));
+    return widest;
+}
+
+// The line at its font when it fits `room`; otherwise the font becomes the largest smaller
+// size at which it fits. Returns the line's width at the font it leaves.
+int fitLine(QFont &font, const QString &text, int room, bool *cached)
+{
+    int width = lineWidth(font, text, cached);
+    if (width <= room || room <= 0)
+        return width;
+    const int given = font.pixelSize();
+    // A first guess in proportion, then a pixel at a time to the largest size that fits.
+    int size = std::clamp(int(qint64(given) * room / std::max(1, width)), 1, given - 1);
+    font.setPixelSize(size);
+    width = lineWidth(font, text, cached);
+    while (width > room && size > 1) {
+        font.setPixelSize(--size);
+        width = lineWidth(font, text, cached);
+    }
+    while (size + 1 < given) {
+        QFont larger = font;
+        larger.setPixelSize(size + 1);
+        bool largerCached = false;
+        const int largerWidth = lineWidth(larger, text, &largerCached);
+        if (largerWidth > room)
+            break;
+        font = larger;
+        ++size;
+        width = largerWidth;
+        *cached = largerCached;
+    }
+    return width;
+}
+
 }
 
 QList<DiplomaLayout::Step> DiplomaLayout::steps(Kind kind)
@@ -332,7 +381,6 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
         font.setBold(step.bold);
         painter.setFont(font);
         painter.setPen(fromBgr(step.colourBgr));
-        const QFontMetrics metrics(font);
         const QString text = DiplomaLayout::text(texts, step.field);
 
         QRect rect;
@@ -341,10 +389,13 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
         switch (step.action) {
         case Action::Centred:
         case Action::AtX: {
-            int textWidth = 0;
-            const bool cached = GlyphLines::measure(font, text, &textWidth);
-            if (!cached)
-                textWidth = metrics.horizontalAdvance(text);
+            // A line wider than the picture (a very long surname) keeps its place and its own
+            // line, at the largest size that fits; a line that fits is drawn as laid out.
+            const int room = step.action == Action::Centred ? width : width - step.x;
+            bool cached = false;
+            const int textWidth = fitLine(font, text, room, &cached);
+            painter.setFont(font);
+            const QFontMetrics metrics(font);
             const int x = step.action == Action::Centred ? width / 2 - textWidth / 2 : step.x;
             rect = QRect(x, step.y, textWidth, metrics.height());
             if (opaque)
@@ -367,6 +418,12 @@ QList<DiplomaPainter::Drawn> DiplomaPainter::draw(QImage &surface, DiplomaLayout
             const int smallest = std::max(8, font.pixelSize() / 2);
             while (font.pixelSize() > smallest
                    && QFontMetrics(font).height() * int(lines.size()) > rect.height()) {
+                font.setPixelSize(font.pixelSize() - 1);
+                lines = wrapWords(font, text, rect.width(), &cached);
+            }
+            // A word wider than the rectangle (the only line that wrapping cannot shorten) makes
+            // the face smaller still, down to the size at which it fits.
+            while (cached && font.pixelSize() > 1 && widestLine(font, lines) > rect.width()) {
                 font.setPixelSize(font.pixelSize() - 1);
                 lines = wrapWords(font, text, rect.width(), &cached);
             }

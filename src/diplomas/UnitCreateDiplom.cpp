@@ -57,7 +57,7 @@ TFormCreateDiplom::TFormCreateDiplom(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormCreateDiplom"));
     setWindowTitle(QStringLiteral("Формирование дипломов (сертификатов)"));
     Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
-    resize(Widgets::scaled(this, 1100), Widgets::scaled(this, 480));
+    Widgets::setClientSize(this, 1100, 480);
 
     m_events = new QComboBox(this);
     m_events->setObjectName(QStringLiteral("DBLookupComboBox1"));

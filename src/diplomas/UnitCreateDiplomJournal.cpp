@@ -22,7 +22,7 @@ TFormCreateDiplomJournal::TFormCreateDiplomJournal(TDataSC *dataModule, QWidget 
     setObjectName(QStringLiteral("FormCreateDiplomJournal"));
     setWindowTitle(QStringLiteral("Электронный журнал выдачи дипломов (сертификатов) участникам регионального этапа олимпиад"));
     setListName(QStringLiteral("Журнал выдачи дипломов"));
-    resize(Widgets::scaled(this, 1000), Widgets::scaled(this, 420));
+    Widgets::setClientSize(this, 1000, 420);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно электронного журнала"));
 
     m_events = new LookupCombo(*dataModule, QStringLiteral("EDUdiplom"), QStringLiteral("id"), QStringLiteral("nameEdu"), this);

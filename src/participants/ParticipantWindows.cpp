@@ -14,6 +14,7 @@
 #include "UnitPrizeWinner01.h"
 #include "UnitSetEventUser.h"
 #include "app/UnitMainSC.h"
+#include "ui/Widgets.h"
 
 void registerParticipantWindows(TFormMainSC &mainWindow, TDataSC &dataModule)
 {
@@ -52,6 +53,7 @@ void registerParticipantWindows(TFormMainSC &mainWindow, TDataSC &dataModule)
         if (!report) {
             report = new TFormPrizeWinner01(&dataModule, &mainWindow);
             report->setWindowFlag(Qt::Window);
+            Widgets::fitOnScreen(report);
         }
         report->show();
         report->raise();

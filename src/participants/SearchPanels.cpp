@@ -116,9 +116,8 @@ QVBoxLayout *SurnameSearchWindow::splitGrid(Qt::Orientation orientation, const Q
     const int whole = orientation == Qt::Horizontal ? width() : height();
     splitter->setSizes({qMax(100, whole - panel), panel});
     if (orientation == Qt::Horizontal) {
-        // In a window narrower than it was made for, the panel (its captions wrap) gives way
-        // first, down to a readable width, so that the list keeps its columns in sight.
-        right->setMinimumWidth(Widgets::scaled(this, 250));
+        // In a window narrower than it was made for, the panel gives way first, down to what
+        // its controls need, so that the list keeps its columns in sight.
         splitter->setStretchFactor(0, 0);
         splitter->setStretchFactor(1, 1);
     } else {

@@ -17,7 +17,7 @@ TFormChangeClassPart::TFormChangeClassPart(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormChangeClassPart"));
     setWindowTitle(QStringLiteral("Изменение класса участия (за какой класс будет выступать)"));
     setListName(QStringLiteral("Заявки участников"));
-    resize(Widgets::scaled(this, 1110), Widgets::scaled(this, 533));
+    Widgets::setClientSize(this, 1110, 533);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирование класса участия"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("FIO"), QStringLiteral("ФИО"), 300},

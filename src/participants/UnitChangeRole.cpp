@@ -21,7 +21,7 @@ TFormChangeRole::TFormChangeRole(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormChangeRole"));
     setWindowTitle(QStringLiteral("Изменение роли пользователя АИС"));
     setListName(QStringLiteral("Пользователи"));
-    resize(Widgets::scaled(this, 1325), Widgets::scaled(this, 594));
+    Widgets::setClientSize(this, 1325, 594);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 180},

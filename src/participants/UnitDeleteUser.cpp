@@ -21,7 +21,7 @@ TFormDeleteUser::TFormDeleteUser(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormDeleteUser"));
     setWindowTitle(QStringLiteral("Удаление пользователей из БД"));
     setListName(QStringLiteral("Пользователи"));
-    resize(Widgets::scaled(this, 1326), Widgets::scaled(this, 589));
+    Widgets::setClientSize(this, 1326, 589);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
@@ -76,7 +76,7 @@ TFormBlockPart::TFormBlockPart(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormBlockPart"));
     setWindowTitle(QStringLiteral("Блокировка участников"));
     setListName(QStringLiteral("Участники"));
-    resize(Widgets::scaled(this, 1100), Widgets::scaled(this, 548));
+    Widgets::setClientSize(this, 1100, 548);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("classStudy"), QStringLiteral("Класс"), 0, true, Qt::AlignCenter},

@@ -93,7 +93,7 @@ TFormEmergencyAdd::TFormEmergencyAdd(TDataSC *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormEmergencyAdd"));
     setWindowTitle(QStringLiteral("Дополнительные сведения об участнике"));
-    resize(Widgets::scaled(this, 1119), Widgets::scaled(this, 586));
+    Widgets::setClientSize(this, 1119, 586);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно редактирования"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 120},

@@ -19,7 +19,7 @@
 TFormEmergencyAppend::TFormEmergencyAppend(TDataSC *dataModule, QWidget *parent)
     : RegistrationWindow(QStringLiteral("Экстренная регистрация участника"), parent), m_registration(*dataModule)
 {
-    resize(Widgets::scaled(this, 635), Widgets::scaled(this, 432));
+    Widgets::setClientSize(this, 635, 432);
 
     auto *notice = new QLabel(QStringLiteral("Многие функции контроля отключены в этом режиме. Используйте настоящий режим только в самом крайнем случае!"), this);
     notice->setObjectName(QStringLiteral("Label7"));

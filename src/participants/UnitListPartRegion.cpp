@@ -22,7 +22,7 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormListPartRegion"));
     setWindowTitle(QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашей ОО по классам обучения"));
     setListName(QStringLiteral("Список участников"));
-    resize(Widgets::scaled(this, 932), Widgets::scaled(this, 649));
+    Widgets::setClientSize(this, 932, 649);
 
     auto *group = new QGroupBox(QStringLiteral("Класс обучения:"), this);
     group->setObjectName(QStringLiteral("RadioGroup1"));

@@ -25,7 +25,7 @@ TFormMentors::TFormMentors(TDataSC *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormMentors"));
     setWindowTitle(QStringLiteral("Изменение сведений о наставниках участников в соответствии с выбранными олимпиадами"));
-    resize(Widgets::scaled(this, 1095), Widgets::scaled(this, 622));
+    Widgets::setClientSize(this, 1095, 622);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно редактирования сведений о наставниках"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},

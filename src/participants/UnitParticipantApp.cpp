@@ -108,7 +108,7 @@ TFormParticipantApp::TFormParticipantApp(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormParticipantApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД  подавшие заявки для участия в общеобразовательных мероприятиях"));
     setListName(QStringLiteral("Кандидаты, подавшие заявки"));
-    resize(Widgets::scaled(this, 917), Widgets::scaled(this, 519));
+    Widgets::setClientSize(this, 917, 519);
 }
 
 TFormParticipantNoApp::TFormParticipantNoApp(TDataSC *dataModule, QWidget *parent)
@@ -117,5 +117,5 @@ TFormParticipantNoApp::TFormParticipantNoApp(TDataSC *dataModule, QWidget *paren
     setObjectName(QStringLiteral("FormParticipantNoApp"));
     setWindowTitle(QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в общеобразовательных мероприятиях"));
     setListName(QStringLiteral("Кандидаты, не подавшие заявки"));
-    resize(Widgets::scaled(this, 776), Widgets::scaled(this, 574));
+    Widgets::setClientSize(this, 776, 574);
 }

@@ -23,7 +23,7 @@ TFormPrizeWinner01::TFormPrizeWinner01(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormPrizeWinner01"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка победителей (призеров) и их история участия по годам, этапам, олимпиадам ВСОШ"));
-    resize(Widgets::scaled(this, 903), Widgets::scaled(this, 678));
+    Widgets::setClientSize(this, 903, 678);
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;

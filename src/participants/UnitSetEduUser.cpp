@@ -25,7 +25,7 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Заявки на участие в олимпиадах"));
-    resize(Widgets::scaled(this, 984), Widgets::scaled(this, 619));
+    Widgets::setClientSize(this, 984, 619);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирования списка заявок"));
 
     m_search = new QLineEdit(this);

@@ -21,7 +21,7 @@ TFormSetEventUser::TFormSetEventUser(TDataSC *dataModule, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormSetEventUser"));
     setWindowTitle(QStringLiteral("Заявки школьников на участие в региональных мероприятиях"));
-    resize(Widgets::scaled(this, 1437), Widgets::scaled(this, 559));
+    Widgets::setClientSize(this, 1437, 559);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирования списка заявок"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("surname"), QStringLiteral("Фамилия"), 250},

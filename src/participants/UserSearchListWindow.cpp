@@ -59,7 +59,7 @@ UserSearchListWindow::UserSearchListWindow(TDataSC *dataModule, const QString &s
     m_note = new QLabel(note, this);
     m_note->setObjectName(QStringLiteral("Label2"));
     // No size is given for these windows: room for the four columns and a page of rows.
-    resize(Widgets::scaled(this, 660 + lastWidth), Widgets::scaled(this, 520));
+    Widgets::setClientSize(this, 660 + lastWidth, 520);
 }
 
 namespace {

@@ -28,7 +28,7 @@ TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormBestClass"));
     setWindowTitle(QStringLiteral("Рейтинг классов ОО по результатам ВСОШ"));
     setListName(QStringLiteral("Рейтинг классов"));
-    resize(1151, 581);
+    Widgets::setClientSize(this, 1151, 581);
     m_schoolName = SheetLayout::schoolName(*dataModule);
 
     m_events = new LookupCombo(*dataModule, QStringLiteral("EDUbest"), QStringLiteral("id"), QStringLiteral("nameEdu"), this);

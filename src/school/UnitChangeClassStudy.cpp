@@ -32,8 +32,8 @@ TFormChangeClassStudy::TFormChangeClassStudy(TDataSC *dataModule, QWidget *paren
     setObjectName(QStringLiteral("FormChangeClassStudy"));
     setWindowTitle(QStringLiteral("Изменение класса обучения участника"));
     setListName(QStringLiteral("Обучающиеся по классам"));
-    // Wide enough for the scaled name column beside the class.
-    resize(std::max(681, Widgets::scaled(this, 500) + Widgets::scaled(this, 90) + 60), 693);
+    // Wide enough for the name column beside the class at any font.
+    Widgets::setClientSize(this, 681, 693);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно изменения класса обучения"));
     setColumns({{QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 500},
                 {QStringLiteral("classStudy"), QStringLiteral("Класс"), 90, true, Qt::AlignCenter}});

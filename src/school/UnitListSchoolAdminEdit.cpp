@@ -79,6 +79,8 @@ TFormListSchoolAdminEdit::TFormListSchoolAdminEdit(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
+    // Close rows, as the dialog was laid out: its size holds the fields at their heights.
+    layout->setSpacing(3);
     layout->addWidget(new QLabel(QStringLiteral("Краткое наименование ОО:"), this));
     layout->addWidget(m_name);
     layout->addWidget(new QLabel(QStringLiteral("Полное наименование ОО:"), this));

@@ -14,7 +14,7 @@ TFormSchoolSubject::TFormSchoolSubject(TDataSC *dataModule, QWidget *parent)
     setWindowTitle(QStringLiteral("Количество поступивших заявок по классам и учебным годам от школьников для участия "
                                   "в общеобразовательных мероприятиях"));
     setListName(QStringLiteral("Заявки по классам"));
-    resize(875, 521);
+    Widgets::setClientSize(this, 875, 521);
     makeChoiceLists(false);
     m_years->setMinimumWidth(Widgets::scaled(m_years, 145));
     auto *top = new QHBoxLayout;

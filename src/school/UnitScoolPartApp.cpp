@@ -13,7 +13,7 @@ TFormScoolPartApp::TFormScoolPartApp(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormScoolPartApp"));
     setWindowTitle(QStringLiteral("Количество участников в олимпиадах по классам и, годам и этапам"));
     setListName(QStringLiteral("Участники олимпиад по классам"));
-    resize(892, 544);
+    Widgets::setClientSize(this, 892, 544);
     makeChoiceLists(true);
     m_years->setMinimumWidth(Widgets::scaled(m_years, 145));
     m_stages->setCurrentKey(1);

@@ -59,7 +59,7 @@ TFormStudentSize::TFormStudentSize(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormStudentSize"));
     setWindowTitle(QStringLiteral("Численность обучающихся ОО по классам, в том числе с ОВЗ"));
     Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
-    resize(1031, 487);
+    Widgets::setClientSize(this, 1031, 487);
 
     m_model = new GridModel(this);
     m_grid = GridView::make(this, m_model, QStringLiteral("DBGrid1"));

@@ -11,7 +11,7 @@ TFormStudentSizeReg::TFormStudentSizeReg(TDataSC *dataModule, QWidget *parent)
     setObjectName(QStringLiteral("FormStudentSizeReg"));
     setWindowTitle(QStringLiteral("Количество зарегистрированных активных участников по классам обучения"));
     setListName(QStringLiteral("Зарегистрированные по классам"));
-    resize(848, 595);
+    Widgets::setClientSize(this, 848, 595);
     setColumns({{QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
                 {QStringLiteral("kol"), QStringLiteral("Кол-во"), 60}});
     m_chart = new ChartPanel(QStringLiteral("Kоличество зарегистрированных "), this);

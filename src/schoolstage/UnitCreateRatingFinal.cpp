@@ -91,7 +91,7 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование окончательного рейтинга муниципального этапа"));
     setListName(QStringLiteral("Рейтинг участников"));
-    resize(1400, 800);
+    Widgets::setClientSize(this, 1400, 800);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно детализированного рейтинга"));
     // Every new read of the list is ordered by score; a title click only re-sorts what is shown.
     m_defaultLines = StatementCatalogue::fileLines(QStringLiteral("GETcreateRaitngFinal"));

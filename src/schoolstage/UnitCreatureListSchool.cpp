@@ -35,7 +35,7 @@ TFormCreatureListSchool::TFormCreatureListSchool(TDataSC *dataModule, QWidget *p
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка участников школьного этапа"));
-    resize(1400, 640);
+    Widgets::setClientSize(this, 1400, 640);
     Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 
     m_olympiads = new LookupCombo(*dataModule, QStringLiteral("GETsubject"), QStringLiteral("id"), QStringLiteral("name"), this);

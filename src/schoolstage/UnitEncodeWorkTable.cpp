@@ -20,7 +20,7 @@ TFormEncodeWorkTable::TFormEncodeWorkTable(TDataSC *dataModule, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование таблицы кодирования работ участников"));
     setListName(QStringLiteral("Таблица кодов"));
-    resize(1000, 600);
+    Widgets::setClientSize(this, 1000, 600);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно формирования таблицы кодов"));
 
     m_olympiads = new LookupCombo(*dataModule, QStringLiteral("EDUwoc"), QStringLiteral("id"), QStringLiteral("nameEdu"), this);

@@ -14,7 +14,7 @@ TFormListExpertS::TFormListExpertS(TDataSC *dataModule, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Список экспертов школьного этапа"));
     setListName(QStringLiteral("Эксперты школьного этапа"));
-    resize(1500, 560);
+    Widgets::setClientSize(this, 1500, 560);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть режим просмотра списка ШК"));
     setColumns({{QStringLiteral("id"), {}, 0, false},
                 {QStringLiteral("subject"), QStringLiteral("Предметная обл."), 200},

@@ -20,7 +20,7 @@ TFormRegistrExpert::TFormRegistrExpert(TDataSC *dataModule, QWidget *parent)
     : RegistrationWindow(QStringLiteral("Регистрация экспертов школьного этапа олимпиад"), parent), m_dataModule(dataModule),
       m_registration(*dataModule)
 {
-    resize(720, 640);
+    Widgets::setClientSize(this, 720, 640);
 
     QGridLayout *fields = addPersonFields({
         {"Editsurname", QStringLiteral("Фамилия:"), 64, QStringLiteral("Фамилия эксперта"),

@@ -23,7 +23,7 @@ TFormStatistic7M::TFormStatistic7M(TDataSC *dataModule, QWidget *parent) : QWidg
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка участников всероссийской олимпиады школьников по у/г, этапам "
                                   "проведения, олимпиадам."));
-    resize(900, 640);
+    Widgets::setClientSize(this, 900, 640);
     Widgets::setPixelFont(this, QStringLiteral("Tahoma"), 16);
 
     m_periods = new LookupCombo(*dataModule, QStringLiteral("GETperiod"), QStringLiteral("id"), QStringLiteral("name"), this);

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -50,9 +51,9 @@ public:
     struct Column
     {
         int section;
-        int least;  // the width as the layout states it, in pixels of the small original font
+        int least;  // the width as the layout states it
         int given;  // that width scaled to the font in use
-        int wanted; // what the first rows' texts ask for, up to twice the given width
+        int wanted; // what the title and the first rows' texts ask for, up to twice the given width
     };
 
     explicit ColumnFitter(QTableView *grid) : QObject(grid), m_grid(grid)
@@ -140,9 +141,11 @@ void GridView::applyColumns(QTableView *grid, GridModel *model, const QList<Grid
         if (section < 0)
             continue;
         grid->setColumnHidden(section, !column.visible);
-        if (column.width > 0 && column.visible)
-            sized.append({section, column.width, Widgets::scaled(grid, column.width),
-                          columnWidth(grid, model, section, column.width)});
+        if (column.width > 0 && column.visible) {
+            // Never narrower than its title: a cut title says nothing.
+            const int given = std::max(Widgets::scaled(grid, column.width), titleWidth(grid, model, section));
+            sized.append({section, std::max(column.width, given), given, columnWidth(grid, model, section, column.width)});
+        }
     }
     ColumnFitter::of(grid)->setColumns(sized);
 }
@@ -154,8 +157,23 @@ int GridView::columnWidth(const QTableView *grid, const GridModel *model, int se
     int widest = 0;
     const int rows = std::min(model->rowCount(), 200);
     for (int row = 0; row < rows; ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(model->displayText(row, section)));
-    return std::clamp(widest + 12, scaledWidth, 2 * scaledWidth);
+        widest = std::max(widest, metrics.horizontalAdvance(model->displayText(row, section)) + 12);
+    const int title = titleWidth(grid, model, section);
+    const int least = std::max(scaledWidth, title);
+    return std::clamp(widest, least, std::max(2 * scaledWidth, title));
+}
+
+int GridView::titleWidth(const QTableView *grid, const GridModel *model, int section)
+{
+    // The titles are bold; the header keeps a margin on either side of the text.
+    const QHeaderView *header = grid->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (const QString &line : model->headerData(section, Qt::Horizontal).toString().split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest == 0 ? 0 : widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
 }
 
 void GridView::selectRow(QTableView *grid, int row)

@@ -30,10 +30,14 @@ void setColumns(GridModel *model, const QList<GridColumn> &columns);
 // Columns get their given widths scaled to the font; a column whose first rows' texts need more
 // (dates with the time of day) is widened toward that, up to twice its width, but only as far as
 // every column still fits the grid, so key columns are not pushed off the screen. Where even the
-// scaled widths do not fit, they give way down to the widths as stated. Kept on every resize.
+// scaled widths do not fit, they give way down to the widths as stated. A column is never
+// narrower than its title. Kept on every resize.
 void applyColumns(QTableView *grid, GridModel *model, const QList<GridColumn> &columns);
-// The width the first rows' texts ask for: the given width scaled to the font, up to twice that.
+// The width the title and the first rows' texts ask for: the given width scaled to the font (at
+// least the title's), up to twice that.
 int columnWidth(const QTableView *grid, const GridModel *model, int section, int givenWidth);
+// What a column's title needs to show whole (0 for a column without a title).
+int titleWidth(const QTableView *grid, const GridModel *model, int section);
 // Makes the row current and selected (the first visible column).
 void selectRow(QTableView *grid, int row);
 

@@ -5,6 +5,8 @@
 #include "data/AUnitDataSC.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSqlRecord>
 
 LookupCombo::LookupCombo(TDataSC &dataModule, const QString &statementName, const QString &keyField,
@@ -73,8 +75,16 @@ void LookupCombo::reload()
     }
     m_statement.close();
 
+    m_widestTexts.clear();
+    const int display = int(fields.indexOf(m_displayField));
+    if (display >= 0) {
+        for (const QList<QVariant> &row : std::as_const(values))
+            m_widestTexts << row.at(display).toString().left(shownLetters);
+        m_widestTexts.removeDuplicates();
+    }
     const QSignalBlocker quiet(this);
     m_rows->setRows(fields, std::move(values));
+    updateGeometry();
     setModelColumn(std::max(0, m_rows->fieldColumn(m_displayField)));
     if (m_rows->rowCount() == 0) {
         setCurrentIndex(-1);
@@ -114,6 +124,29 @@ bool LookupCombo::setCurrentWhere(const QString &field, const QVariant &value)
         }
     }
     return false;
+}
+
+QSize LookupCombo::minimumSizeHint() const
+{
+    QSize size = QComboBox::minimumSizeHint();
+    int widest = 0;
+    const QFontMetrics metrics = fontMetrics();
+    for (const QString &text : m_widestTexts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    if (!m_emptyNote.isEmpty() && count() == 0)
+        widest = std::max(widest, metrics.horizontalAdvance(m_emptyNote.left(shownLetters)));
+    if (widest > 0) {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QSize contents(widest, metrics.height());
+        size.setWidth(std::max(size.width(), style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this).width()));
+    }
+    return size;
+}
+
+QSize LookupCombo::sizeHint() const
+{
+    return QComboBox::sizeHint().expandedTo(minimumSizeHint());
 }
 
 void LookupCombo::keyReleaseEvent(QKeyEvent *event)

@@ -50,6 +50,13 @@ public:
     QString emptyNote() const { return m_emptyNote; }
     GridModel *rows() const { return m_rows; }
 
+    // Wide enough for its widest entry, up to the first `shownLetters` letters of a long one: a
+    // school year or a kind of document always reads whole, a long olympiad name takes the room
+    // its window gives it.
+    static constexpr int shownLetters = 40;
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     void chosen();
 
@@ -69,4 +76,5 @@ private:
     QString m_emptyNote;
     std::function<void(Statement &)> m_binder;
     GridModel *m_rows;
+    QStringList m_widestTexts; // the entries, each cut to shownLetters, for the size hints
 };

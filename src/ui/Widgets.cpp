@@ -7,7 +7,12 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -78,9 +83,9 @@ QPushButton *Widgets::makeButton(QWidget *parent, const QString &objectName, con
 
 double Widgets::fontScale(const QWidget *widget)
 {
-    // The sizes were made for an 8-point font, 11 pixels high at 96 dpi; a bigger font scales
-    // them by the ratio of the heights.
-    constexpr double designPixels = 11.0;
+    // The sizes were made for the program's font, 16 pixels high; a bigger font scales them by
+    // the ratio of the heights.
+    constexpr double designPixels = 16.0;
     const QFont font = widget->font();
     const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     return pixels > designPixels ? pixels / designPixels : 1.0;
@@ -102,12 +107,114 @@ void Widgets::closeChildWindow(QWidget *widget)
     widget->close();
 }
 
+namespace {
+
+// What a window's frame (title bar and borders) takes on a desktop; the screen's available area
+// less this is the room for the window's client area.
+QSize frameAllowance(const QWidget *window)
+{
+    const int title = std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+    const int border = 4;
+    return {2 * border, title + 2 * border};
+}
+
+// A scroll area whose contents keep at least their minimum size and show the control that
+// gets the focus.
+class FittingScrollArea : public QScrollArea
+{
+public:
+    explicit FittingScrollArea(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("WindowScrollArea"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        viewport()->setAutoFillBackground(false);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && widget() && widget()->isAncestorOf(now) && (horizontalScrollBar()->isVisible() || verticalScrollBar()->isVisible()))
+                ensureWidgetVisible(now);
+        });
+    }
+
+    QSize sizeHint() const override
+    {
+        // As big as the contents want: the window decides how much of it shows.
+        const QSize contents = widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) : QSize();
+        return contents + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+};
+
+} // namespace
+
+QScrollArea *Widgets::scrollAreaOf(const QWidget *window)
+{
+    return window->findChild<QScrollArea *>(QStringLiteral("WindowScrollArea"), Qt::FindDirectChildrenOnly);
+}
+
+QScrollArea *Widgets::scrollInside(QWidget *window)
+{
+    if (QScrollArea *area = scrollAreaOf(window))
+        return area;
+    QLayout *layout = window->layout();
+    if (!layout)
+        return nullptr;
+    // A child of the window from the start: the widgets keep their order of focus.
+    auto *contents = new QWidget(window);
+    contents->setObjectName(QStringLiteral("WindowContents"));
+    // The layout moves with every widget it holds; the window keeps its other children.
+    contents->setLayout(layout);
+    auto *area = new FittingScrollArea(window);
+    area->setWidget(contents);
+    auto *outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    return area;
+}
+
+QSize Widgets::contentsMinimum(const QWidget *window)
+{
+    const QWidget *contents = window;
+    if (const QScrollArea *area = scrollAreaOf(window))
+        contents = area->widget();
+    const QSize hint = contents->minimumSizeHint();
+    return hint.expandedTo(contents->minimumSize()).expandedTo(window->minimumSize());
+}
+
+QSize Widgets::screenRoom(const QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (window->parentWidget() && window->parentWidget()->window()->screen())
+        screen = window->parentWidget()->window()->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    return screen->availableGeometry().size() - frameAllowance(window);
+}
+
+QSize Widgets::fitInto(QWidget *window, QSize wanted, QSize room)
+{
+    const QSize least = contentsMinimum(window);
+    if (least.width() > room.width() || least.height() > room.height())
+        scrollInside(window);
+    return wanted.expandedTo(least).boundedTo(room);
+}
+
+void Widgets::setClientSize(QWidget *window, int width, int height)
+{
+    window->resize(scaled(window, width), scaled(window, height));
+}
+
+void Widgets::fitOnScreen(QWidget *window)
+{
+    const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    window->resize(fitInto(window, wanted, screenRoom(window)));
+}
+
 void Widgets::setFixedClientSize(QWidget *dialog, int width, int height)
 {
-    QSize size(scaled(dialog, width), scaled(dialog, height));
-    // The layout's own needs win over a size made for another font.
-    size = size.expandedTo(dialog->minimumSizeHint());
-    if (const QScreen *screen = dialog->screen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    // The layout's own needs win over a size made for another font; the screen's room wins
+    // over both, and then the contents scroll.
+    const QSize size = fitInto(dialog, QSize(scaled(dialog, width), scaled(dialog, height)), screenRoom(dialog));
     dialog->setFixedSize(size);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // Small pieces every window builds the same way.
@@ -22,12 +24,36 @@ QPushButton *makeButton(QWidget *parent, const QString &objectName, const QStrin
 // it (it becomes the field's buddy then); nullptr when there is none.
 QLabel *labelOf(QWidget *field);
 
-// Sizes in the system's descriptions are pixels for a small 8-point font. Scaled by the font
-// the widget uses, what they were made to show fits again.
+// Sizes in the system's descriptions are logical pixels for the program's font (Tahoma,
+// 16 pixels). A bigger font scales them, so what they were made to show fits again; a smaller
+// one leaves them as they are.
 double fontScale(const QWidget *widget);
 int scaled(const QWidget *widget, int pixels);
-// A dialog of fixed size: the given client size scaled, never larger than the screen it opens on.
+
+// How a window takes its size. A window opens at its own size (the description's, scaled)
+// wherever the room holds it, grown to what its controls need; where the room is smaller, it
+// takes the room and its contents scroll inside, each control at least at its minimum.
+//
+// A resizable window's own size: call in its constructor instead of resize().
+void setClientSize(QWidget *window, int width, int height);
+// A dialog of fixed size: the given client size scaled, grown to its contents' minimum, never
+// larger than the room on the screen it opens on (its contents scroll inside then).
 void setFixedClientSize(QWidget *dialog, int width, int height);
+// The room for a window of its own on the screen it opens on: the screen's available area
+// (without task bars and docks) less the window's frame.
+QSize screenRoom(const QWidget *window);
+// The size a window opens at in `room`: its own size grown to its contents' minimum, bounded
+// by the room. When the contents' minimum does not fit, they are put into a scroll area first.
+QSize fitInto(QWidget *window, QSize wanted, QSize room);
+// A window of its own (not a child of the main window): fitted to the room on its screen.
+void fitOnScreen(QWidget *window);
+// Moves the window's contents (its layout) into a scroll area that fills the window; the
+// window stays what it was to its callers. Does nothing the second time.
+QScrollArea *scrollInside(QWidget *window);
+// The scroll area scrollInside() made, or nullptr.
+QScrollArea *scrollAreaOf(const QWidget *window);
+// The least size the window's contents need, whether they scroll inside or not.
+QSize contentsMinimum(const QWidget *window);
 
 // Closes the child window the widget is the content of (its sub-window of the main window),
 // or the widget itself when it stands alone.

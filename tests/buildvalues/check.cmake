@@ -19,6 +19,8 @@ set(names KEVRAN_DB_PASSWORD_TEXT KEVRAN_DB_PASSWORD_KEY KEVRAN_DB_HOST_INTERNET
 foreach(name IN LISTS names)
     string(APPEND preload "set(${name} [====[${value_${name}}]====] CACHE STRING \"\")\n")
 endforeach()
+# The shared account's password is built in only in the unsafe mode that keeps it.
+string(APPEND preload "set(KEVRAN_DB_SHARED_ACCOUNT_UNSAFE ON CACHE BOOL \"\")\n")
 file(WRITE "${BINARY}/preload.cmake" "${preload}")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -C ${BINARY}/preload.cmake -S ${SOURCE} -B ${BINARY}/build -G ${GENERATOR}

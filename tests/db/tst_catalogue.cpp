@@ -11,7 +11,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-// Every statement of the catalogue runs on the schema: a statement naming a column or table
+// Every statement of the catalogue runs on the schema, as a coordinator's own account: a statement naming a column or table
 // that does not exist fails here, not in front of a coordinator. So does every statement a
 // builder makes, with the builder's sample inputs.
 class CatalogueTest : public QObject
@@ -31,8 +31,11 @@ private:
 void CatalogueTest::initTestCase()
 {
     TestServer::createDatabase(QStringLiteral("olimp_catalogue"));
-    m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QStringLiteral("olimp_catalogue")));
+    // As the program runs: school 12's coordinator signed in as his own account, on the views
+    // of his school.
+    m_dataModule = std::make_unique<TDataSC>(TestServer::signInProfiles(QStringLiteral("olimp_catalogue")));
     QVERIFY(m_dataModule->changeNET(NetInternet));
+    m_dataModule->signInAs(TestServer::accountOf(QStringLiteral("olimp_catalogue"), 101), TestServer::demoPassword1);
 }
 
 void CatalogueTest::everyStatementRuns_data()
@@ -111,6 +114,12 @@ void CatalogueTest::everyStatementRuns()
         }
     } catch (const AppError &e) {
         db.rollback();
+        // The server took the text and the account's rights, and refused only the row the
+        // sample values make: one outside the coordinator's school (NULL for his school, his
+        // pupil, his municipality) fails the views' check or the tables' trigger.
+        const QString code = m_dataModule->lastErrorCode();
+        if (code == QLatin1String("1369") || code == QLatin1String("1644"))
+            return;
         // The program runs as the least-privileged account: name the right it lacks.
         QFAIL(qPrintable(e.message() + QLatin1Char('\n') + TestServer::missingGrant(e.message())));
     }

@@ -4,12 +4,16 @@
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
 #include "data/SignIn.h"
+#include "data/AccountPasswords.h"
+#include "data/Statement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
-// Signing in and the second password check, against users of every kind.
+// Signing in and the second password check, against users of every kind. The program starts on
+// the sign-in account and signs a coordinator in as his own database account: the server checks
+// the password.
 class SignInTest : public QObject
 {
     Q_OBJECT
@@ -22,8 +26,10 @@ private Q_SLOTS:
     void successFillsSessionAndRecordsDate();
     void missingPatronymicKeepsTheName();
     void failedSignInKeepsNameAndLogin();
-    void storedValueNotABcryptHash_data();
-    void storedValueNotABcryptHash();
+    void serverChecksThePasswordNotTheStoredHash();
+    void refusedPasswordStaysOnTheSignInAccount();
+    void ownNewPasswordIsTheAccounts();
+    void resetWaitsForTheMailSender();
     void authorizationAcceptsEveryActiveRole_data();
     void authorizationAcceptsEveryActiveRole();
     void announcementSwitch_data();
@@ -39,12 +45,13 @@ private:
 };
 
 static const QString password = QStringLiteral("Верный-пароль 1");
+static const QString database = QStringLiteral("olimp_signinflow");
 
 void SignInTest::initTestCase()
 {
     AppEnvironment::setToday(QDate(2026, 10, 5));
-    TestServer::createDatabase(QStringLiteral("olimp_signin"));
-    m_dataModule = std::make_unique<TDataSC>(TestServer::profiles(QStringLiteral("olimp_signin")));
+    TestServer::createDatabase(database);
+    m_dataModule = std::make_unique<TDataSC>(TestServer::signInProfiles(database));
     QVERIFY(m_dataModule->changeNET(NetInternet));
     m_hash = TBCrypt::HashPassword(password);
 
@@ -54,6 +61,10 @@ void SignInTest::initTestCase()
     addUser(900004, 11, QStringLiteral("expert@test.ru"), m_hash);
     addUser(900005, 7, QStringLiteral("nopatronymic@test.ru"), m_hash, 1, QVariant());
     addUser(900006, 7, QStringLiteral("Координатор@школа.рф"), m_hash);
+    // A coordinator the centre has not yet given an account.
+    addUser(900007, 7, QStringLiteral("noaccount@test.ru"), m_hash);
+    for (int id : {900001, 900002, 900005, 900006})
+        sql(QStringLiteral("CALL accountCreate(%1, '%2')").arg(id).arg(password));
 }
 
 void SignInTest::init()
@@ -66,14 +77,14 @@ void SignInTest::init()
 
 void SignInTest::sql(const QString &text)
 {
-    QSqlQuery query(TestServer::admin(QStringLiteral("olimp_signin")));
+    QSqlQuery query(TestServer::admin(database));
     QVERIFY2(query.exec(text), qPrintable(query.lastError().text()));
 }
 
 void SignInTest::addUser(int id, int role, const QString &email, const QString &hash, int active,
                          const QVariant &patronymic)
 {
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(database));
     query.prepare(QStringLiteral(
         "INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`email`,`password`,`schoolID`,`isActive`) "
         "VALUES (:id,:role,'Иванов','Иван',:patronymic,:email,:hash,77,:active)"));
@@ -103,6 +114,7 @@ void SignInTest::attempts_data()
     QTest::newRow("blocked coordinator") << "blocked@test.ru" << password << unknown;
     QTest::newRow("pupil") << "pupil@test.ru" << password << unknown;
     QTest::newRow("expert") << "expert@test.ru" << password << unknown;
+    QTest::newRow("coordinator without an account") << "noaccount@test.ru" << password << unknown;
     QTest::newRow("login not trimmed") << " coord@test.ru" << password << unknown;
     QTest::newRow("quote injection") << "' OR '1'='1" << "' OR '1'='1" << unknown;
     QTest::newRow("comment injection") << "coord@test.ru' -- " << password << unknown;
@@ -134,7 +146,7 @@ void SignInTest::successFillsSessionAndRecordsDate()
     QCOMPARE(m_dataModule->FIO, QStringLiteral("Иванов Иван Петрович"));
     QCOMPARE(m_dataModule->LoginUser, QStringLiteral("coord@test.ru"));
 
-    QSqlQuery query(m_dataModule->database());
+    QSqlQuery query(TestServer::admin(database));
     QVERIFY(query.exec(QStringLiteral("SELECT CAST(`dateLastEnter` AS CHAR) FROM `tav_users` WHERE `id`=900001")));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toString().left(10), QStringLiteral("2026-10-05"));
@@ -162,52 +174,82 @@ void SignInTest::failedSignInKeepsNameAndLogin()
     QCOMPARE(m_dataModule->LoginUser, QStringLiteral("coord@test.ru"));
 }
 
-void SignInTest::storedValueNotABcryptHash_data()
+void SignInTest::serverChecksThePasswordNotTheStoredHash()
 {
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<bool>("raises");
-    QString y = m_hash;
-    y[2] = QLatin1Char('y');
-    QString b = m_hash;
-    b[2] = QLatin1Char('b');
-    QString capital = m_hash;
-    capital[2] = QLatin1Char('A');
-    QTest::newRow("$2y$") << y << true;
-    QTest::newRow("$2b$") << b << true;
-    QTest::newRow("plain text") << "Верный-пароль 1" << true;
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("$2A$ never matches") << capital << false;
-    QTest::newRow("trailing blank never matches") << m_hash + QLatin1Char(' ') << false;
+    // The hash in tav_users is for the centre's other systems: whatever it holds (another
+    // coordinator's hash copied in, or no hash at all), only the account's password opens it.
+    const QString login = QStringLiteral("Координатор@школа.рф");
+    const QString other = TBCrypt::HashPassword(QStringLiteral("чужой"));
+    for (const QString &stored : {other, QString(), QStringLiteral("plain")}) {
+        QSqlQuery query(TestServer::admin(database));
+        query.prepare(QStringLiteral("UPDATE `tav_users` SET `password`=:p WHERE `id`=900006"));
+        query.bindValue(QStringLiteral(":p"), stored);
+        QVERIFY(query.exec());
+        QCOMPARE(SignIn::attempt(*m_dataModule, login, QStringLiteral("чужой")), SignIn::Result::WrongPassword);
+        QCOMPARE(SignIn::attempt(*m_dataModule, login, password), SignIn::Result::Success);
+        QCOMPARE(m_dataModule->userID, 900006);
+    }
+    sql(QStringLiteral("UPDATE `tav_users` SET `password`='%1' WHERE `id`=900006").arg(m_hash));
 }
 
-void SignInTest::storedValueNotABcryptHash()
+void SignInTest::refusedPasswordStaysOnTheSignInAccount()
 {
-    QFETCH(QString, stored);
-    QFETCH(bool, raises);
-    QSqlQuery query(m_dataModule->database());
-    query.prepare(QStringLiteral("UPDATE `tav_users` SET `password`=:p WHERE `id`=900006"));
-    query.bindValue(QStringLiteral(":p"), stored);
-    QVERIFY(query.exec());
-
     QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
-    const QString login = QStringLiteral("Координатор@школа.рф");
-    if (raises) {
-        // The error reaches the general handler and the session stays as it was.
-        try {
-            SignIn::attempt(*m_dataModule, login, password);
-            QFAIL("no error for a stored value that is not a $2a$ hash");
-        } catch (const AppError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Invalid hash string"));
-        }
-        QCOMPARE(m_dataModule->userID, 900001);
-        QCOMPARE(m_dataModule->schoolID, 77);
-    } else {
-        QCOMPARE(SignIn::attempt(*m_dataModule, login, password), SignIn::Result::WrongPassword);
-    }
-    QVERIFY(!m_dataModule->authorization(login, password));
+    QCOMPARE(m_dataModule->signedInAccount(), TestServer::accountOf(database, 900001));
+    QSqlQuery mine(m_dataModule->database());
+    QVERIFY(mine.exec(QStringLiteral("SELECT CURRENT_USER()")) && mine.next());
+    QVERIFY(mine.value(0).toString().startsWith(TestServer::accountOf(database, 900001) + QLatin1Char('@')));
 
-    query.bindValue(QStringLiteral(":p"), m_hash);
-    QVERIFY(query.exec());
+    // A wrong password raises nothing (no connection error for the user to see) and leaves the
+    // program connected, as the sign-in account, which reads no school's data.
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), QStringLiteral("x")),
+             SignIn::Result::WrongPassword);
+    QVERIFY(m_dataModule->isConnected());
+    QVERIFY(m_dataModule->signedInAccount().isEmpty());
+    QSqlQuery query(m_dataModule->database());
+    QVERIFY(query.exec(QStringLiteral("SELECT CURRENT_USER()")) && query.next());
+    QVERIFY(query.value(0).toString().startsWith(database + QStringLiteral("_signin@")));
+    QVERIFY(!query.exec(QStringLiteral("SELECT COUNT(*) FROM `tav_users`")));
+}
+
+void SignInTest::ownNewPasswordIsTheAccounts()
+{
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("nopatronymic@test.ru"), password), SignIn::Result::Success);
+    const QString fresh = QStringLiteral("Новый пароль 2");
+    Statement change(*m_dataModule, QStringLiteral("changeOwnPassword"));
+    change.bind(QStringLiteral("PASSWORD"), fresh);
+    change.bind(QStringLiteral("HASH"), TBCrypt::HashPassword(fresh));
+    change.exec();
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("nopatronymic@test.ru"), password), SignIn::Result::WrongPassword);
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("nopatronymic@test.ru"), fresh), SignIn::Result::Success);
+    // The hash for the centre's other systems follows.
+    QVERIFY(TBCrypt::CheckPassword(fresh, TestServer::scalar(database, QStringLiteral("SELECT password FROM tav_users WHERE id=900005"))));
+    sql(QStringLiteral("CALL accountCreate(900005, '%1')").arg(password));
+}
+
+void SignInTest::resetWaitsForTheMailSender()
+{
+    // Signed out, with no mail sender answering: the reset says the mail was not sent, and the
+    // old password still opens the account.
+    m_dataModule->signOutAccount();
+    AccountPasswords::setMailWaitSeconds(1);
+    QString mailedTo;
+    QCOMPARE(AccountPasswords::resetPassword(*m_dataModule, QStringLiteral("coord@test.ru"), &mailedTo),
+             AccountPasswords::Reset::NotMailed);
+    QCOMPARE(AccountPasswords::resetPassword(*m_dataModule, QStringLiteral("nobody@test.ru")),
+             AccountPasswords::Reset::UnknownLogin);
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
+    // The sender hands it over: the server's own password comes into force, and the program
+    // reports the mail as sent.
+    const QString queued = TestServer::scalar(database, QStringLiteral("SELECT MAX(id) FROM tav_outbox WHERE kind='reset'"));
+    const QString secret = TestServer::scalar(database, QStringLiteral("SELECT secret FROM tav_outbox WHERE id=") + queued);
+    QVERIFY(secret.size() >= 8);
+    QVERIFY(TestServer::exec(database, QStringLiteral("CALL outboxDelivered(%1, NULL)").arg(queued)));
+    QCOMPARE(TestServer::scalar(database, QStringLiteral("SELECT COUNT(*) FROM tav_outbox WHERE secret IS NOT NULL AND id=") + queued),
+             QStringLiteral("0"));
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::WrongPassword);
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), secret), SignIn::Result::Success);
+    sql(QStringLiteral("CALL accountCreate(900001, '%1')").arg(password));
 }
 
 void SignInTest::authorizationAcceptsEveryActiveRole_data()
@@ -228,6 +270,9 @@ void SignInTest::authorizationAcceptsEveryActiveRole()
     QFETCH(QString, login);
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
+    // Checked on the signed-in coordinator's connection: the users of his school.
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
+    m_dataModule->userID = -1;
     QCOMPARE(m_dataModule->authorization(login, typed), accepted);
     QCOMPARE(m_dataModule->userID, -1); // the session is not touched
 }
@@ -247,6 +292,7 @@ void SignInTest::announcementSwitch()
 {
     QFETCH(QString, rows);
     QFETCH(bool, shown);
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
     sql(QStringLiteral("DELETE FROM `tav_advertisement1`"));
     if (!rows.isEmpty())
         sql(QStringLiteral("INSERT INTO `tav_advertisement1` (`roleID`,`isActive`) VALUES ") + rows);

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void refusedServers_data();
     void refusedServers();
     void silentServerTimesOut();
+    void defaultBuildChecksTheCertificate();
 
 private:
     static void script(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
@@ -213,6 +214,20 @@ void TlsConnectionTest::silentServerTimesOut()
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("не ответил за %1 с").arg(TDataSC::connectTimeoutSeconds)), qPrintable(message));
     QVERIFY(lampRed);
+}
+
+void TlsConnectionTest::defaultBuildChecksTheCertificate()
+{
+    // A build with no TLS settings requires TLS and checks the certificate against the system's
+    // authorities: the test server's, signed by an authority made for this run, is refused
+    // before any login data is sent.
+    const TlsSettings defaults = TlsSettings::compiledIn();
+    QVERIFY(defaults.mustHaveTls());
+    QVERIFY(defaults.caFile.isEmpty());
+    TDataSC dataModule(TestServer::profiles(QStringLiteral("olimp_tls")));
+    dataModule.setTls(defaults);
+    QVERIFY_THROWS_EXCEPTION(AppError, dataModule.changeNET(NetInternet));
+    QVERIFY(!dataModule.isConnected());
 }
 
 QTEST_GUILESS_MAIN(TlsConnectionTest)

@@ -199,20 +199,22 @@ static const QString coordinatorPassword = QStringLiteral("Пароль-коор
 void MainWindowTest::initTestCase()
 {
     TestServer::createDatabase(QString::fromLatin1(database));
-    TDataSC setup(TestServer::profiles(QString::fromLatin1(database)));
-    QVERIFY(setup.changeNET(NetInternet));
-    QSqlQuery query(setup.database());
+    // The program as it runs at a school: signed out on the sign-in account, a coordinator
+    // signed in as his own database account.
+    QSqlQuery query(TestServer::admin(QString::fromLatin1(database)));
     query.prepare(QStringLiteral(
         "INSERT INTO `tav_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`email`,`password`,`schoolID`,`isActive`) "
         "VALUES (910001,7,'Сидорова','Анна','Ивановна','anna@test.ru',:hash,5,1)"));
     query.bindValue(QStringLiteral(":hash"), TBCrypt::HashPassword(coordinatorPassword));
     QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    QVERIFY2(query.exec(QStringLiteral("CALL accountCreate(910001, '%1')").arg(coordinatorPassword)),
+             qPrintable(query.lastError().text()));
 }
 
 void MainWindowTest::init()
 {
     m_testMode = std::make_unique<TestMode>();
-    m_program = std::make_unique<ProgramSession>(TestServer::profiles(QString::fromLatin1(database)));
+    m_program = std::make_unique<ProgramSession>(TestServer::signInProfiles(QString::fromLatin1(database)));
     QVERIFY(QTest::qWaitForWindowExposed(m_program->mainWindow()));
     sql(QStringLiteral("DELETE FROM `tav_permissionuser` WHERE `roleID`=7"));
     sql(QStringLiteral("DELETE FROM `tav_advertisement1`"));
@@ -283,7 +285,7 @@ void MainWindowTest::startWithUnreachableServerThenChooseNetwork()
 {
     cleanup();
     m_testMode = std::make_unique<TestMode>();
-    m_program = std::make_unique<ProgramSession>(TestServer::profiles(QString::fromLatin1(database), NetIntranet));
+    m_program = std::make_unique<ProgramSession>(TestServer::signInProfiles(QString::fromLatin1(database), NetIntranet));
     TFormMainSC *window = m_program->mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 

@@ -1,3 +1,4 @@
+#include "ConfiguredSecrets.h"
 #include "TestMode.h"
 #include "TestServer.h"
 #include "app/Application.h"
@@ -15,9 +16,10 @@
 
 #include <unistd.h>
 
-// Neither the database password nor the mail password ever leaves the program in clear: not
-// in its output, its messages, its command line or environment, and the database password
-// not in the executable either.
+// Neither a coordinator's password nor the mail password ever leaves the program in clear: not
+// in its output, its messages, its command line or environment. The build holds no password of
+// an account that reads any school's data: the shared account's is not in the executable, in
+// clear or obfuscated.
 class NoSecretsTest : public QObject
 {
     Q_OBJECT
@@ -27,10 +29,7 @@ private Q_SLOTS:
     void executableHoldsNoPlainPassword();
 
 private:
-    static QString databasePassword()
-    {
-        return builtInProfiles()[NetInternet][ItemPassword].mid(QStringLiteral("Password=").size());
-    }
+    static QString databasePassword() { return TestServer::sharedAccountPassword(); }
 };
 
 namespace {
@@ -88,7 +87,9 @@ QString procFile(const char *name)
 void NoSecretsTest::wholeSessionShowsNoSecret()
 {
     const QString dbPassword = databasePassword();
-    const QString mailPassword = MailProfile::builtIn().password;
+    // The mailbox password is the centre's mail sender's; the program holds none.
+    QVERIFY(MailProfile::builtIn().password.isEmpty());
+    const QString mailPassword = QString::fromUtf8(configuredMailPassword);
     QVERIFY(dbPassword.size() >= 8);
     QVERIFY(mailPassword.size() >= 8);
 
@@ -100,7 +101,7 @@ void NoSecretsTest::wholeSessionShowsNoSecret()
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
     {
         // Start-up with the Internet profile dead: a failed connect, shown by the general handler.
-        ProgramSession program(TestServer::profiles(QStringLiteral("olimp_nosecrets"), NetIntranet));
+        ProgramSession program(TestServer::signInProfiles(QStringLiteral("olimp_nosecrets"), NetIntranet));
         TDataSC &data = *program.dataModule();
         // "Выбор сети": the intranet answers; sign in, and fail once.
         ActionGuard::run([&] { data.changeNET(NetIntranet); });
@@ -146,6 +147,7 @@ void NoSecretsTest::wholeSessionShowsNoSecret()
                                + procFile("cmdline") + procFile("environ");
     QVERIFY(!g_logged.isEmpty());
     QVERIFY2(!everything.contains(dbPassword), "the database password was shown or written");
+    QVERIFY2(!everything.contains(QStringLiteral("Demo2026!")), "the coordinator's password was shown or written");
     QVERIFY2(!everything.contains(mailPassword), "the mail password was shown or written");
 }
 
@@ -154,10 +156,13 @@ void NoSecretsTest::executableHoldsNoPlainPassword()
     QFile program(QStringLiteral(KEVRAN_PROGRAM));
     QVERIFY2(program.open(QIODevice::ReadOnly), KEVRAN_PROGRAM);
     const QByteArray bytes = program.readAll();
-    const QString password = databasePassword();
-    QVERIFY(!bytes.contains(password.toUtf8()));
-    const QByteArray utf16(reinterpret_cast<const char *>(password.utf16()), password.size() * 2);
-    QVERIFY(!bytes.contains(utf16));
+    for (const QString &password : {databasePassword(), TestServer::buildValue(QStringLiteral("passwordText")),
+                                    QString::fromUtf8(configuredMailPassword)}) {
+        QVERIFY(password.size() >= 8);
+        QVERIFY(!bytes.contains(password.toUtf8()));
+        const QByteArray utf16(reinterpret_cast<const char *>(password.utf16()), password.size() * 2);
+        QVERIFY(!bytes.contains(utf16));
+    }
 }
 
 QTEST_MAIN(NoSecretsTest)

@@ -10,6 +10,7 @@
 #include "export/SheetLayout.h"
 #include "export/XlsxReader.h"
 #include "ui/GridModel.h"
+#include "ui/GridView.h"
 #include "ui/ListMover.h"
 #include "ui/ListWindow.h"
 #include "ui/LookupCombo.h"
@@ -300,25 +301,31 @@ void SharedPiecesTest::columnsWidenOnlyWhileAllFit()
             sum += list.grid()->columnWidth(section);
         return sum;
     };
-    const int given = 2 * Widgets::scaled(list.grid(), 100) + Widgets::scaled(list.grid(), 60);
+    // A column is never narrower than its title ("Активн." in bold is wider than 60 pixels).
+    const auto least = [&](int index, int stated) {
+        return std::max(Widgets::scaled(list.grid(), stated), GridView::titleWidth(list.grid(), list.model(), sections.at(index)));
+    };
+    QVERIFY(least(2, 60) > 60);
+    const int given = least(0, 100) + least(1, 100) + least(2, 60);
     list.resize(2000, 400);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    // Room enough: the long texts get their doubled widths, the short column its own.
+    // Room enough: the long texts get their doubled widths, the short column its title's.
     QTRY_COMPARE(list.grid()->columnWidth(sections.at(0)), 2 * Widgets::scaled(list.grid(), 100));
-    QCOMPARE(list.grid()->columnWidth(sections.at(2)), Widgets::scaled(list.grid(), 60));
+    QCOMPARE(list.grid()->columnWidth(sections.at(2)), least(2, 60));
     // Less room: widened only as far as all columns fit, the last one ("Активн.") stays in sight.
     list.resize(given + Widgets::scaled(list.grid(), 60) + 60, 400);
     QTRY_VERIFY(widths() <= list.grid()->viewport()->width());
     QVERIFY(list.grid()->columnWidth(sections.at(0)) >= Widgets::scaled(list.grid(), 100));
     QCOMPARE(list.grid()->horizontalScrollBar()->maximum(), 0);
-    // No room at all: the widths as stated (pixels of the small original font).
+    // No room at all: the widths as stated, or the titles'.
     list.resize(200, 400);
-    QTRY_COMPARE(widths(), 260);
+    const int stated = given;
+    QTRY_COMPARE(widths(), stated);
     // Between: every column still fits.
-    list.resize(given - 20, 400);
+    list.resize(given + 80, 400);
     QTRY_VERIFY(widths() <= list.grid()->viewport()->width());
-    QVERIFY(widths() > 260);
+    QVERIFY(widths() > stated);
 }
 
 // A long check box caption wraps to the width it is given; a click on its second line ticks it.

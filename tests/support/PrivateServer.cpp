@@ -47,6 +47,8 @@ ProfileTable PrivateServer::profiles() const
 {
     ProfileTable table = builtInProfiles();
     for (int profile = 0; profile < 2; ++profile) {
+        table[profile][ItemUser] = QStringLiteral("User_Name=olimp");
+        table[profile][ItemPassword] = QStringLiteral("Password=") + TestServer::sharedAccountPassword();
         table[profile][ItemServer] = QStringLiteral("Server=127.0.0.1");
         table[profile][ItemDatabase] = QStringLiteral("Database=") + m_database;
         table[profile][ItemPort] = QStringLiteral("Port=%1").arg(m_port);

@@ -1,6 +1,8 @@
 #include "TestServer.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,7 +26,31 @@ QString envValue(const QString &key)
     return {};
 }
 
+// The test servers' certificates are signed by authorities made for the run, which no build
+// knows: tests that are not about TLS take the server's TLS as it comes (the tests of TLS set
+// the settings they check; tst_tlsconnection checks that a build's defaults refuse these).
+const bool g_anyTls = [] {
+    TlsSettings any;
+    any.required = false;
+    TlsSettings::overrideBuiltIn(any);
+    return true;
+}();
+
 } // namespace
+
+QString TestServer::buildValue(const QString &key)
+{
+    QFile file(QStringLiteral(KEVRAN_DB_CONNECTION_JSON));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Cannot read %s", KEVRAN_DB_CONNECTION_JSON);
+    const QJsonValue value = QJsonDocument::fromJson(file.readAll()).object().value(key);
+    return value.isDouble() ? QString::number(value.toInt()) : value.toString();
+}
+
+QString TestServer::sharedAccountPassword()
+{
+    return DEcryptText(buildValue(QStringLiteral("passwordText")), buildValue(QStringLiteral("passwordKey")).toInt());
+}
 
 bool TestServer::available()
 {
@@ -57,11 +83,44 @@ ProfileTable TestServer::profiles(const QString &database, int reachableProfile)
 {
     ProfileTable table = builtInProfiles();
     for (int profile = 0; profile < 2; ++profile) {
+        table[profile][ItemUser] = QStringLiteral("User_Name=olimp");
+        table[profile][ItemPassword] = QStringLiteral("Password=") + sharedAccountPassword();
         table[profile][ItemServer] = QStringLiteral("Server=127.0.0.1");
         table[profile][ItemDatabase] = QStringLiteral("Database=") + database;
         table[profile][ItemPort] = QStringLiteral("Port=%1").arg(profile == reachableProfile ? port() : deadPort());
     }
     return table;
+}
+
+ProfileTable TestServer::signInProfiles(const QString &database, int reachableProfile)
+{
+    ProfileTable table = profiles(database + QStringLiteral("_school"), reachableProfile);
+    for (int profile = 0; profile < 2; ++profile) {
+        table[profile][ItemUser] = QStringLiteral("User_Name=") + database + QStringLiteral("_signin");
+        table[profile][ItemPassword] = QStringLiteral("Password=") + database + QStringLiteral("_signin");
+    }
+    return table;
+}
+
+QString TestServer::accountOf(const QString &database, int userId)
+{
+    return database + QLatin1Char('_') + QString::number(userId);
+}
+
+QSqlDatabase TestServer::plainClient(const QString &name, const QString &database, const QString &account,
+                                     const QString &password)
+{
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.close();
+    db.setHostName(QStringLiteral("127.0.0.1"));
+    db.setPort(port());
+    db.setUserName(account);
+    db.setPassword(password);
+    db.setDatabaseName(database + QStringLiteral("_school"));
+    db.setConnectOptions(QStringLiteral("SSL_CA=") + caFile() + QStringLiteral(";MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    db.open();
+    return db;
 }
 
 int TestServer::listenPort()
@@ -152,6 +211,9 @@ QString TestServer::missingGrant(const QString &errorText)
     static const QRegularExpression routine(
         QStringLiteral("execute command denied to user '[^']*'@'[^']*' for routine '[^.']*\\.([^']*)'"),
         QRegularExpression::CaseInsensitiveOption);
+    // A coordinator's account on the views database: its rights are the rows of tav_dbgrants.
+    if (errorText.contains(QLatin1String("_school`")) || errorText.contains(QLatin1String("_school.")))
+        return QStringLiteral("the list tav_dbgrants in db/school.sql lacks the right for: ") + errorText;
     if (const auto m = table.match(errorText); m.hasMatch())
         return QStringLiteral("db/grants.sql lacks: GRANT %1 ON `olimp`.`%2` TO 'olimp'@'%';")
             .arg(m.captured(1).toUpper(), m.captured(2));

@@ -22,6 +22,26 @@ void createDatabase(const QString &name);
 // reachableProfile = -1 neither profile reaches it (the other one gets a port nobody listens on).
 ProfileTable profiles(const QString &database, int reachableProfile = 0);
 
+// The shared account `olimp` the fixture creates for the tests that work on the tables
+// themselves (db-server.sh derives its password from the build's values).
+QString sharedAccountPassword();
+// A value of the build's db-connection.json (as text).
+QString buildValue(const QString &key);
+
+// The same for the personal mode: the sign-in account of the database (<database>_signin) on
+// its coordinators' views database (<database>_school), as the program starts signed out.
+ProfileTable signInProfiles(const QString &database, int reachableProfile = 0);
+// The demo coordinators' accounts in a test database (db/accounts-demo.sql): school 12's
+// active coordinator (user 101), school 15's (102) and school 12's blocked one (103).
+QString accountOf(const QString &database, int userId);
+inline const QString demoPassword1 = QStringLiteral("Demo2026!");
+inline const QString demoPassword2 = QStringLiteral("Ilinsk2026!");
+// A plain client connection (no program in between) to the views database as a database
+// account, over TLS checked against the test server's authority; `name` keeps it apart.
+// Not open when the server refused it (lastError() says why).
+QSqlDatabase plainClient(const QString &name, const QString &database, const QString &account,
+                         const QString &password);
+
 // A loopback port with nothing listening.
 // A free port for a server of a test's own to listen on, below the range the system hands out
 // for outgoing connections, so no connection can take it before the server starts.

@@ -272,13 +272,20 @@ void CodeMapTest::glossaryNamesExistInSchema()
     // Every table and statement the README names exists, so the glossary cannot point nowhere.
     const QString readme = readText(sourceDir + QStringLiteral("/README.md"));
     const QString schema = readText(sourceDir + QStringLiteral("/db/schema.sql"));
-    QVERIFY(!readme.isEmpty() && !schema.isEmpty());
+    // The coordinators' accounts add tables and routines of their own; procedures are named too.
+    const QString more = readText(sourceDir + QStringLiteral("/db/school.sql"))
+        + readText(sourceDir + QStringLiteral("/db/procedures.sql"));
+    QVERIFY(!readme.isEmpty() && !schema.isEmpty() && !more.isEmpty());
     static const QRegularExpression table(QStringLiteral(R"(`(tav_\w+)`)"));
     QStringList missing;
     for (const auto &match : table.globalMatch(readme)) {
-        if (!schema.contains(QStringLiteral("CREATE TABLE `%1`").arg(match.captured(1)))
-            && !schema.contains(QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`").arg(match.captured(1))))
-            missing << match.captured(1);
+        const QString name = match.captured(1);
+        const bool created = schema.contains(QStringLiteral("CREATE TABLE `%1`").arg(name))
+            || schema.contains(QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`").arg(name))
+            || more.contains(QStringLiteral("CREATE TABLE IF NOT EXISTS `{{DB}}`.`%1`").arg(name))
+            || more.contains(QStringLiteral("CREATE PROCEDURE `%1`").arg(name));
+        if (!created)
+            missing << name;
     }
     missing.removeDuplicates();
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in db/schema.sql: ") + missing.join(u' ')));

@@ -3,8 +3,11 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <tuple>
 
 using Kind = DiplomaLayout::Kind;
 using Field = DiplomaLayout::Field;
@@ -28,6 +31,8 @@ private Q_SLOTS:
     void everyFieldDrawnInsideTheSurface();
     void noTextOverlapsAnother_data();
     void noTextOverlapsAnother();
+    void tooWideLinesShrinkToThePicture_data();
+    void tooWideLinesShrinkToThePicture();
 };
 
 void DiplomaLayoutTest::templatePaths_data()
@@ -297,6 +302,88 @@ void DiplomaLayoutTest::noTextOverlapsAnother()
             }
         }
     }
+}
+
+void DiplomaLayoutTest::tooWideLinesShrinkToThePicture_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    const QString surname110 = QStringLiteral("Константинопольская-Верхнеднепровская-Красноборская-Петропавловская-Новоархангельская-Кожевникова-Ивановна");
+    const QString word110 = QStringLiteral("Ж").repeated(110);
+    const QList<std::tuple<const char *, Kind, QSize>> kinds = {{"default", Kind::Default, QSize(4961, 7016)},
+                                                               {"maxwell", Kind::Maxwell, QSize(2480, 3508)},
+                                                               {"ailer", Kind::Ailer, QSize(2480, 3508)},
+                                                               {"elementary", Kind::Elementary, QSize(1240, 1754)}};
+    for (const auto &[name, kind, size] : kinds) {
+        QTest::addRow("%s: surname of 110 letters", name) << int(kind) << size << int(Field::Surname) << surname110;
+        QTest::addRow("%s: one word of 110 letters", name) << int(kind) << size << int(Field::Surname) << word110;
+        QTest::addRow("%s: name and patronymic", name) << int(kind) << size << int(Field::NamePatronymic)
+                                                       << surname110 + QStringLiteral(" ") + surname110;
+        QTest::addRow("%s: school of one long word", name) << int(kind) << size << int(Field::School) << word110;
+        QTest::addRow("%s: number at its x", name) << int(kind) << size << int(Field::Number)
+                                                   << QStringLiteral("41-1532-2025-").repeated(12);
+    }
+    QTest::newRow("default: event name") << int(Kind::Default) << QSize(4961, 7016) << int(Field::EventName)
+                                         << QStringLiteral("Всероссийская олимпиада школьников по искусству (мировой художественной культуре), региональный этап");
+}
+
+// A line too wide for the picture stays on its line at the largest smaller size that fits; the
+// other texts of the document are drawn exactly as laid out.
+void DiplomaLayoutTest::tooWideLinesShrinkToThePicture()
+{
+    QFETCH(int, kind);
+    QFETCH(QSize, size);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    const DiplomaTexts plain = longestTexts(QStringLiteral("ДИПЛОМ"), QStringLiteral("ПОБЕДИТЕЛЯ"));
+    DiplomaTexts texts = plain;
+    const QList<QString DiplomaTexts::*> members = {nullptr, &DiplomaTexts::titleDoc, &DiplomaTexts::who, &DiplomaTexts::eventName,
+                                                    &DiplomaTexts::classLine, &DiplomaTexts::surname, &DiplomaTexts::namePatronymic,
+                                                    &DiplomaTexts::school, &DiplomaTexts::number, &DiplomaTexts::lastLine};
+    texts.*members.at(field) = text;
+
+    QImage surface(size, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    const auto before = DiplomaPainter::draw(surface, Kind(kind), plain);
+    surface.fill(Qt::white);
+    const auto drawn = DiplomaPainter::draw(surface, Kind(kind), texts);
+    QCOMPARE(drawn.size(), before.size());
+    bool found = false;
+    for (int i = 0; i < drawn.size(); ++i) {
+        const auto &item = drawn.at(i);
+        if (int(item.field) != field) {
+            // Every other text exactly where it was.
+            QCOMPARE(item.rect, before.at(i).rect);
+            continue;
+        }
+        found = true;
+        const QString where = QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(item.rect.x()).arg(item.rect.y())
+                                  .arg(item.rect.width()).arg(item.rect.height()).arg(size.width()).arg(size.height());
+        QVERIFY2(surface.rect().contains(item.rect), qPrintable(where));
+        // Ink only inside the picture's width: nothing at the very edges.
+        int edgeInk = 0;
+        for (int y = std::max(0, item.rect.top()); y <= std::min(size.height() - 1, item.rect.bottom()); ++y)
+            edgeInk += (qGray(surface.pixel(0, y)) < 200) + (qGray(surface.pixel(size.width() - 1, y)) < 200);
+        QCOMPARE(edgeInk, 0);
+        // The line keeps its top; a single line stays one line, only smaller.
+        const DiplomaLayout::Step step = [&] {
+            for (const auto &s : DiplomaLayout::steps(Kind(kind)))
+                if (int(s.field) == field)
+                    return s;
+            return DiplomaLayout::Step();
+        }();
+        const int laidOut = QFontMetrics([&] { QFont f(DiplomaPainter::defaultFamily()); f.setPixelSize(DiplomaLayout::pixelSize(step.points)); return f; }()).height();
+        if (step.action != DiplomaLayout::Action::InRect) {
+            QCOMPARE(item.rect.top(), step.y);
+            QVERIFY2(item.rect.height() < laidOut, qPrintable(where));
+            // The largest size that fits: a little bigger would not.
+            QVERIFY2(item.rect.width() > (step.action == DiplomaLayout::Action::AtX ? size.width() - step.x : size.width()) * 3 / 4,
+                     qPrintable(where));
+        }
+    }
+    QVERIFY(found);
 }
 
 QTEST_MAIN(DiplomaLayoutTest)

@@ -221,10 +221,11 @@ void StatementTest::builtInProfilesAreComplete()
 {
     const ProfileTable profiles = builtInProfiles();
     for (const ProfileRow &row : profiles) {
-        QCOMPARE(row[ItemUser], QStringLiteral("User_Name=olimp"));
-        QCOMPARE(row[ItemDatabase], QStringLiteral("Database=olimp"));
-        QVERIFY(row[ItemPassword].startsWith(QStringLiteral("Password=")));
-        QCOMPARE(row[ItemPassword].size(), 9 + 16);
+        // Signed out: the sign-in account of the coordinators' views database, whose password
+        // is its name; no secret of any account that reads a school's data.
+        QCOMPARE(row[ItemUser], QStringLiteral("User_Name=olimp_signin"));
+        QCOMPARE(row[ItemDatabase], QStringLiteral("Database=olimp_school"));
+        QCOMPARE(row[ItemPassword], QStringLiteral("Password=olimp_signin"));
         QVERIFY(row[ItemServer].startsWith(QStringLiteral("Server=")));
     }
     QCOMPARE(profiles[NetInternet][ItemPort], QStringLiteral("Port=17001"));
@@ -236,8 +237,8 @@ void StatementTest::connectionParametersOrder()
     const QStringList params = connectionParameters(builtInProfiles()[NetIntranet]);
     QCOMPARE(params.size(), 10);
     QVERIFY(params[0].startsWith(QStringLiteral("Server=")));
-    QCOMPARE(params[1], QStringLiteral("Database=olimp"));
-    QCOMPARE(params[2], QStringLiteral("User_Name=olimp"));
+    QCOMPARE(params[1], QStringLiteral("Database=olimp_school"));
+    QCOMPARE(params[2], QStringLiteral("User_Name=olimp_signin"));
     QVERIFY(params[3].startsWith(QStringLiteral("Password=")));
     QCOMPARE(params[4], QStringLiteral("Port=3306"));
     QCOMPARE(params.mid(5), (QStringList{"DriverName=MySQL", "DriverID=MySQL", "CharacterSet=utf8",

@@ -1,1 +1,2 @@
-SELECT count(id) as em FROM tav_users WHERE email=:login
+-- Logins are unique across the region: the server counts them in every school.
+SELECT loginTaken(:login, NULL) as em

@@ -1,2 +1,2 @@
--- The login is taken by an account other than the one being edited.
-SELECT count(id) as em FROM tav_users WHERE email=:login and id<>:id
+-- The login is taken by an account other than the one being edited, in any school.
+SELECT loginTaken(:login, :id) as em

@@ -1,1 +1,2 @@
-SELECT count(*) as kol FROM `tav_application` WHERE `maintainerID`=:maintainerID
+-- Applications of every school that name the person.
+SELECT maintainerUseCount(:maintainerID) as kol
