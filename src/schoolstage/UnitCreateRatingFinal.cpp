@@ -185,11 +185,11 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
             m_winner->setText(winner);
     });
 
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 400},
-                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-                {QStringLiteral("result"), QStringLiteral("Результат"), 90, true, Qt::AlignCenter},
-                {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 260}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("fio"), .title = QStringLiteral("ФИО участника"), .width = 400},
+                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("result"), .title = QStringLiteral("Результат"), .width = 90, .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("nameStatus"), .title = QStringLiteral("Статус"), .width = 260}});
     setRowColours(statusColours());
 
     m_import = addButton(QStringLiteral("BitBtn5"), QStringLiteral("Импорт"), QStringLiteral("Загрузить результаты из внешнего файла Excel"),
