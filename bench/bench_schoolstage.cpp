@@ -66,7 +66,7 @@ RatingFilter filter()
 void openRatingList(Statement &list)
 {
     list.bind(QStringLiteral("SCHOOLID"), schoolID);
-    filter().bind(list);
+    filter().bindList(list);
     list.open();
 }
 

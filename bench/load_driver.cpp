@@ -136,8 +136,8 @@ private:
 
     Values rating(int edu) const
     {
-        return {{QStringLiteral("eduID"), edu}, {QStringLiteral("classList"), QStringLiteral("5,6,7,8,9,10,11")},
-                {QStringLiteral("gender"), -1}, {QStringLiteral("ovz"), -1}};
+        // The rated rows take no gender or disability choice.
+        return {{QStringLiteral("eduID"), edu}, {QStringLiteral("classList"), QStringLiteral("5,6,7,8,9,10,11")}};
     }
 
     // Binds the session's own values, then the given ones.

@@ -20,10 +20,10 @@ TFormMethod::TFormMethod(TDataSC *dataModule, QWidget *parent)
                              QStringLiteral("Загрузить на локальный компьютер выбранный документ"), [this] { BitBtn4Click(); });
     addRowButton(m_viewButton);
     setColumns({
-        {QStringLiteral("name"), QStringLiteral("Уч. год"), 80, true, Qt::AlignCenter},
-        {QStringLiteral("nameEdu"), QStringLiteral("Олимпиада"), 300},
-        {QStringLiteral("comment"), QStringLiteral("Коментарий"), 300},
-        {QStringLiteral("bodyFile"), QStringLiteral("Файл"), 200},
+        {.field = QStringLiteral("name"), .title = QStringLiteral("Уч. год"), .width = 80, .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("nameEdu"), .title = QStringLiteral("Олимпиада"), .width = 300},
+        {.field = QStringLiteral("comment"), .title = QStringLiteral("Коментарий"), .width = 300},
+        {.field = QStringLiteral("bodyFile"), .title = QStringLiteral("Файл"), .width = 200},
     });
     readData();
 }

@@ -167,17 +167,17 @@ TFormAppCreateEditReg::TFormAppCreateEditReg(TDataSC *dataModule, QWidget *paren
 
     allowMultipleSelection();
     setColumns({
-        {QStringLiteral("id"), {}, 0, false},
-        {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 300},
-        {QStringLiteral("phone"), QStringLiteral("Телефон участника"), 200},
-        {QStringLiteral("nameAreaAction"), QStringLiteral("Площадка проведения"), 200},
-        {QStringLiteral("hotelSCR"), QStringLiteral("Нужна гост."), 90, true, Qt::AlignCenter},
-        {QStringLiteral("dateIn"), QStringLiteral("Заезд")},
-        {QStringLiteral("dateOut"), QStringLiteral("Выезд")},
-        {QStringLiteral("fioM"), QStringLiteral("ФИО сопровождающего"), 250},
-        {QStringLiteral("actionareaID"), {}, 0, false},
-        {QStringLiteral("hotel"), {}, 0, false},
-        {QStringLiteral("maintainerID"), {}, 0, false},
+        {.field = QStringLiteral("id"), .visible = false},
+        {.field = QStringLiteral("fio"), .title = QStringLiteral("ФИО участника"), .width = 300},
+        {.field = QStringLiteral("phone"), .title = QStringLiteral("Телефон участника"), .width = 200},
+        {.field = QStringLiteral("nameAreaAction"), .title = QStringLiteral("Площадка проведения"), .width = 200},
+        {.field = QStringLiteral("hotelSCR"), .title = QStringLiteral("Нужна гост."), .width = 90, .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("dateIn"), .title = QStringLiteral("Заезд")},
+        {.field = QStringLiteral("dateOut"), .title = QStringLiteral("Выезд")},
+        {.field = QStringLiteral("fioM"), .title = QStringLiteral("ФИО сопровождающего"), .width = 250},
+        {.field = QStringLiteral("actionareaID"), .visible = false},
+        {.field = QStringLiteral("hotel"), .visible = false},
+        {.field = QStringLiteral("maintainerID"), .visible = false},
     });
     RowColours colours;
     colours.add(QStringLiteral("hotel"), 1, hotelBgr);

@@ -68,13 +68,13 @@ TFormAppCreateFederal::TFormAppCreateFederal(TDataSC *dataModule, QWidget *paren
 
     ListMover::Side left{QStringLiteral("GETappCreateFed"), QStringLiteral("Список участников школьного этапа (кандидаты:)"),
                          QStringLiteral("DBGrid1"),
-                         {{QStringLiteral("id"), {}, 0, false},
-                          {QStringLiteral("FIO"), QStringLiteral("ФИО кандидата"), 300},
-                          {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-                          {QStringLiteral("result"), QStringLiteral("Результат")}}};
+                         {{.field = QStringLiteral("id"), .visible = false},
+                          {.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО кандидата"), .width = 300},
+                          {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter},
+                          {.field = QStringLiteral("result"), .title = QStringLiteral("Результат")}}};
     ListMover::Side right{QStringLiteral("GETappCreateFedSet"),
                           QStringLiteral("Список для заявки на участие в муниципальном этапе:"), QStringLiteral("DBGrid2"),
-                          {{QStringLiteral("id"), {}, 0, false}, {QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 300}}};
+                          {{.field = QStringLiteral("id"), .visible = false}, {.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО участника"), .width = 300}}};
     m_mover = new ListMover(m_dataModule, left, right, ListMover::Texts(), this);
     m_mover->setObjectName(QStringLiteral("ListMover"));
     m_mover->setBinder([this](Statement &statement, bool rightList) {

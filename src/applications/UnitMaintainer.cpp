@@ -196,20 +196,20 @@ TFormMaintainer::TFormMaintainer(TDataSC *dataModule, QWidget *parent)
                     [this] { BitBtn4Click(); });
 
     setColumns({
-        {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
-        {QStringLiteral("name"), QStringLiteral("Имя"), 200},
-        {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 200},
-        {QStringLiteral("post"), QStringLiteral("Должность"), 200},
-        {QStringLiteral("educationalOrg"), QStringLiteral("Место работы"), 250},
-        {QStringLiteral("eMail"), QStringLiteral("E-Mail"), 200},
-        {QStringLiteral("phone"), QStringLiteral("№ телефона")},
-        {QStringLiteral("hotel"), QStringLiteral("Нужна гост-ца"), 0, true, Qt::AlignCenter},
-        {QStringLiteral("dateIn"), QStringLiteral("Заезд"), 0, true, Qt::AlignCenter},
-        {QStringLiteral("dateOut"), QStringLiteral("Выезд"), 0, true, Qt::AlignCenter},
-        {QStringLiteral("isActive"), {}, 0, false},
-        {QStringLiteral("id"), {}, 0, false},
-        {QStringLiteral("hotel1"), {}, 0, false},
-        {QStringLiteral("isActiveCRT"), QStringLiteral("Активн."), 0, true, Qt::AlignCenter},
+        {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 200},
+        {.field = QStringLiteral("name"), .title = QStringLiteral("Имя"), .width = 200},
+        {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 200},
+        {.field = QStringLiteral("post"), .title = QStringLiteral("Должность"), .width = 200},
+        {.field = QStringLiteral("educationalOrg"), .title = QStringLiteral("Место работы"), .width = 250},
+        {.field = QStringLiteral("eMail"), .title = QStringLiteral("E-Mail"), .width = 200},
+        {.field = QStringLiteral("phone"), .title = QStringLiteral("№ телефона")},
+        {.field = QStringLiteral("hotel"), .title = QStringLiteral("Нужна гост-ца"), .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("dateIn"), .title = QStringLiteral("Заезд"), .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("dateOut"), .title = QStringLiteral("Выезд"), .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("isActive"), .visible = false},
+        {.field = QStringLiteral("id"), .visible = false},
+        {.field = QStringLiteral("hotel1"), .visible = false},
+        {.field = QStringLiteral("isActiveCRT"), .title = QStringLiteral("Активн."), .alignment = Qt::AlignCenter},
     });
     RowColours colours;
     colours.add(QStringLiteral("hotel1"), 1, hotelBgr)

@@ -7,15 +7,42 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace {
+
+const QString includeMark = QStringLiteral("@include ");
+
+QStringList readLines(const QString &path, const QString &what)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("%1 не найден в каталоге запросов").arg(what));
+    return StatementCatalogue::parse(QString::fromUtf8(file.readAll()));
+}
+
+} // namespace
+
 StatementCatalogue::StatementCatalogue()
 {
     QDirIterator it(QStringLiteral(":/sql"), {QStringLiteral("*.sql")}, QDir::Files);
     while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            m_statements.insert(QFileInfo(file.fileName()).completeBaseName(),
-                                parse(QString::fromUtf8(file.readAll())));
+        const QString name = QFileInfo(it.next()).completeBaseName();
+        m_statements.insert(name, fileLines(name));
     }
+}
+
+QStringList StatementCatalogue::fileLines(const QString &name)
+{
+    QStringList result;
+    for (const QString &line : readLines(QStringLiteral(":/sql/%1.sql").arg(name), QStringLiteral("Запрос «%1»").arg(name))) {
+        if (!line.startsWith(includeMark)) {
+            result << line;
+            continue;
+        }
+        const QString part = line.mid(includeMark.size()).trimmed();
+        result << readLines(QStringLiteral(":/sql/parts/%1.sql").arg(part),
+                            QStringLiteral("Фрагмент «%1» запроса «%2»").arg(part, name));
+    }
+    return result;
 }
 
 bool StatementCatalogue::contains(const QString &name) const

@@ -299,34 +299,6 @@ QList<DiplomaLayout::Step> DiplomaLayout::steps(Kind kind)
     return {};
 }
 
-DiplomaLayout::Kind DiplomaLayout::kindOf(int eventId, bool elementary)
-{
-    if (elementary)
-        return Kind::Elementary;
-    if (eventId >= 35 && eventId <= 37)
-        return Kind::Maxwell;
-    if (eventId == 49 || eventId == 50)
-        return Kind::Ailer;
-    return Kind::Default;
-}
-
-QString DiplomaLayout::templatePath(int eventId, bool elementary, int status)
-{
-    if (elementary) {
-        const QString e = QString::number(eventId);
-        if (status == ParticipantStatus::Certificate)
-            return QStringLiteral("/Images/c") + e + QStringLiteral(".jpg");
-        if (status == ParticipantStatus::RegionalPrizeWinner)
-            return QStringLiteral("/Images/p") + e + QStringLiteral(".jpg");
-        return QStringLiteral("/Images/d") + e + QStringLiteral(".jpg");
-    }
-    switch (kindOf(eventId, false)) {
-    case Kind::Maxwell: return QStringLiteral("/Images/maxwell.jpg");
-    case Kind::Ailer: return QStringLiteral("/Images/ailer.jpg");
-    default: return QStringLiteral("/Images/2024vo.jpg");
-    }
-}
-
 bool DiplomaLayout::headTexts(int status, QString *titleDoc, QString *who)
 {
     switch (status) {

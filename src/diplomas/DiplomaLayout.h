@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DiplomaTemplates.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -24,7 +26,7 @@ struct DiplomaTexts
 class DiplomaLayout
 {
 public:
-    enum class Kind { Default, Maxwell, Ailer, Elementary };
+    using Kind = DiplomaKind; // which event uses which: DiplomaTemplates
 
     enum class Field { None, TitleDoc, Who, EventName, ClassLine, Surname, NamePatronymic, School, Number, LastLine };
     enum class Action {
@@ -52,10 +54,12 @@ public:
     };
 
     static QList<Step> steps(Kind kind);
-    // The layout of a non-elementary event by its id; elementary events always use Elementary.
-    static Kind kindOf(int eventId, bool elementary);
-    // The template's path on the file server ("/Images/...").
-    static QString templatePath(int eventId, bool elementary, int status);
+    // The layout and the template of an event's documents, from the table of DiplomaTemplates.
+    static Kind kindOf(int eventId, bool elementary) { return DiplomaTemplates::rowFor(eventId, elementary).kind; }
+    static QString templatePath(int eventId, bool elementary, int status)
+    {
+        return DiplomaTemplates::path(eventId, elementary, status);
+    }
 
     // The document head of a status: true for 4, 7 and 10 (the statuses that get a document).
     static bool headTexts(int status, QString *titleDoc, QString *who);

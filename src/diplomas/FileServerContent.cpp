@@ -4,6 +4,8 @@
 //
 //     kevran-fileserver-content OUTDIR [METHODOLOGY-FILE ...]
 
+#include "diplomas/DiplomaTemplates.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -146,37 +148,41 @@ int main(int argc, char **argv)
         out.mkpath(QString::fromLatin1(sub));
     bool ok = true;
 
-    // A4 at 600, 300 and 150 dpi: the default layout reaches y 6666, the named ones y 3260,
-    // the elementary one y 1622.
-    ok &= save(artwork(4961, 7016, 4, 700, 6100), out.filePath(QStringLiteral("Images/2024vo.jpg")));
-    ok &= save(artwork(2480, 3508, 2, 330, 3020), out.filePath(QStringLiteral("Images/maxwell.jpg")));
-    {
-        QImage ailer = artwork(2480, 3508, 2, 330, 3020);
-        QPainter p(&ailer);
-        centredLine(p, ailer.width(), 520, 44, QStringLiteral("Олимпиада имени Эйлера"), QColor(0, 151, 205), true);
-        p.end();
-        QImage maxwell = artwork(2480, 3508, 2, 330, 3020);
-        QPainter q(&maxwell);
-        centredLine(q, maxwell.width(), 520, 44, QStringLiteral("Олимпиада имени Максвелла"), QColor(0, 151, 205), true);
-        q.end();
-        ok &= save(ailer, out.filePath(QStringLiteral("Images/ailer.jpg")));
-        ok &= save(maxwell, out.filePath(QStringLiteral("Images/maxwell.jpg")));
-    }
-    // Elementary events carry the document's title in the template, one per status.
-    const struct { const char *prefix; const char *title; const char *who; QColor colour; } heads[] = {
-        {"c", "СЕРТИФИКАТ", "участника", QColor(40, 110, 60)},
-        {"d", "ДИПЛОМ", "победителя", QColor(160, 30, 40)},
-        {"p", "ДИПЛОМ", "призёра", QColor(30, 70, 150)},
+    // One picture for every row of the template table, at the size its layout is written for
+    // (A4 at 600, 300 and 150 dpi: the default layout reaches y 6666, the named ones y 3260,
+    // the elementary one y 1622).
+    const auto templateArtwork = [](const QSize &size) {
+        const double unit = qRound(size.width() / 1240.0);
+        return artwork(size.width(), size.height(), unit, int(170 * unit), int(size.height() * 0.865));
     };
-    for (const int event : {27, 28, 29}) {
-        for (const auto &head : heads) {
-            QImage image = artwork(1240, 1754, 1, 170, 1540);
-            QPainter p(&image);
-            centredLine(p, image.width(), 640, 76, QString::fromUtf8(head.title), head.colour, true);
-            centredLine(p, image.width(), 760, 40, QString::fromUtf8(head.who), head.colour);
-            centredLine(p, image.width(), 860, 24, QStringLiteral("регионального этапа олимпиады для начальной школы"), ink);
-            p.end();
-            ok &= save(image, out.filePath(QStringLiteral("Images/%1%2.jpg").arg(QString::fromLatin1(head.prefix)).arg(event)));
+    // Elementary events carry the document's title in the template, one per status; the demo's
+    // elementary events are 27 to 29.
+    const struct { int status; const char *title; const char *who; QColor colour; } heads[] = {
+        {4, "СЕРТИФИКАТ", "участника", QColor(40, 110, 60)},
+        {7, "ДИПЛОМ", "победителя", QColor(160, 30, 40)},
+        {10, "ДИПЛОМ", "призёра", QColor(30, 70, 150)},
+    };
+    for (const DiplomaTemplates::Row &row : DiplomaTemplates::rows()) {
+        if (!row.elementary) {
+            QImage image = templateArtwork(row.size);
+            if (!row.caption.isEmpty()) {
+                QPainter p(&image);
+                const double unit = qRound(row.size.width() / 1240.0);
+                centredLine(p, image.width(), int(260 * unit), int(22 * unit), row.caption, QColor(0, 151, 205), true);
+            }
+            ok &= save(image, out.filePath(QStringLiteral("Images/") + row.file));
+            continue;
+        }
+        for (const int event : {27, 28, 29}) {
+            for (const auto &head : heads) {
+                QImage image = templateArtwork(row.size);
+                QPainter p(&image);
+                centredLine(p, image.width(), 640, 76, QString::fromUtf8(head.title), head.colour, true);
+                centredLine(p, image.width(), 760, 40, QString::fromUtf8(head.who), head.colour);
+                centredLine(p, image.width(), 860, 24, QStringLiteral("регионального этапа олимпиады для начальной школы"), ink);
+                p.end();
+                ok &= save(image, out.filePath(DiplomaTemplates::path(event, true, head.status).mid(1)));
+            }
         }
     }
 

@@ -44,12 +44,12 @@ TFormCreateDiplomJournal::TFormCreateDiplomJournal(TDataSC *dataModule, QWidget 
     addRowButton(m_export);
 
     setColumns({
-        {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 0},
-        {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 300},
-        {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-        {QStringLiteral("fullname"), QStringLiteral("Образовательная организация"), 300},
-        {QStringLiteral("numberDiplom"), QStringLiteral("№ диплома (сертификата)"), 250},
-        {QStringLiteral("statusparticipantID"), QString(), 0, false},
+        {.field = QStringLiteral("nameStatus"), .title = QStringLiteral("Статус")},
+        {.field = QStringLiteral("fio"), .title = QStringLiteral("ФИО участника"), .width = 300},
+        {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("fullname"), .title = QStringLiteral("Образовательная организация"), .width = 300},
+        {.field = QStringLiteral("numberDiplom"), .title = QStringLiteral("№ диплома (сертификата)"), .width = 250},
+        {.field = QStringLiteral("statusparticipantID"), .visible = false},
     });
     // Rows are coloured by status, not by isActive; the workbook has no fills.
     setRowColours(RowColours()

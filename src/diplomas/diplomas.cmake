@@ -1,6 +1,7 @@
 # Diplomas drawn on templates from the centre's file server, and their journal.
 # Drawing, fetching and the run need no widget, so tests and benchmarks call them directly.
 target_sources(kevran_core PRIVATE
+    diplomas/DiplomaTemplates.h diplomas/DiplomaTemplates.cpp
     diplomas/DiplomaLayout.h diplomas/DiplomaLayout.cpp
     diplomas/TemplateFetcher.h diplomas/TemplateFetcher.cpp
     diplomas/DiplomaRun.h diplomas/DiplomaRun.cpp
@@ -16,5 +17,8 @@ target_sources(kevran_ui PRIVATE
 
 # The file server's content for the demo and the tests: template artwork, help pages, the
 # user instruction and methodology materials, drawn by the project itself.
-qt_add_executable(kevran-fileserver-content diplomas/FileServerContent.cpp)
+# Its templates are the rows of DiplomaTemplates.
+qt_add_executable(kevran-fileserver-content diplomas/FileServerContent.cpp
+    diplomas/DiplomaTemplates.h diplomas/DiplomaTemplates.cpp)
+target_include_directories(kevran-fileserver-content PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kevran-fileserver-content PRIVATE Qt6::Gui)

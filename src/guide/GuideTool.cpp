@@ -7,6 +7,7 @@
 // The output folder gets index.htm, help7v3.pdf, images/<menu item>.png, and windows.txt: the
 // captions, labels, buttons and column titles of every window, for whoever writes the text.
 
+#include "BuildProfiles.h"
 #include "app/Application.h"
 #include "app/MainMenuTable.h"
 #include "app/UnitMainSC.h"
@@ -348,11 +349,15 @@ int main(int argc, char **argv)
     for (int profile = 0; profile < 2; ++profile) {
         profiles[profile][ItemServer] = QStringLiteral("Server=127.0.0.1");
         profiles[profile][ItemPort] = QStringLiteral("Port=") + port;
-        // The demo coordinator works in the personal mode: signed out, the program holds only the
-        // database's sign-in account; signed in, his own account on the views of his school.
-        profiles[profile][ItemDatabase] = QStringLiteral("Database=") + database + QStringLiteral("_school");
+        if (BuildProfiles::sharedAccountUnsafe) {
+            profiles[profile][ItemDatabase] = QStringLiteral("Database=") + database;
+            continue;
+        }
+        // Signed out, the sign-in account of this database's views, as the program's own
+        // profile names it for the centre's database.
         profiles[profile][ItemUser] = QStringLiteral("User_Name=") + database + QStringLiteral("_signin");
         profiles[profile][ItemPassword] = QStringLiteral("Password=") + database + QStringLiteral("_signin");
+        profiles[profile][ItemDatabase] = QStringLiteral("Database=") + database + QStringLiteral("_school");
     }
     TlsSettings tls;
     tls.required = true;

@@ -28,20 +28,24 @@ void registerParticipantWindows(TFormMainSC &mainWindow, TDataSC &dataModule)
                                    [&dataModule](QWidget *parent) { return new TFormLogPassPart(&dataModule, parent); });
     mainWindow.registerChildWindow(QStringLiteral("TFormPIN"),
                                    [&dataModule](QWidget *parent) { return new TFormPIN(&dataModule, parent); });
-
-    const auto child = [&mainWindow, &dataModule](const char *windowClass, auto make) {
-        mainWindow.registerChildWindow(QString::fromLatin1(windowClass),
-                                       [&dataModule, make](QWidget *parent) -> QWidget * { return make(&dataModule, parent); });
-    };
-    child("TFormEmergencyAdd", [](TDataSC *d, QWidget *p) { return new TFormEmergencyAdd(d, p); });
-    child("TFormMentors", [](TDataSC *d, QWidget *p) { return new TFormMentors(d, p); });
-    child("TFormSetEventUser", [](TDataSC *d, QWidget *p) { return new TFormSetEventUser(d, p); });
-    child("TFormChangeClassPart", [](TDataSC *d, QWidget *p) { return new TFormChangeClassPart(d, p); });
-    child("TFormChangeRole", [](TDataSC *d, QWidget *p) { return new TFormChangeRole(d, p); });
-    child("TFormDeleteUser", [](TDataSC *d, QWidget *p) { return new TFormDeleteUser(d, p); });
-    child("TFormBlockPart", [](TDataSC *d, QWidget *p) { return new TFormBlockPart(d, p); });
-    child("TFormParticipantApp", [](TDataSC *d, QWidget *p) { return new TFormParticipantApp(d, p); });
-    child("TFormParticipantNoApp", [](TDataSC *d, QWidget *p) { return new TFormParticipantNoApp(d, p); });
+    mainWindow.registerChildWindow(QStringLiteral("TFormEmergencyAdd"),
+                                   [&dataModule](QWidget *parent) { return new TFormEmergencyAdd(&dataModule, parent); });
+    mainWindow.registerChildWindow(QStringLiteral("TFormMentors"),
+                                   [&dataModule](QWidget *parent) { return new TFormMentors(&dataModule, parent); });
+    mainWindow.registerChildWindow(QStringLiteral("TFormSetEventUser"),
+                                   [&dataModule](QWidget *parent) { return new TFormSetEventUser(&dataModule, parent); });
+    mainWindow.registerChildWindow(QStringLiteral("TFormChangeClassPart"),
+                                   [&dataModule](QWidget *parent) { return new TFormChangeClassPart(&dataModule, parent); });
+    mainWindow.registerChildWindow(QStringLiteral("TFormChangeRole"),
+                                   [&dataModule](QWidget *parent) { return new TFormChangeRole(&dataModule, parent); });
+    mainWindow.registerChildWindow(QStringLiteral("TFormDeleteUser"),
+                                   [&dataModule](QWidget *parent) { return new TFormDeleteUser(&dataModule, parent); });
+    mainWindow.registerChildWindow(QStringLiteral("TFormBlockPart"),
+                                   [&dataModule](QWidget *parent) { return new TFormBlockPart(&dataModule, parent); });
+    mainWindow.registerChildWindow(QStringLiteral("TFormParticipantApp"),
+                                   [&dataModule](QWidget *parent) { return new TFormParticipantApp(&dataModule, parent); });
+    mainWindow.registerChildWindow(QStringLiteral("TFormParticipantNoApp"),
+                                   [&dataModule](QWidget *parent) { return new TFormParticipantNoApp(&dataModule, parent); });
     // The success report is a window of its own beside the main window, opened once. The main
     // window owns it: it closes with a new sign-in and with the program.
     mainWindow.registerCommand(QStringLiteral("N37"), [&dataModule, &mainWindow] {

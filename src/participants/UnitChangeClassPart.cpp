@@ -19,12 +19,12 @@ TFormChangeClassPart::TFormChangeClassPart(TDataSC *dataModule, QWidget *parent)
     setListName(QStringLiteral("Заявки участников"));
     Widgets::setClientSize(this, 1110, 533);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирование класса участия"));
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("FIO"), QStringLiteral("ФИО"), 300},
-                {QStringLiteral("classStudy"), QStringLiteral("Класс ОБ."), 0, true, Qt::AlignCenter},
-                {QStringLiteral("classPart"), QStringLiteral("Класс УЧ."), 0, true, Qt::AlignCenter},
-                {QStringLiteral("nameEdu"), QStringLiteral("Олимпиада"), 200},
-                {QStringLiteral("nameLevel"), QStringLiteral("Этап")}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО"), .width = 300},
+                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс ОБ."), .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("classPart"), .title = QStringLiteral("Класс УЧ."), .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("nameEdu"), .title = QStringLiteral("Олимпиада"), .width = 200},
+                {.field = QStringLiteral("nameLevel"), .title = QStringLiteral("Этап")}});
     RowColours colours;
     // partDiffers: the class of participation is not the class of study.
     colours.add(QStringLiteral("partDiffers"), 1, RowColours::silverBgr);

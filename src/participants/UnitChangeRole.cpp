@@ -23,14 +23,14 @@ TFormChangeRole::TFormChangeRole(TDataSC *dataModule, QWidget *parent)
     setListName(QStringLiteral("Пользователи"));
     Widgets::setClientSize(this, 1325, 594);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 180},
-                {QStringLiteral("nameP"), QStringLiteral("Имя"), 180},
-                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 180},
-                {QStringLiteral("phone"), QStringLiteral("№ телефона"), 200},
-                {QStringLiteral("email"), QStringLiteral("E-Mail"), 250},
-                {QStringLiteral("roleID"), {}, 0, false},
-                {QStringLiteral("roleCRT"), QStringLiteral("Роль в АИС"), 200}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 180},
+                {.field = QStringLiteral("nameP"), .title = QStringLiteral("Имя"), .width = 180},
+                {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 180},
+                {.field = QStringLiteral("phone"), .title = QStringLiteral("№ телефона"), .width = 200},
+                {.field = QStringLiteral("email"), .title = QStringLiteral("E-Mail"), .width = 250},
+                {.field = QStringLiteral("roleID"), .visible = false},
+                {.field = QStringLiteral("roleCRT"), .title = QStringLiteral("Роль в АИС"), .width = 200}});
     m_change = addButton(QStringLiteral("BitBtn3"), QStringLiteral("Изменить"), QStringLiteral("Изменить роль пользователя"),
                          [this] { changeClick(); });
     addRowButton(m_change);

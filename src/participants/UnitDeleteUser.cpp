@@ -23,13 +23,13 @@ TFormDeleteUser::TFormDeleteUser(TDataSC *dataModule, QWidget *parent)
     setListName(QStringLiteral("Пользователи"));
     Widgets::setClientSize(this, 1326, 589);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
-                {QStringLiteral("nameP"), QStringLiteral("Имя"), 200},
-                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 200},
-                {QStringLiteral("phone"), QStringLiteral("№ телефона"), 200},
-                {QStringLiteral("email"), QStringLiteral("E-Mail"), 250},
-                {QStringLiteral("nameRole"), QStringLiteral("Роль в АИС"), 200}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 200},
+                {.field = QStringLiteral("nameP"), .title = QStringLiteral("Имя"), .width = 200},
+                {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 200},
+                {.field = QStringLiteral("phone"), .title = QStringLiteral("№ телефона"), .width = 200},
+                {.field = QStringLiteral("email"), .title = QStringLiteral("E-Mail"), .width = 250},
+                {.field = QStringLiteral("nameRole"), .title = QStringLiteral("Роль в АИС"), .width = 200}});
     // With no listed user there is nothing to delete.
     m_delete = addButton(QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя"),
                          [this] { deleteClick(); });
@@ -78,15 +78,15 @@ TFormBlockPart::TFormBlockPart(TDataSC *dataModule, QWidget *parent)
     setListName(QStringLiteral("Участники"));
     Widgets::setClientSize(this, 1100, 548);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно"));
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 0, true, Qt::AlignCenter},
-                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
-                {QStringLiteral("nameP"), QStringLiteral("Имя"), 200},
-                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 200},
-                {QStringLiteral("phone"), QStringLiteral("Телефон"), 120},
-                {QStringLiteral("email"), QStringLiteral("E-Mail"), 250},
-                {QStringLiteral("isActiveCRT"), QStringLiteral("Активн."), 70, true, Qt::AlignCenter},
-                {QStringLiteral("isActive"), {}, 0, false}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 200},
+                {.field = QStringLiteral("nameP"), .title = QStringLiteral("Имя"), .width = 200},
+                {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 200},
+                {.field = QStringLiteral("phone"), .title = QStringLiteral("Телефон"), .width = 120},
+                {.field = QStringLiteral("email"), .title = QStringLiteral("E-Mail"), .width = 250},
+                {.field = QStringLiteral("isActiveCRT"), .title = QStringLiteral("Активн."), .width = 70, .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("isActive"), .visible = false}});
     m_toggle = addButton(QStringLiteral("BitBtn3"), QStringLiteral("(Де)Активировать"),
                          QStringLiteral("Изменить активность участника на противоположенную"), [this] { toggleClick(); });
     addRowButton(m_toggle);

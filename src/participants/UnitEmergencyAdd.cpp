@@ -95,11 +95,11 @@ TFormEmergencyAdd::TFormEmergencyAdd(TDataSC *dataModule, QWidget *parent)
     setWindowTitle(QStringLiteral("Дополнительные сведения об участнике"));
     Widgets::setClientSize(this, 1119, 586);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно редактирования"));
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 120},
-                {QStringLiteral("nameP"), QStringLiteral("Имя"), 120},
-                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 120},
-                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 0, true, Qt::AlignCenter}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 120},
+                {.field = QStringLiteral("nameP"), .title = QStringLiteral("Имя"), .width = 120},
+                {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 120},
+                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .alignment = Qt::AlignCenter}});
 
     QVBoxLayout *panel = splitGrid(Qt::Horizontal, QStringLiteral("Участники"),
                                    QStringLiteral("Дополнительные сведения выбранного участника"), 639);

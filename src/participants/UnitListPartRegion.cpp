@@ -47,14 +47,14 @@ TFormListPartRegion::TFormListPartRegion(TDataSC *dataModule, QWidget *parent)
                     [this] { exportList(); });
 
     setColumns({
-        {QStringLiteral("id"), {}, 0, false},
-        {QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 350},
-        {QStringLiteral("classStudy"), QStringLiteral("Класс"), 0, true, Qt::AlignCenter},
-        {QStringLiteral("ovz"), QStringLiteral("ОВЗ")},
-        {QStringLiteral("dateCreate"), QStringLiteral("Дата рег."), 90, true, Qt::AlignCenter},
-        {QStringLiteral("dateLastEnter"), QStringLiteral("Посл. Вх."), 90, true, Qt::AlignCenter},
-        {QStringLiteral("isActive"), {}, 0, false},
-        {QStringLiteral("ActiveCRT"), QStringLiteral("Активн."), 0, true, Qt::AlignCenter},
+        {.field = QStringLiteral("id"), .visible = false},
+        {.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО участника"), .width = 350},
+        {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("ovz"), .title = QStringLiteral("ОВЗ")},
+        {.field = QStringLiteral("dateCreate"), .title = QStringLiteral("Дата рег."), .width = 90, .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("dateLastEnter"), .title = QStringLiteral("Посл. Вх."), .width = 90, .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("isActive"), .visible = false},
+        {.field = QStringLiteral("ActiveCRT"), .title = QStringLiteral("Активн."), .alignment = Qt::AlignCenter},
     });
 
     // Any way of choosing a class re-reads the list: a click, the arrow keys, assistive technology.

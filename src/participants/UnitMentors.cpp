@@ -27,11 +27,11 @@ TFormMentors::TFormMentors(TDataSC *dataModule, QWidget *parent)
     setWindowTitle(QStringLiteral("Изменение сведений о наставниках участников в соответствии с выбранными олимпиадами"));
     Widgets::setClientSize(this, 1095, 622);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно редактирования сведений о наставниках"));
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
-                {QStringLiteral("nameP"), QStringLiteral("Имя"), 200},
-                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 200},
-                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 0, true, Qt::AlignCenter}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 200},
+                {.field = QStringLiteral("nameP"), .title = QStringLiteral("Имя"), .width = 200},
+                {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 200},
+                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .alignment = Qt::AlignCenter}});
 
     QVBoxLayout *panel = splitGrid(
         Qt::Vertical, QStringLiteral("Участники (для получения списка наставников кликните по строке выбранного участника)"),
@@ -42,17 +42,17 @@ TFormMentors::TFormMentors(TDataSC *dataModule, QWidget *parent)
     m_mentorGrid = GridView::make(lower, m_mentors, QStringLiteral("DBGrid2"));
     m_mentorGrid->setAccessibleName(QStringLiteral("Наставники участника"));
     panel->addWidget(m_mentorGrid, 1);
-    m_mentorColumns = {{QStringLiteral("id"), {}, 0, false},
-                       {QStringLiteral("nameEdu"), QStringLiteral("Олимпиада"), 300},
-                       {QStringLiteral("namementor"), QStringLiteral("Тип наставника"), 150},
-                       {QStringLiteral("surname"), QStringLiteral("Фамилия"), 150},
-                       {QStringLiteral("name"), QStringLiteral("Имя"), 150},
-                       {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 150},
-                       {QStringLiteral("placeOfwork"), QStringLiteral("Место работы"), 250},
-                       {QStringLiteral("postWork"), QStringLiteral("Должность"), 150},
-                       {QStringLiteral("usersmentortypeID"), {}, 0, false},
-                       {QStringLiteral("phone"), QStringLiteral("Телефон"), 100},
-                       {QStringLiteral("email"), QStringLiteral("E-Mail"), 100}};
+    m_mentorColumns = {{.field = QStringLiteral("id"), .visible = false},
+                       {.field = QStringLiteral("nameEdu"), .title = QStringLiteral("Олимпиада"), .width = 300},
+                       {.field = QStringLiteral("namementor"), .title = QStringLiteral("Тип наставника"), .width = 150},
+                       {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 150},
+                       {.field = QStringLiteral("name"), .title = QStringLiteral("Имя"), .width = 150},
+                       {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 150},
+                       {.field = QStringLiteral("placeOfwork"), .title = QStringLiteral("Место работы"), .width = 250},
+                       {.field = QStringLiteral("postWork"), .title = QStringLiteral("Должность"), .width = 150},
+                       {.field = QStringLiteral("usersmentortypeID"), .visible = false},
+                       {.field = QStringLiteral("phone"), .title = QStringLiteral("Телефон"), .width = 100},
+                       {.field = QStringLiteral("email"), .title = QStringLiteral("E-Mail"), .width = 100}};
     GridView::setColumns(m_mentors, m_mentorColumns);
     m_edit = Widgets::makeButton(lower, QStringLiteral("BitBtn3"), QStringLiteral("Изменить"),
                                  QStringLiteral("Внести изменения в реквизиты выбранного наставника"));

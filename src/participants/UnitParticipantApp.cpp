@@ -35,12 +35,12 @@ AppliedListWindow::AppliedListWindow(TDataSC *dataModule, bool applied, QWidget 
     top->addStretch(1);
     filterArea()->addLayout(top);
 
-    QList<Column> columns = {{QStringLiteral("classStudy"), QStringLiteral("Класс"), 70, true, Qt::AlignCenter}};
+    QList<GridColumn> columns = {{.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 70, .alignment = Qt::AlignCenter}};
     if (applied) {
-        columns << Column{QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 400}
-                << Column{QStringLiteral("nameEdu"), QStringLiteral("Олимпиада"), 400};
+        columns << GridColumn{.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО участника"), .width = 400}
+                << GridColumn{.field = QStringLiteral("nameEdu"), .title = QStringLiteral("Олимпиада"), .width = 400};
     } else {
-        columns << Column{QStringLiteral("FIO"), QStringLiteral("ФИО кандидата"), 500};
+        columns << GridColumn{.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО кандидата"), .width = 500};
     }
     setColumns(columns);
     setRowColours(RowColours());

@@ -54,10 +54,10 @@ TFormSetEduUser::TFormSetEduUser(TDataSC *dataModule, QWidget *parent)
     top->addWidget(m_find);
     filterArea()->addLayout(top);
 
-    setColumns({{QStringLiteral("classStudy"), QStringLiteral("Класс"), 60},
-                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
-                {QStringLiteral("nameP"), QStringLiteral("Имя"), 200},
-                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 200}});
+    setColumns({{.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60},
+                {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 200},
+                {.field = QStringLiteral("nameP"), .title = QStringLiteral("Имя"), .width = 200},
+                {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 200}});
 
     // The grid moves into the left side of a splitter; the olympiads are on its right.
     auto *splitter = new QSplitter(Qt::Horizontal, this);

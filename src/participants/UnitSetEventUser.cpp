@@ -23,11 +23,11 @@ TFormSetEventUser::TFormSetEventUser(TDataSC *dataModule, QWidget *parent)
     setWindowTitle(QStringLiteral("Заявки школьников на участие в региональных мероприятиях"));
     Widgets::setClientSize(this, 1437, 559);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно просмотра и редактирования списка заявок"));
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 250},
-                {QStringLiteral("nameP"), QStringLiteral("Имя"), 250},
-                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 250},
-                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 85, true, Qt::AlignCenter}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 250},
+                {.field = QStringLiteral("nameP"), .title = QStringLiteral("Имя"), .width = 250},
+                {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 250},
+                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 85, .alignment = Qt::AlignCenter}});
 
     QVBoxLayout *panel = splitGrid(Qt::Horizontal, QStringLiteral("Список участников"),
                                    QStringLiteral("Региональные мероприятия"), 557);

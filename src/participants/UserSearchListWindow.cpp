@@ -39,10 +39,10 @@ UserSearchListWindow::UserSearchListWindow(TDataSC *dataModule, const QString &s
     top->addWidget(m_searchButton);
     filterArea()->addLayout(top);
 
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("surname"), QStringLiteral("Фамилия"), 200},
-                {QStringLiteral("name"), QStringLiteral("Имя"), 200},
-                {QStringLiteral("patronymic"), QStringLiteral("Отчество"), 200},
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("surname"), .title = QStringLiteral("Фамилия"), .width = 200},
+                {.field = QStringLiteral("name"), .title = QStringLiteral("Имя"), .width = 200},
+                {.field = QStringLiteral("patronymic"), .title = QStringLiteral("Отчество"), .width = 200},
                 {lastField, lastTitle, lastWidth}});
 
     // A confirmed edit re-reads the list, which must not happen inside the editor's commit.

@@ -1,8 +1,8 @@
 #include "ClassTransfer.h"
 
-#include "PreparedStatement.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
+#include "data/PreparedStatement.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
 

@@ -59,8 +59,8 @@ TFormBestClass::TFormBestClass(TDataSC *dataModule, QWidget *parent)
     filterArea()->addWidget(m_stages);
     connect(m_events, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readData(); }); });
 
-    m_columns = {{QStringLiteral("classStudy"), QStringLiteral("Класс"), 64, true, Qt::AlignCenter},
-                 {QStringLiteral("avgResultF"), QStringLiteral("Ср.Балл"), 150}};
+    m_columns = {{.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 64, .alignment = Qt::AlignCenter},
+                 {.field = QStringLiteral("avgResultF"), .title = QStringLiteral("Ср.Балл"), .width = 150}};
     setColumns(m_columns);
     disconnect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, nullptr);
     connect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this,

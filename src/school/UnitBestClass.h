@@ -28,5 +28,5 @@ private:
     LookupCombo *m_events; // DBLookupComboBox1
     QString m_schoolName;
     QString m_savedPath;
-    QList<Column> m_columns;
+    QList<GridColumn> m_columns;
 };

@@ -35,8 +35,8 @@ TFormChangeClassStudy::TFormChangeClassStudy(TDataSC *dataModule, QWidget *paren
     // Wide enough for the name column beside the class at any font.
     Widgets::setClientSize(this, 681, 693);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно изменения класса обучения"));
-    setColumns({{QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 500},
-                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 90, true, Qt::AlignCenter}});
+    setColumns({{.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО участника"), .width = 500},
+                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 90, .alignment = Qt::AlignCenter}});
     allowMultipleSelection();
     // A click on a column title does nothing in this list.
     disconnect(grid()->horizontalHeader(), &QHeaderView::sectionClicked, this, nullptr);

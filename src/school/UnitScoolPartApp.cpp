@@ -28,8 +28,8 @@ TFormScoolPartApp::TFormScoolPartApp(TDataSC *dataModule, QWidget *parent)
     top->addStretch();
     filterArea()->addLayout(top);
 
-    setColumns({{QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-                {QStringLiteral("kol"), QStringLiteral("Кол-во"), 60, true, Qt::AlignCenter}});
+    setColumns({{.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("kol"), .title = QStringLiteral("Кол-во"), .width = 60, .alignment = Qt::AlignCenter}});
     placeChart(new ChartPanel(QStringLiteral("Kоличество участников "), this), {{QStringLiteral("Кол-во"), QStringLiteral("kol")}});
     firstRead();
 }

@@ -113,9 +113,9 @@ TFormStudentSize::TFormStudentSize(TDataSC *dataModule, QWidget *parent)
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
 
-    GridView::setColumns(m_model, {{classField, QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-                                   {sizeField, QStringLiteral("Числ."), 60, true, Qt::AlignCenter},
-                                   {ovzField, QStringLiteral("ОВЗ"), 60, true, Qt::AlignCenter}});
+    GridView::setColumns(m_model, {{.field = classField, .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter},
+                                   {.field = sizeField, .title = QStringLiteral("Числ."), .width = 60, .alignment = Qt::AlignCenter},
+                                   {.field = ovzField, .title = QStringLiteral("ОВЗ"), .width = 60, .alignment = Qt::AlignCenter}});
     m_chart->bindModel(m_model, classField, {{QStringLiteral("Числ."), sizeField}, {QStringLiteral("ОВЗ"), ovzField}});
     readData();
     m_chart->applyControls();
@@ -136,9 +136,9 @@ void TFormStudentSize::setSizes(const StudentSizes &sizes)
         rows << QList<QVariant>{k, sizes[k - 1].size, sizes[k - 1].ovz};
     m_model->setRows({classField, sizeField, ovzField}, rows);
     GridView::applyColumns(m_grid, m_model,
-                           {{classField, QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-                            {sizeField, QStringLiteral("Числ."), 60, true, Qt::AlignCenter},
-                            {ovzField, QStringLiteral("ОВЗ"), 60, true, Qt::AlignCenter}});
+                           {{.field = classField, .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter},
+                            {.field = sizeField, .title = QStringLiteral("Числ."), .width = 60, .alignment = Qt::AlignCenter},
+                            {.field = ovzField, .title = QStringLiteral("ОВЗ"), .width = 60, .alignment = Qt::AlignCenter}});
 }
 
 StudentSizes TFormStudentSize::sizes() const

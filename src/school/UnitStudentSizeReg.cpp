@@ -12,8 +12,8 @@ TFormStudentSizeReg::TFormStudentSizeReg(TDataSC *dataModule, QWidget *parent)
     setWindowTitle(QStringLiteral("Количество зарегистрированных активных участников по классам обучения"));
     setListName(QStringLiteral("Зарегистрированные по классам"));
     Widgets::setClientSize(this, 848, 595);
-    setColumns({{QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-                {QStringLiteral("kol"), QStringLiteral("Кол-во"), 60}});
+    setColumns({{.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("kol"), .title = QStringLiteral("Кол-во"), .width = 60}});
     m_chart = new ChartPanel(QStringLiteral("Kоличество зарегистрированных "), this);
     m_chart->setTitleLines({QStringLiteral("Количество зарегистрированных активных участников"),
                             QStringLiteral("по классам обучения")});

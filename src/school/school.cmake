@@ -3,7 +3,6 @@ find_package(Qt6 REQUIRED COMPONENTS Charts)
 
 # The school's record, pupil numbers and class changes: no widgets, so tests call them directly.
 target_sources(kevran_core PRIVATE
-    school/PreparedStatement.h school/PreparedStatement.cpp
     school/SchoolRequisites.h school/SchoolRequisites.cpp
     school/StudentSizeStore.h school/StudentSizeStore.cpp
     school/ClassTransfer.h school/ClassTransfer.cpp

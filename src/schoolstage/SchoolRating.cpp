@@ -19,10 +19,15 @@ QString RatingFilter::classList() const
     return Statement::idList(classes);
 }
 
-void RatingFilter::bind(Statement &statement) const
+void RatingFilter::bindRated(Statement &statement) const
 {
     statement.bind(QStringLiteral("EDUID"), eduId);
     statement.bind(QStringLiteral("CLASSLIST"), classList());
+}
+
+void RatingFilter::bindList(Statement &statement) const
+{
+    bindRated(statement);
     statement.bind(QStringLiteral("GENDER"), gender);
     statement.bind(QStringLiteral("OVZ"), ovz);
 }
@@ -92,12 +97,13 @@ int SchoolRating::apply(const RatingFilter &filter, const RatingRule::Thresholds
     // One change: a score entered meanwhile by another coordinator waits for it (the scores are
     // read locked), and a change refused for a conflict runs once more, reading afresh.
     Transaction::run(m_dataModule, [&] {
-        // The pupils the list shows (the list's own filters), read inside the change so that the
-        // statuses follow the scores as they are now.
+        // Every application of the olympiad and the ticked classes, whether or not the gender and
+        // disability choices show it, read inside the change so that the statuses follow the
+        // scores as they are now.
         Statement list(m_dataModule,
                        StatementBuilders::forUpdate(m_dataModule.catalogue(), QStringLiteral("GETratingScores")));
         list.bind(QStringLiteral("SCHOOLID"), m_dataModule.schoolID);
-        filter.bind(list);
+        filter.bindRated(list);
         list.open();
         QList<RatingRule::Row> rows;
         for (; !list.eof(); list.next())

@@ -11,8 +11,9 @@
 class Statement;
 class TDataSC;
 
-// What the rating list shows: one olympiad of the current period at the school stage, the
-// ticked classes, and the gender and disability choices (-1 for all).
+// What the rating works on: one olympiad of the current period at the school stage and the
+// ticked classes; the gender and disability choices (-1 for all) narrow what the list shows,
+// never which applications "Применить к рейтингу" rates.
 struct RatingFilter
 {
     int eduId = 0;
@@ -21,8 +22,10 @@ struct RatingFilter
     int ovz = -1;
 
     QString classList() const; // "9,10,11"
-    // Binds the list statement's filters (SCHOOLID is bound by the caller).
-    void bind(Statement &statement) const;
+    // Binds the conditions the list and the rated rows share (SCHOOLID is bound by the caller).
+    void bindRated(Statement &statement) const;
+    // Binds the list statement's filters: the shared conditions, then gender and disability.
+    void bindList(Statement &statement) const;
 };
 
 // The data behind the scores and rating window, without widgets: thresholds of the area, the

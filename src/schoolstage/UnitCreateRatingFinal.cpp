@@ -21,7 +21,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,9 +94,7 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
     Widgets::setClientSize(this, 1400, 800);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть окно детализированного рейтинга"));
     // Every new read of the list is ordered by score; a title click only re-sorts what is shown.
-    QFile text(QStringLiteral(":/sql/GETcreateRaitngFinal.sql"));
-    if (text.open(QIODevice::ReadOnly))
-        m_defaultLines = StatementCatalogue::parse(QString::fromUtf8(text.readAll()));
+    m_defaultLines = StatementCatalogue::fileLines(QStringLiteral("GETcreateRaitngFinal"));
 
     m_olympiads = new LookupCombo(*dataModule, QStringLiteral("EDUwoc"), QStringLiteral("id"), QStringLiteral("nameEdu"), this);
     m_olympiads->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -188,11 +185,11 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
             m_winner->setText(winner);
     });
 
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("fio"), QStringLiteral("ФИО участника"), 400},
-                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-                {QStringLiteral("result"), QStringLiteral("Результат"), 90, true, Qt::AlignCenter},
-                {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 260}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("fio"), .title = QStringLiteral("ФИО участника"), .width = 400},
+                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("result"), .title = QStringLiteral("Результат"), .width = 90, .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("nameStatus"), .title = QStringLiteral("Статус"), .width = 260}});
     setRowColours(statusColours());
 
     m_import = addButton(QStringLiteral("BitBtn5"), QStringLiteral("Импорт"), QStringLiteral("Загрузить результаты из внешнего файла Excel"),
@@ -278,7 +275,7 @@ RatingFilter TFormCreateRatingFinal::filter() const
 
 void TFormCreateRatingFinal::bindFilters(Statement &statement)
 {
-    filter().bind(statement);
+    filter().bindList(statement);
 }
 
 bool TFormCreateRatingFinal::canRead(QString *note)

@@ -48,14 +48,14 @@ TFormCreatureListSchool::TFormCreatureListSchool(TDataSC *dataModule, QWidget *p
 
     const ListMover::Side left{QStringLiteral("GETappCreateReg"), QStringLiteral("Список кандидатов, подавших заявки:"),
                                QStringLiteral("DBGrid1"),
-                               {{QStringLiteral("id"), {}, 0, false},
-                                {QStringLiteral("FIO"), QStringLiteral("ФИО кандидата"), 400},
-                                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter}}};
+                               {{.field = QStringLiteral("id"), .visible = false},
+                                {.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО кандидата"), .width = 400},
+                                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter}}};
     const ListMover::Side right{QStringLiteral("GETappCreateRegSet"),
                                 QStringLiteral("Список для заявки на участие в школьном этапе:"), QStringLiteral("DBGrid2"),
-                                {{QStringLiteral("id"), {}, 0, false},
-                                 {QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 300},
-                                 {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter}}};
+                                {{.field = QStringLiteral("id"), .visible = false},
+                                 {.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО участника"), .width = 300},
+                                 {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter}}};
     ListMover::Texts texts;
     texts.addHint = QStringLiteral("Для добавления выбранных кандидатов нажмите кнопку или на ФИО двойной клик");
     texts.removeHint = QStringLiteral("Для удаления из списка выбранных участников нажмите кнопку  или на ФИО двойной клик");

@@ -32,9 +32,9 @@ TFormEncodeWorkTable::TFormEncodeWorkTable(TDataSC *dataModule, QWidget *parent)
     top->addWidget(m_olympiads, 1);
     filterArea()->addLayout(top);
 
-    setColumns({{QStringLiteral("fio"), QStringLiteral("ФИО участника"), 300},
-                {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, true, Qt::AlignCenter},
-                {QStringLiteral("CODEuser"), QStringLiteral("Код работы"), 200}});
+    setColumns({{.field = QStringLiteral("fio"), .title = QStringLiteral("ФИО участника"), .width = 300},
+                {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"), .width = 60, .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("CODEuser"), .title = QStringLiteral("Код работы"), .width = 200}});
     addExportButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт таблицы в MS Excel"),
                     [this] { BitBtn4Click(); });
     connect(m_olympiads, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { readData(); }); });

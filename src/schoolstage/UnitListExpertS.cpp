@@ -16,13 +16,13 @@ TFormListExpertS::TFormListExpertS(TDataSC *dataModule, QWidget *parent)
     setListName(QStringLiteral("Эксперты школьного этапа"));
     Widgets::setClientSize(this, 1500, 560);
     Widgets::setHint(closeButton(), QStringLiteral("Закрыть режим просмотра списка ШК"));
-    setColumns({{QStringLiteral("id"), {}, 0, false},
-                {QStringLiteral("subject"), QStringLiteral("Предметная обл."), 200},
-                {QStringLiteral("FIO"), QStringLiteral("ФИО эксперта"), 400},
-                {QStringLiteral("phone"), QStringLiteral("№ телефона"), 110},
-                {QStringLiteral("email"), QStringLiteral("E-Mail"), 200},
-                {QStringLiteral("isActive"), {}, 0, false},
-                {QStringLiteral("isActiveCRT"), QStringLiteral("Активн."), 0, true, Qt::AlignCenter}});
+    setColumns({{.field = QStringLiteral("id"), .visible = false},
+                {.field = QStringLiteral("subject"), .title = QStringLiteral("Предметная обл."), .width = 200},
+                {.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО эксперта"), .width = 400},
+                {.field = QStringLiteral("phone"), .title = QStringLiteral("№ телефона"), .width = 110},
+                {.field = QStringLiteral("email"), .title = QStringLiteral("E-Mail"), .width = 200},
+                {.field = QStringLiteral("isActive"), .visible = false},
+                {.field = QStringLiteral("isActiveCRT"), .title = QStringLiteral("Активн."), .alignment = Qt::AlignCenter}});
     addRowButton(addButton(QStringLiteral("BitBtn2"), QStringLiteral("(Де)Активировать"),
                            QStringLiteral("Изменить активность координатора на противоположенную"), [this] { changeActive(); }));
     addExportButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel"),

@@ -10,11 +10,14 @@ class QWidget;
 
 // A column a list shows: the field of the statement, its title, its width in pixels of the
 // small original font (scaled to the font in use), and its alignment. Fields of the result
-// that no column names are hidden.
+// that no column names are hidden. Written with the names of its fields, leaving out what stays
+// as given below: {.field = QStringLiteral("classStudy"), .title = QStringLiteral("Класс"),
+// .width = 60, .alignment = Qt::AlignCenter}, {.field = QStringLiteral("id"), .visible = false}.
 struct GridColumn
 {
-    QString field;
-    QString title;          // empty: the field's name
+    // Every member has a default, so a column is written with the named members it needs.
+    QString field{};
+    QString title{};        // empty: the field's name
     int width = 0;          // 0 = default
     bool visible = true;
     Qt::Alignment alignment = Qt::AlignLeft;

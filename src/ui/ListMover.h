@@ -32,7 +32,7 @@ public:
         QString statement;                  // named statement of the list
         QString caption;                    // label above the grid
         QString gridName;                   // objectName of the grid ("DBGrid1")
-        QList<ListWindow::Column> columns;  // widths in the small original font's pixels
+        QList<GridColumn> columns;  // widths in the small original font's pixels
     };
     // The texts of the lists of an application; a window changes only those that differ.
     struct Texts

@@ -83,7 +83,7 @@ ListWindow::ListWindow(TDataSC *dataModule, const QString &statementName, QWidge
     layout->addLayout(m_buttonRow);
 }
 
-void ListWindow::setColumns(const QList<Column> &columns)
+void ListWindow::setColumns(const QList<GridColumn> &columns)
 {
     m_columns = columns;
     GridView::setColumns(m_model, columns);

@@ -30,8 +30,6 @@ class ListWindow : public QWidget
     Q_OBJECT
 
 public:
-    using Column = GridColumn;
-
     ListWindow(TDataSC *dataModule, const QString &statementName, QWidget *parent = nullptr);
 
     // Re-reads the list: binds SCHOOLID (where the statement has it) and the filters, opens,
@@ -80,7 +78,7 @@ protected:
     // the highlighted row. Called once after each re-read, after afterRead().
     virtual void rowChanged(int) {}
 
-    void setColumns(const QList<Column> &columns);
+    void setColumns(const QList<GridColumn> &columns);
     // What the grid lists, as a screen reader says it ("Список участников"); until a window
     // gives it, the grid is named after the window's title.
     void setListName(const QString &name);
@@ -127,7 +125,7 @@ private:
     QWidget *m_staleBar = nullptr;         // the rows may be stale; "Обновить"
     bool m_hasRead = false;
     QList<QPushButton *> m_rowButtons;
-    QList<Column> m_columns;
+    QList<GridColumn> m_columns;
     bool m_listNamed = false; // the window gave the grid its name
     bool m_reading = false; // a re-read or sort reports the current row once, at its end
 };

@@ -130,13 +130,23 @@ void FailoverTest::nextActionAfterALostServerGoesToAnotherOne()
 
 void FailoverTest::aSingleServerReconnectsOnTheNextAction()
 {
+    // With one server the program connects again to it by itself: the action that meets the
+    // dead connection says it was lost and that the next action connects again, and the next
+    // action does, without a network choice.
     TDataSC dataModule(TestServer::profiles(database()));
     QVERIFY(dataModule.changeNET(NetInternet));
     ConnectionKiller(dataModule).killNow();
     // The action that finds the connection gone says so; the next one connects again.
     Statement read(dataModule, QStringLiteral("studentSize"));
     read.bind(QStringLiteral("SCHOOLID"), 12);
-    QVERIFY_THROWS_EXCEPTION(AppError, read.open());
+    QString message;
+    try {
+        read.open();
+    } catch (const AppError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("Связь с сервером базы данных потеряна")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("подключится к серверу заново")), qPrintable(message));
     QVERIFY(!dataModule.isConnected());
     read.open();
     QVERIFY(read.isOpen());

@@ -2,6 +2,7 @@
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
+#include "data/Statement.h"
 #include "export/Workbook.h"
 #include "export/XlsxReader.h"
 #include "schoolstage/ExpertRegistration.h"
@@ -9,6 +10,7 @@
 #include "schoolstage/SchoolRating.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QLocale>
 #include <QSqlError>
@@ -32,8 +34,10 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanupTestCase();
-    void applyRatesExactlyTheShownPupils_data();
-    void applyRatesExactlyTheShownPupils();
+    void applyRatesEveryApplicationOfTheTickedClasses_data();
+    void applyRatesEveryApplicationOfTheTickedClasses();
+    void ratedRowsFollowTheOlympiadAndClassesOnly_data();
+    void ratedRowsFollowTheOlympiadAndClassesOnly();
     void applyWithoutApplicationsChangesNothing();
     void expertRegisteredWithSubjectsAndCard();
     void expertWithATakenLoginRefused();
@@ -46,6 +50,7 @@ private:
     void sql(const QString &text);
     QString scalar(const QString &text);
     QString statuses();
+    QList<int> ids(Statement &statement);
     void reconnect();
 
     std::unique_ptr<TDataSC> m_dataModule;
@@ -110,12 +115,22 @@ QString SchoolStageDataTest::statuses()
                                  "WHERE educationlListID=%1").arg(olympiad));
 }
 
+QList<int> SchoolStageDataTest::ids(Statement &statement)
+{
+    QList<int> result;
+    for (; !statement.eof(); statement.next())
+        result << statement.intValue(QStringLiteral("id"));
+    statement.close();
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
 void SchoolStageDataTest::reconnect()
 {
     QVERIFY(m_dataModule->changeNET(NetInternet));
 }
 
-void SchoolStageDataTest::applyRatesExactlyTheShownPupils_data()
+void SchoolStageDataTest::applyRatesEveryApplicationOfTheTickedClasses_data()
 {
     QTest::addColumn<bool>("uniqueKey");
     QTest::newRow("with the unique key") << true;
@@ -123,7 +138,7 @@ void SchoolStageDataTest::applyRatesExactlyTheShownPupils_data()
     QTest::newRow("without the unique key") << false;
 }
 
-void SchoolStageDataTest::applyRatesExactlyTheShownPupils()
+void SchoolStageDataTest::applyRatesEveryApplicationOfTheTickedClasses()
 {
     QFETCH(bool, uniqueKey);
     if (!uniqueKey)
@@ -135,25 +150,84 @@ void SchoolStageDataTest::applyRatesExactlyTheShownPupils()
     SchoolRating rating(*m_dataModule);
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_winnermo WHERE areaID=4 AND eduID=%1").arg(olympiad)),
              QStringLiteral("0"));
-    // Boys of class 9: 980001 (20), 980003 (15, manual 9) and 980005 (no score, manual 13).
+    // The list shows the boys of class 9, but every class-9 application is rated: 980001 (20),
+    // the girl 980002 (12), 980003 (15, manual 9) and 980005 (no score, manual 13).
     RatingFilter boys{olympiad, {9}, 1, -1};
     const RatingRule::Thresholds thresholds{10, 15, *RatingRule::parseNumber(RatingRule::winnerFromPrizeMax(QStringLiteral("15")))};
-    QCOMPARE(rating.apply(boys, thresholds), 3);
-    // The girl of class 9 and the class-10 pupils keep their statuses.
-    QCOMPARE(statuses(), QStringLiteral("5,2,11,2,2,8"));
+    QCOMPARE(rating.apply(boys, thresholds), 4);
+    // The class-10 pupils keep their statuses.
+    QCOMPARE(statuses(), QStringLiteral("5,11,11,2,2,8"));
     // A missing threshold row is created, and the program reads back exactly what it wrote.
     QCOMPARE(rating.thresholds(olympiad).winner, QStringLiteral("15,01"));
     QCOMPARE(rating.thresholds(olympiad).prizeMin, QStringLiteral("10"));
 
-    // Without ОВЗ, all genders, classes 9 and 10: everybody but 980003.
+    // Without ОВЗ, all genders, classes 9 and 10: the list leaves out 980003, the rating does not.
     RatingFilter noOvz{olympiad, {9, 10}, -1, 0};
-    QCOMPARE(rating.apply(noOvz, RatingRule::Thresholds{12, 19.5, 19.51}), 5);
+    QCOMPARE(rating.apply(noOvz, RatingRule::Thresholds{12, 19.5, 19.51}), 6);
     QCOMPARE(statuses(), QStringLiteral("5,11,11,5,2,2"));
     QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',prizeWinnerMin,prizeWinnerMax,Winner) FROM tav_winnermo "
                                    "WHERE areaID=4 AND eduID=%1").arg(olympiad)),
              QStringLiteral("12|19.5|19.51"));
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM tav_winnermo WHERE areaID=4 AND eduID=%1").arg(olympiad)),
              QStringLiteral("1"));
+}
+
+void SchoolStageDataTest::ratedRowsFollowTheOlympiadAndClassesOnly_data()
+{
+    QTest::addColumn<QList<int>>("classes");
+    QTest::addColumn<int>("gender");
+    QTest::addColumn<int>("ovz");
+    QTest::addColumn<QList<int>>("listed");
+    QTest::addColumn<QList<int>>("rated");
+    // Beside the six pupils of init(): 980107, a blocked pupil of class 9; 980108, 980001's
+    // application of the last school year; 980109, a class-9 pupil of another school; 980110,
+    // 980001's regional-stage application. Rated are the school's school-stage applications of
+    // the olympiad in the current period whose class is ticked: nothing else decides.
+    const QList<int> class9{980101, 980102, 980103, 980105, 980107};
+    QTest::newRow("boys of class 9") << QList<int>{9} << 1 << -1 << QList<int>{980101, 980103, 980105} << class9;
+    QTest::newRow("girls of class 9") << QList<int>{9} << 0 << -1 << QList<int>{980102} << class9;
+    QTest::newRow("without ОВЗ, classes 9 and 10")
+        << QList<int>{9, 10} << -1 << 0 << QList<int>{980101, 980102, 980104, 980105, 980106}
+        << QList<int>{980101, 980102, 980103, 980104, 980105, 980106, 980107};
+    QTest::newRow("girls with ОВЗ of class 10, nobody shown")
+        << QList<int>{10} << 0 << 1 << QList<int>{} << QList<int>{980104, 980106};
+    QTest::newRow("everybody of class 11, nobody at all") << QList<int>{11} << -1 << -1 << QList<int>{} << QList<int>{};
+}
+
+void SchoolStageDataTest::ratedRowsFollowTheOlympiadAndClassesOnly()
+{
+    QFETCH(QList<int>, classes);
+    QFETCH(int, gender);
+    QFETCH(int, ovz);
+    QFETCH(QList<int>, listed);
+    QFETCH(QList<int>, rated);
+    sql(QStringLiteral("INSERT INTO tav_users (id,roleID,surname,name,schoolID,areaID,isActive) VALUES "
+                       "(980007,4,'Блокированный','Ян',12,4,0),(980009,4,'Чужой','Лев',15,4,1)"));
+    sql(QStringLiteral("INSERT INTO tav_users4add (usersID,classStudy,gender,ovz) VALUES (980007,9,1,0),(980009,9,1,0)"));
+    sql(QStringLiteral("INSERT INTO tav_application (id,userID,educationlListID,levelolimpID,periodID,classStudy,result,"
+                       "statusparticipantID) VALUES (980107,980007,%1,1,6,9,20,9),(980108,980001,%1,1,5,9,20,9),"
+                       "(980109,980009,%1,1,6,9,20,9),(980110,980001,%1,3,6,9,20,9)").arg(olympiad));
+    // Every status made manual first: what the rule touches becomes a participant (thresholds
+    // no score reaches), what it leaves keeps 9.
+    sql(QStringLiteral("UPDATE tav_application SET statusparticipantID=9 WHERE educationlListID=%1").arg(olympiad));
+    const RatingFilter filter{olympiad, classes, gender, ovz};
+
+    Statement list(*m_dataModule, QStringLiteral("GETcreateRaitngFinal"));
+    list.bind(QStringLiteral("SCHOOLID"), m_dataModule->schoolID);
+    filter.bindList(list);
+    list.open();
+    QCOMPARE(ids(list), listed);
+
+    QCOMPARE(SchoolRating(*m_dataModule).apply(filter, RatingRule::Thresholds{1000, 1001, 1001.01}), int(rated.size()));
+    const QString changed = scalar(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(id ORDER BY id),'') FROM tav_application "
+                                                  "WHERE educationlListID=%1 AND statusparticipantID=2").arg(olympiad));
+    QStringList expected;
+    for (const int id : rated)
+        expected << QString::number(id);
+    QCOMPARE(changed, expected.join(QLatin1Char(',')));
+    // Whatever the list shows is rated.
+    for (const int id : listed)
+        QVERIFY2(rated.contains(id), qPrintable(QString::number(id)));
 }
 
 void SchoolStageDataTest::applyWithoutApplicationsChangesNothing()

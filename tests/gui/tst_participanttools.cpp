@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -49,7 +50,8 @@ private Q_SLOTS:
     void classOfParticipationAllOrNothing();
     void rolesOfferedAndChanged();
     void lastCoordinatorKeepsHisRole();
-    void countGuards();
+    void searchLimitRefusesTooManyAndListsOneFewer_data();
+    void searchLimitRefusesTooManyAndListsOneFewer();
     void deleteAndBlock();
 
 private:
@@ -525,34 +527,48 @@ void ParticipantToolsTest::lastCoordinatorKeepsHisRole()
     QCOMPARE(scalar(QStringLiteral("SELECT roleID FROM tav_users WHERE id=101")), QStringLiteral("7"));
 }
 
-void ParticipantToolsTest::countGuards()
+void ParticipantToolsTest::searchLimitRefusesTooManyAndListsOneFewer_data()
 {
+    QTest::addColumn<bool>("removal");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<int>("listed");
+    // Each search window counts its matches before reading them: the role window refuses 2000
+    // accounts or more, the removal window 998 or more; one fewer is listed whole.
+    QTest::newRow("roles: 2000 found, refused") << false << 2000 << -1;
+    QTest::newRow("roles: 1999 found, listed") << false << 1999 << 1999;
+    QTest::newRow("removal: 998 found, refused") << true << 998 << -1;
+    QTest::newRow("removal: 997 found, listed") << true << 997 << 997;
+}
+
+void ParticipantToolsTest::searchLimitRefusesTooManyAndListsOneFewer()
+{
+    QFETCH(bool, removal);
+    QFETCH(int, found);
+    QFETCH(int, listed);
     sql(QStringLiteral("SET SESSION max_recursive_iterations = 10000"));
     sql(QStringLiteral("INSERT INTO tav_users (roleID, surname, name, schoolID) "
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                       "SELECT 4, 'Многоликов', concat('Имя', i), 12 FROM n"));
-    TFormChangeRole roles(m_dataModule.get());
-    roles.searchField()->setText(QStringLiteral("многоликов"));
-    roles.searchClick();
-    QCOMPARE(m_testMode->messages.lastText(),
-             QStringLiteral("Результат поиска содержит 2000 записей.\n\rЭто очень много.\n\r"
-                            "Измените условия поиска (увеличьте количество символов в строке для поиска)"));
-    QCOMPARE(roles.model()->rowCount(), 0);
-    sql(QStringLiteral("DELETE FROM tav_users WHERE surname='Многоликов' ORDER BY id DESC LIMIT 1"));
-    roles.searchClick();
-    QCOMPARE(roles.model()->rowCount(), 1999);
-
-    sql(QStringLiteral("DELETE FROM tav_users WHERE surname='Многоликов' ORDER BY id DESC LIMIT 1001"));
-    TFormDeleteUser removal(m_dataModule.get());
-    removal.searchField()->setText(QStringLiteral("многоликов"));
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "SELECT 4, 'Многоликов', concat('Имя', i), 12 FROM n").arg(found));
+    auto cleanup = qScopeGuard([this] { sql(QStringLiteral("DELETE FROM tav_users WHERE surname='Многоликов'")); });
+    std::unique_ptr<CountedSearchWindow> window;
+    if (removal)
+        window = std::make_unique<TFormDeleteUser>(m_dataModule.get());
+    else
+        window = std::make_unique<TFormChangeRole>(m_dataModule.get());
+    window->searchField()->setText(QStringLiteral("многоликов"));
     m_testMode->messages.clear();
-    removal.searchClick();
-    QCOMPARE(m_testMode->messages.lastText().section(QLatin1Char('\n'), 0, 0),
-             QStringLiteral("Результат поиска содержит 998 записей."));
-    sql(QStringLiteral("DELETE FROM tav_users WHERE surname='Многоликов' ORDER BY id DESC LIMIT 1"));
-    removal.searchClick();
-    QCOMPARE(removal.model()->rowCount(), 997);
-    sql(QStringLiteral("DELETE FROM tav_users WHERE surname='Многоликов'"));
+    window->searchClick();
+    if (listed < 0) {
+        // Refused with the count and the advice, and nothing read.
+        QCOMPARE(m_testMode->messages.lastText(),
+                 QStringLiteral("Результат поиска содержит %1 записей.\n\rЭто очень много.\n\r"
+                                "Измените условия поиска (увеличьте количество символов в строке для поиска)")
+                     .arg(found));
+        QCOMPARE(window->model()->rowCount(), 0);
+    } else {
+        QVERIFY(m_testMode->messages.messages.isEmpty());
+        QCOMPARE(window->model()->rowCount(), listed);
+    }
 }
 
 void ParticipantToolsTest::deleteAndBlock()

@@ -60,7 +60,12 @@ private Q_SLOTS:
     void moverEntersAndRemovesWithConfirmation();
     void codeTableAndItsWorkbook();
     void ratingPermissionGate();
-    void ratingThresholdsStatusesAndColours();
+    void ratingThresholdThatIsNoNumberChangesNothing();
+    void ratingWinnerFromFollowsPrizeTo();
+    void ratingAppliedSetsStatusesThresholdsAndColours();
+    void ratingStatusMenuTicksAndColoursTheRow();
+    void ratingScoreTypedInTheGrid();
+    void ratingWithoutClassKeepsTheRows();
     void ratingEditedInDialog();
     void ratingNumberEditors_data();
     void ratingNumberEditors();
@@ -75,6 +80,9 @@ private:
     void choose(LookupCombo *combo, int key);
     void grab(QWidget *window, const QString &name);
     int rowOf(const GridModel *model, const QString &field, const QVariant &value);
+    void ratingRows(const QString &statuses);
+    QString ratingStatuses();
+    void openRating(TFormCreateRatingFinal &window);
 
     std::unique_ptr<TestMode> m_testMode;
     std::unique_ptr<TDataSC> m_dataModule;
@@ -396,58 +404,99 @@ void SchoolStageWindowsTest::ratingPermissionGate()
     QCOMPARE(window.filter().gender, -1);
 }
 
-void SchoolStageWindowsTest::ratingThresholdsStatusesAndColours()
+// Four pupils of the open olympiad, highest score first: 981201 (boy, class 9, 16), 981202
+// (boy, class 10, 10), 981203 (boy, class 9, 15), 981204 (girl, class 10, 4), with the given
+// statuses.
+void SchoolStageWindowsTest::ratingRows(const QString &statuses)
 {
+    const QStringList status = statuses.split(QLatin1Char(','));
     sql(QStringLiteral("DELETE FROM tav_application WHERE educationlListID=%1").arg(openOlympiad));
     sql(QStringLiteral("INSERT INTO tav_application (id,userID,educationlListID,levelolimpID,periodID,classStudy,result,"
-                       "statusparticipantID) VALUES (981201,57,%1,1,6,9,16,2),(981202,981010,%1,1,6,10,10,9),"
-                       "(981203,981001,%1,1,6,9,15,2),(981204,981002,%1,1,6,10,4,2)").arg(openOlympiad));
-    TFormCreateRatingFinal window(m_dataModule.get());
+                       "statusparticipantID) VALUES (981201,57,%1,1,6,9,16,%2),(981202,981010,%1,1,6,10,10,%3),"
+                       "(981203,981001,%1,1,6,9,15,%4),(981204,981002,%1,1,6,10,4,%5)")
+            .arg(openOlympiad).arg(status.at(0), status.at(1), status.at(2), status.at(3)));
+}
+
+QString SchoolStageWindowsTest::ratingStatuses()
+{
+    return scalar(QStringLiteral("SELECT GROUP_CONCAT(statusparticipantID ORDER BY id) FROM tav_application WHERE "
+                                 "educationlListID=%1").arg(openOlympiad));
+}
+
+void SchoolStageWindowsTest::openRating(TFormCreateRatingFinal &window)
+{
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     choose(window.olympiads(), openOlympiad);
-    GridModel *model = window.model();
-    QCOMPARE(model->rowCount(), 4);
-    QCOMPARE(model->fieldValue(0, QStringLiteral("id")).toInt(), 981201); // highest score first
+    QCOMPARE(window.model()->rowCount(), 4);
+    QCOMPARE(window.model()->fieldValue(0, QStringLiteral("id")).toInt(), 981201); // highest score first
+}
 
+void SchoolStageWindowsTest::ratingThresholdThatIsNoNumberChangesNothing()
+{
+    ratingRows(QStringLiteral("2,9,2,2"));
+    TFormCreateRatingFinal window(m_dataModule.get());
+    openRating(window);
     auto *min = child<QLineEdit>(&window, "EditWinnerMin");
-    auto *max = child<QLineEdit>(&window, "EditWinnerMax");
-    auto *winner = child<QLineEdit>(&window, "EditWinner");
-    // A threshold that is no number is reported when applied, and nothing changes.
-    max->setText(QStringLiteral("15"));
-    winner->setText(QStringLiteral("16"));
+    child<QLineEdit>(&window, "EditWinnerMax")->setText(QStringLiteral("15"));
+    child<QLineEdit>(&window, "EditWinner")->setText(QStringLiteral("16"));
     min->setText(QStringLiteral("10); DROP TABLE tav_application; --"));
     QTest::mouseClick(child<QPushButton>(&window, "BitBtn2"), Qt::LeftButton);
+    // Reported once, the field that is wrong gets the focus, and no status changes.
     QCOMPARE(m_testMode->messages.texts(Kind::Error).size(), 1);
     QCOMPARE(QApplication::focusWidget(), min);
-    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(statusparticipantID ORDER BY id) FROM tav_application WHERE "
-                                   "educationlListID=%1").arg(openOlympiad)),
-             QStringLiteral("2,9,2,2"));
+    QCOMPARE(ratingStatuses(), QStringLiteral("2,9,2,2"));
+}
 
-    min->setText(QStringLiteral("10"));
+void SchoolStageWindowsTest::ratingWinnerFromFollowsPrizeTo()
+{
+    ratingRows(QStringLiteral("2,9,2,2"));
+    TFormCreateRatingFinal window(m_dataModule.get());
+    openRating(window);
+    auto *max = child<QLineEdit>(&window, "EditWinnerMax");
     max->setFocus();
     max->clear();
     for (const QChar ch : QStringLiteral("15"))
         QTest::sendKeyEvent(QTest::Click, max, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    QCOMPARE(winner->text(), QStringLiteral("15,01"));
-    // Gender "М" only: the girl keeps her status.
+    QCOMPARE(child<QLineEdit>(&window, "EditWinner")->text(), QStringLiteral("15,01"));
+}
+
+void SchoolStageWindowsTest::ratingAppliedSetsStatusesThresholdsAndColours()
+{
+    // The girl has a manual status.
+    ratingRows(QStringLiteral("2,9,2,13"));
+    TFormCreateRatingFinal window(m_dataModule.get());
+    openRating(window);
+    GridModel *model = window.model();
+    child<QLineEdit>(&window, "EditWinnerMin")->setText(QStringLiteral("10"));
+    child<QLineEdit>(&window, "EditWinnerMax")->setText(QStringLiteral("15"));
+    child<QLineEdit>(&window, "EditWinner")->setText(QStringLiteral("15,01"));
+    // Gender "М" only: the list leaves the girl out, yet she is rated with her class (her
+    // manual status goes back to participant).
     child<QWidget>(&window, "RadioGroup1_2")->setProperty("checked", true);
     QCOMPARE(model->rowCount(), 3);
     m_testMode->messages.clear();
     QTest::mouseClick(child<QPushButton>(&window, "BitBtn2"), Qt::LeftButton);
     QVERIFY(m_testMode->messages.messages.isEmpty());
-    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(statusparticipantID ORDER BY id) FROM tav_application WHERE "
-                                   "educationlListID=%1").arg(openOlympiad)),
-             QStringLiteral("5,11,11,2"));
+    QCOMPARE(ratingStatuses(), QStringLiteral("5,11,11,2"));
     QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',prizeWinnerMin,prizeWinnerMax,Winner) FROM tav_winnermo WHERE "
                                    "areaID=4 AND eduID=%1").arg(openOlympiad)),
              QStringLiteral("10|15|15.01"));
+    // Winners light red, prize-winners peach.
     const int winnerRow = rowOf(model, QStringLiteral("id"), 981201);
     QCOMPARE(model->data(model->index(winnerRow, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xF0, 0x80, 0x80));
     const int prizeRow = rowOf(model, QStringLiteral("id"), 981203);
     QCOMPARE(model->data(model->index(prizeRow, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFF, 0xDA, 0xB9));
+}
 
-    // The status menu: the row's status is ticked; "Не прибыл" turns the row silver.
+void SchoolStageWindowsTest::ratingStatusMenuTicksAndColoursTheRow()
+{
+    ratingRows(QStringLiteral("5,11,11,2"));
+    TFormCreateRatingFinal window(m_dataModule.get());
+    openRating(window);
+    GridModel *model = window.model();
+    const int prizeRow = rowOf(model, QStringLiteral("id"), 981203);
+    // The row's status is ticked; "Не прибыл" turns the row silver and is ticked next time.
     window.prepareStatusMenu(prizeRow);
     QAction *absent = child<QMenu>(&window, "PopupMenu1")->findChild<QAction *>(QStringLiteral("NStatus13"));
     QVERIFY(child<QMenu>(&window, "PopupMenu1")->findChild<QAction *>(QStringLiteral("NStatus11"))->isChecked());
@@ -457,20 +506,39 @@ void SchoolStageWindowsTest::ratingThresholdsStatusesAndColours()
     QCOMPARE(model->data(model->index(prizeRow, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xC0, 0xC0, 0xC0));
     window.prepareStatusMenu(prizeRow);
     QVERIFY(absent->isChecked());
+}
 
-    // A score typed in the grid: letters are refused, "12,5" is written.
-    QVERIFY(!model->setData(model->index(prizeRow, model->fieldColumn(QStringLiteral("result"))), QStringLiteral("12б")));
+void SchoolStageWindowsTest::ratingScoreTypedInTheGrid()
+{
+    ratingRows(QStringLiteral("5,11,13,2"));
+    TFormCreateRatingFinal window(m_dataModule.get());
+    openRating(window);
+    GridModel *model = window.model();
+    const int row = rowOf(model, QStringLiteral("id"), 981203);
+    // Letters are refused with a message; "12,5" is written, and the status stays as it was.
+    QVERIFY(!model->setData(model->index(row, model->fieldColumn(QStringLiteral("result"))), QStringLiteral("12б")));
     QCOMPARE(m_testMode->messages.texts(Kind::Error).size(), 1);
-    QVERIFY(model->setData(model->index(prizeRow, model->fieldColumn(QStringLiteral("result"))), QStringLiteral("12,5")));
+    QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',result,statusparticipantID) FROM tav_application WHERE id=981203")),
+             QStringLiteral("15|13"));
+    QVERIFY(model->setData(model->index(row, model->fieldColumn(QStringLiteral("result"))), QStringLiteral("12,5")));
     QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|',result,statusparticipantID) FROM tav_application WHERE id=981203")),
              QStringLiteral("12.5|13"));
+}
 
+void SchoolStageWindowsTest::ratingWithoutClassKeepsTheRows()
+{
+    ratingRows(QStringLiteral("2,2,2,2"));
+    TFormCreateRatingFinal window(m_dataModule.get());
+    openRating(window);
+    // Only class 9 first: two rows.
+    child<QCheckBox>(&window, "CheckBox10")->setChecked(false);
+    QCOMPARE(window.model()->rowCount(), 2);
     // Unticking every class keeps the rows and says why.
     m_testMode->messages.clear();
     for (int cls = 1; cls <= 11; ++cls)
         child<QCheckBox>(&window, qPrintable(QStringLiteral("CheckBox%1").arg(cls)))->setChecked(false);
     QVERIFY(m_testMode->messages.texts(Kind::Information).contains(QStringLiteral("Не выбран класс обучения")));
-    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(window.model()->rowCount(), 2);
 }
 
 void SchoolStageWindowsTest::ratingEditedInDialog()

@@ -49,9 +49,9 @@ class PeriodList : public ListWindow
 public:
     explicit PeriodList(TDataSC *dataModule) : ListWindow(dataModule, QStringLiteral("TestPeriods"))
     {
-        setColumns({{QStringLiteral("id"), {}, 0, false},
-                    {QStringLiteral("name"), QStringLiteral("Учебный год"), 90},
-                    {QStringLiteral("active"), QStringLiteral("Активный"), 60, true, Qt::AlignCenter}});
+        setColumns({{.field = QStringLiteral("id"), .visible = false},
+                    {.field = QStringLiteral("name"), .title = QStringLiteral("Учебный год"), .width = 90},
+                    {.field = QStringLiteral("active"), .title = QStringLiteral("Активный"), .width = 60, .alignment = Qt::AlignCenter}});
         addRowButton(addButton(QStringLiteral("BitBtn2"), QStringLiteral("Действие"), QStringLiteral("Действие над строкой"),
                                [this] { actedOn = currentValue(QStringLiteral("id")).toInt(); }));
         addExportButton(QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel"),
@@ -286,9 +286,9 @@ void SharedPiecesTest::columnsWidenOnlyWhileAllFit()
     public:
         explicit LongList(TDataSC *dataModule) : ListWindow(dataModule, QStringLiteral("TestLongTexts"))
         {
-            setColumns({{QStringLiteral("name"), QStringLiteral("Имя"), 100},
-                        {QStringLiteral("note"), QStringLiteral("Примечание"), 100},
-                        {QStringLiteral("active"), QStringLiteral("Активн."), 60}});
+            setColumns({{.field = QStringLiteral("name"), .title = QStringLiteral("Имя"), .width = 100},
+                        {.field = QStringLiteral("note"), .title = QStringLiteral("Примечание"), .width = 100},
+                        {.field = QStringLiteral("active"), .title = QStringLiteral("Активн."), .width = 60}});
             readData();
         }
     };
@@ -450,9 +450,9 @@ ListMover *SharedPiecesTest::makeMover(QWidget *parent)
                                  {}, {}, {}, {}};
     auto *mover = new ListMover(*m_dm,
                                 {QStringLiteral("TestMoverLeft"), QStringLiteral("Кандидаты:"), QStringLiteral("DBGrid1"),
-                                 {{QStringLiteral("id"), {}, 0, false}, {QStringLiteral("FIO"), QStringLiteral("ФИО кандидата"), 300}}},
+                                 {{.field = QStringLiteral("id"), .visible = false}, {.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО кандидата"), .width = 300}}},
                                 {QStringLiteral("TestMoverRight"), QStringLiteral("Участники:"), QStringLiteral("DBGrid2"),
-                                 {{QStringLiteral("id"), {}, 0, false}, {QStringLiteral("FIO"), QStringLiteral("ФИО участника"), 300}}},
+                                 {{.field = QStringLiteral("id"), .visible = false}, {.field = QStringLiteral("FIO"), .title = QStringLiteral("ФИО участника"), .width = 300}}},
                                 texts, parent);
     mover->setBinder([](Statement &statement, bool rightList) { statement.bind(QStringLiteral("side"), rightList ? 1 : 0); });
     const auto setSide = [this](int side) {

@@ -147,6 +147,18 @@ public:
 
     QStringList statementNames() const { return QStringList(m_statements.begin(), m_statements.end()); }
 
+    // The files of the source tree whose text contains the given text.
+    QStringList filesContaining(const QString &text) const
+    {
+        QStringList result;
+        for (auto it = m_text.cbegin(); it != m_text.cend(); ++it) {
+            if (it.value().contains(text))
+                result << it.key();
+        }
+        result.sort();
+        return result;
+    }
+
 private:
     QHash<QString, QString> m_text;
     QHash<QString, QString> m_tests;
@@ -223,6 +235,7 @@ class CodeMapTest : public QObject
 private Q_SLOTS:
     void readmeMapIsCurrent();
     void glossaryNamesExistInSchema();
+    void everyMenuWindowIsBuiltAndRegisteredOneWay();
 };
 
 void CodeMapTest::readmeMapIsCurrent()
@@ -276,6 +289,54 @@ void CodeMapTest::glossaryNamesExistInSchema()
     }
     missing.removeDuplicates();
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in db/schema.sql: ") + missing.join(u' ')));
+}
+
+void CodeMapTest::everyMenuWindowIsBuiltAndRegisteredOneWay()
+{
+    // What the README's "Adding a window" asks for, checked for every window of the menu table:
+    // its header and source in a build list (the folder's .cmake, or src/CMakeLists.txt), and a
+    // child window registered under its class in one way, or a command registered for its item.
+    const SourceTree tree;
+    QString buildLists = readText(sourceDir + QStringLiteral("/src/CMakeLists.txt"));
+    for (const QString &path : filesUnder(QStringLiteral("src"), {QStringLiteral("*.cmake")}))
+        buildLists += readText(sourceDir + QLatin1Char('/') + path);
+    QStringList problems;
+    QSet<QString> menuWindows;
+    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
+        if (!entry.windowClass)
+            continue;
+        const QString id = QString::fromLatin1(entry.id);
+        const QString windowClass = QString::fromLatin1(entry.windowClass);
+        menuWindows.insert(windowClass);
+        const QString header = tree.headerOf(windowClass);
+        if (header.isEmpty()) {
+            problems << QStringLiteral("%1: no header declares class %2").arg(id, windowClass);
+            continue;
+        }
+        for (const QString &file : {header, header.chopped(2) + QStringLiteral(".cpp")}) {
+            if (!buildLists.contains(file.mid(4) + QLatin1Char(' ')) && !buildLists.contains(file.mid(4) + QLatin1Char('\n'))
+                && !buildLists.contains(file.mid(4) + QLatin1Char(')')))
+                problems << QStringLiteral("%1: %2 is in no build list").arg(id, file);
+        }
+        const QString child = QStringLiteral("registerChildWindow(QStringLiteral(\"%1\")").arg(windowClass);
+        if (tree.filesContaining(child).isEmpty() && tree.handlerOf(id).isEmpty())
+            problems << QStringLiteral("%1: %2 is neither a registered child window nor a registered command")
+                            .arg(id, windowClass);
+    }
+    // Every registration is written the same way, and opens a window of the menu.
+    static const QRegularExpression registration(QStringLiteral(R"re(registerChildWindow\((QStringLiteral\("(\w+)"\))?)re"));
+    for (const QString &file : tree.filesContaining(QStringLiteral("registerChildWindow("))) {
+        if (file.startsWith(QLatin1String("src/app/UnitMainSC.")))
+            continue; // its declaration and definition
+        for (const auto &match : registration.globalMatch(readText(sourceDir + QLatin1Char('/') + file))) {
+            if (match.captured(2).isEmpty())
+                problems << QStringLiteral("%1: a child window registered otherwise than "
+                                           "registerChildWindow(QStringLiteral(\"TFormX\"), …)").arg(file);
+            else if (!menuWindows.contains(match.captured(2)))
+                problems << QStringLiteral("%1: %2 is registered but no menu item opens it").arg(file, match.captured(2));
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(CodeMapTest)

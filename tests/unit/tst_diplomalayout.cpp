@@ -20,6 +20,7 @@ class DiplomaLayoutTest : public QObject
 private Q_SLOTS:
     void templatePaths_data();
     void templatePaths();
+    void shippedTableIsTheCentresChoice();
     void headTexts();
     void documentNumberUsesTheSchoolYearsEnd();
     void safeFileNames_data();
@@ -65,6 +66,37 @@ void DiplomaLayoutTest::templatePaths()
     QFETCH(int, kind);
     QCOMPARE(DiplomaLayout::templatePath(event, elementary, status), path);
     QCOMPARE(int(DiplomaLayout::kindOf(event, elementary)), kind);
+}
+
+// Over every event id and status, the shipped table chooses as the centre's documents are
+// made: events 35 to 37 the Maxwell layout and picture, 49 and 50 the Euler ones, every other
+// event the default, and an elementary event, whatever its id, one picture per status with the
+// elementary layout. Each named picture belongs to one row.
+void DiplomaLayoutTest::shippedTableIsTheCentresChoice()
+{
+    for (int event = 0; event <= 200; ++event) {
+        for (const int status : {2, 4, 5, 7, 10, 11}) {
+            const bool maxwell = event >= 35 && event <= 37;
+            const bool ailer = event == 49 || event == 50;
+            const QString path = maxwell ? QStringLiteral("/Images/maxwell.jpg")
+                : ailer                  ? QStringLiteral("/Images/ailer.jpg")
+                                         : QStringLiteral("/Images/2024vo.jpg");
+            const Kind kind = maxwell ? Kind::Maxwell : ailer ? Kind::Ailer : Kind::Default;
+            QCOMPARE(DiplomaLayout::templatePath(event, false, status), path);
+            QCOMPARE(int(DiplomaLayout::kindOf(event, false)), int(kind));
+            const QString letter = status == 4 ? QStringLiteral("c") : status == 10 ? QStringLiteral("p") : QStringLiteral("d");
+            QCOMPARE(DiplomaLayout::templatePath(event, true, status), QStringLiteral("/Images/%1%2.jpg").arg(letter).arg(event));
+            QCOMPARE(int(DiplomaLayout::kindOf(event, true)), int(Kind::Elementary));
+        }
+    }
+    QStringList files;
+    for (const DiplomaTemplates::Row &row : DiplomaTemplates::rows()) {
+        if (!row.elementary) {
+            QVERIFY2(!files.contains(row.file), qPrintable(row.file));
+            files << row.file;
+        }
+    }
+    QCOMPARE(files.size(), 3);
 }
 
 void DiplomaLayoutTest::headTexts()
@@ -165,10 +197,9 @@ void DiplomaLayoutTest::everyFieldDrawnInsideTheSurface_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("default") << int(Kind::Default) << QSize(4961, 7016);
-    QTest::newRow("maxwell") << int(Kind::Maxwell) << QSize(2480, 3508);
-    QTest::newRow("ailer") << int(Kind::Ailer) << QSize(2480, 3508);
-    QTest::newRow("elementary") << int(Kind::Elementary) << QSize(1240, 1754);
+    // Every layout at the size its row of the template table gives the picture.
+    for (const DiplomaTemplates::Row &row : DiplomaTemplates::rows())
+        QTest::addRow("%s", qPrintable(row.elementary ? QStringLiteral("elementary") : row.file)) << int(row.kind) << row.size;
 }
 
 // The longest texts of the demo data: an event name, a surname and a school name that wrap.

@@ -4,6 +4,7 @@
 #include "data/Statement.h"
 #include "data/StatementCatalogue.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QTest>
@@ -19,7 +20,8 @@ private Q_SLOTS:
     void bindIgnoresCaseButRefusesUnknownNames();
     void runningWithoutConnectionIsRefused();
     void catalogueDropsCommentsAndKeepsLines();
-    void catalogueHoldsTheSignInStatements();
+    void catalogueHoldsEachStatementAsItsFileLines();
+    void catalogueTakesInSharedParts();
     void sortSqlRefusesAnythingButAColumnName();
     void sortSqlNeverCutsACondition_data();
     void sortSqlNeverCutsACondition();
@@ -86,15 +88,48 @@ void StatementTest::catalogueDropsCommentsAndKeepsLines()
     QCOMPARE(lines, (QStringList{"SELECT a", "FROM t", "ORDER BY a"}));
 }
 
-void StatementTest::catalogueHoldsTheSignInStatements()
+void StatementTest::catalogueHoldsEachStatementAsItsFileLines()
 {
     StatementCatalogue catalogue;
+    // The statements sign-in runs before any window opens.
     for (const char *name : {"Qauthorization", "LastEnter", "checkPass", "isViewAnn", "GETadv", "Permission"})
         QVERIFY2(catalogue.contains(QString::fromLatin1(name)), name);
+    // A statement is held as its file's lines, one for one: a re-sort replaces the last line,
+    // so the catalogue neither joins nor splits them. Qauthorization's file has eight, the last
+    // its group clause.
+    QFile file(QStringLiteral(":/sql/Qauthorization.sql"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList written;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            written << line.trimmed();
+    }
+    QCOMPARE(catalogue.lines(QStringLiteral("Qauthorization")), written);
     QCOMPARE(catalogue.lines(QStringLiteral("Qauthorization")).size(), 8);
     QCOMPARE(catalogue.lines(QStringLiteral("Qauthorization")).last(),
              QStringLiteral("group by `id`,`password`,`surname`,`name`,`patronymic`,`schoolID`"));
+    // An unknown name is an error with the name in it, never an empty statement.
     QVERIFY_THROWS_EXCEPTION(AppError, catalogue.lines(QStringLiteral("noSuchStatement")));
+}
+
+void StatementTest::catalogueTakesInSharedParts()
+{
+    StatementCatalogue catalogue;
+    // The rating's list and its rated rows take the same conditions, in place of the line
+    // that names the part.
+    const QStringList part = StatementCatalogue::fileLines(QStringLiteral("GETratingScores")).mid(3);
+    QVERIFY(!part.isEmpty());
+    for (const QString &name : {QStringLiteral("GETratingScores"), QStringLiteral("GETcreateRaitngFinal")}) {
+        const QString text = catalogue.lines(name).join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(part.join(QLatin1Char('\n'))), qPrintable(name));
+    }
+    QVERIFY(part.first().startsWith(QLatin1String("WHERE ")));
+    // No statement keeps a line naming a part.
+    for (const QString &name : catalogue.names()) {
+        for (const QString &line : catalogue.lines(name))
+            QVERIFY2(!line.startsWith(QLatin1String("@include")), qPrintable(name));
+    }
+    QVERIFY_THROWS_EXCEPTION(AppError, StatementCatalogue::fileLines(QStringLiteral("noSuchStatement")));
 }
 
 void StatementTest::sortSqlRefusesAnythingButAColumnName()
