@@ -171,15 +171,12 @@ SELECT * FROM `{{DB}}`.`tav_usersmentor`
                                            WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
 WITH CASCADED CHECK OPTION;
 
--- No CHECK OPTION here: with it the server plans the municipal application (INSERT ... SELECT
--- from this very view) without semi-joins and reads every application of the region. The
--- triggers tav_application_insert_own and tav_application_update_own hold writes instead,
--- with the same condition.
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_application` AS
 SELECT * FROM `{{DB}}`.`tav_application`
  WHERE `userID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
                      WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                          WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1));
+                                          WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
+WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_application_reg` AS
 SELECT * FROM `{{DB}}`.`tav_application_reg`
@@ -313,34 +310,6 @@ BEGIN
     IF EXISTS (SELECT 1 FROM `{{DB}}`.`tav_dbaccounts` WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1)
                   AND NOT (`active` = 1 AND `areaID` <=> OLD.`areaID` AND OLD.`id` <> 146)) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Сопровождающего другого муниципалитета удалить нельзя';
-    END IF;
-END$$
-
--- A coordinator writes applications of his own school's pupils only: the view's condition,
--- checked on every new or changed row (the view has no CHECK OPTION, see above).
-DROP TRIGGER IF EXISTS `{{DB}}`.`tav_application_insert_own`$$
-CREATE TRIGGER `{{DB}}`.`tav_application_insert_own` BEFORE INSERT ON `{{DB}}`.`tav_application`
-FOR EACH ROW
-BEGIN
-    IF EXISTS (SELECT 1 FROM `{{DB}}`.`tav_dbaccounts` WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1))
-       AND NOT EXISTS (SELECT 1 FROM `{{DB}}`.`tav_dbaccounts` A
-                         JOIN `{{DB}}`.`tav_users` U ON U.`schoolID` = A.`schoolID`
-                        WHERE A.`account` = SUBSTRING_INDEX(USER(), '@', 1) AND A.`active` = 1
-                          AND U.`id` = NEW.`userID`) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Заявку участника другой школы записать нельзя';
-    END IF;
-END$$
-
-DROP TRIGGER IF EXISTS `{{DB}}`.`tav_application_update_own`$$
-CREATE TRIGGER `{{DB}}`.`tav_application_update_own` BEFORE UPDATE ON `{{DB}}`.`tav_application`
-FOR EACH ROW
-BEGIN
-    IF EXISTS (SELECT 1 FROM `{{DB}}`.`tav_dbaccounts` WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1))
-       AND NOT EXISTS (SELECT 1 FROM `{{DB}}`.`tav_dbaccounts` A
-                         JOIN `{{DB}}`.`tav_users` U ON U.`schoolID` = A.`schoolID`
-                        WHERE A.`account` = SUBSTRING_INDEX(USER(), '@', 1) AND A.`active` = 1
-                          AND U.`id` = NEW.`userID`) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Заявку участника другой школы записать нельзя';
     END IF;
 END$$
 

@@ -88,8 +88,6 @@ DROP TRIGGER IF EXISTS \`$db\`.\`tav_maintainer_insert_area\`;
 DROP TRIGGER IF EXISTS \`$db\`.\`tav_maintainer_update_area\`;
 DROP TRIGGER IF EXISTS \`$db\`.\`tav_maintainer_delete_area\`;
 DROP TRIGGER IF EXISTS \`$db\`.\`tav_schools_update_own\`;
-DROP TRIGGER IF EXISTS \`$db\`.\`tav_application_insert_own\`;
-DROP TRIGGER IF EXISTS \`$db\`.\`tav_application_update_own\`;
 DROP FUNCTION IF EXISTS \`$db\`.\`callerUserID\`;
 DROP FUNCTION IF EXISTS \`$db\`.\`newSecret\`;
 DROP PROCEDURE IF EXISTS \`$db\`.\`callerSchool\`;
