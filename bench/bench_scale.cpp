@@ -176,7 +176,7 @@ int main(int argc, char **argv)
     }
     // Which statements run at all with the school's values, and how many rows each reads.
     std::vector<Entry> entries;
-    std::map<QString, qint64> readDemo, readRegion;
+    std::map<QString, qint64> readDemo, readRegion, readViews;
     std::map<QString, QString> failures;
     std::map<QString, QString> viewFailures; // ran on the tables, refused through the views
     for (const QString &name : s_sides[0].dataModule->catalogue().names()) {
@@ -197,7 +197,9 @@ int main(int argc, char **argv)
                 runOnce(*s_sides[1].dataModule, entry);
                 readRegion[name] = rowsRead(*s_sides[1].dataModule) - before - ownReads;
                 try {
+                    const qint64 beforeViews = rowsRead(*s_sides[2].dataModule);
                     runOnce(*s_sides[2].dataModule, entry);
+                    readViews[name] = rowsRead(*s_sides[2].dataModule) - beforeViews - ownReads;
                 } catch (const AppError &e) {
                     entry.views = false;
                     viewFailures[name] = e.message();
@@ -248,8 +250,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-28s %10s %10s %7s %10s %7s %12s %12s\n", "statement", "demo, ms", "region, ms", "ratio",
-                "views, ms", "views/t", "rows, demo", "rows, region");
+    std::printf("\n%-28s %10s %10s %7s %10s %7s %12s %12s %12s\n", "statement", "demo, ms", "region, ms", "ratio",
+                "views, ms", "views/t", "rows, demo", "rows, region", "rows, views");
     double worst = 0;
     QString worstName;
     double worstViews = 0;
@@ -268,9 +270,9 @@ int main(int argc, char **argv)
             worstViewsName = entry.name;
         }
         const bool wide = regionWide.contains(entry.name);
-        std::printf("%-28s %10.3f %10.3f %7.2f %10.3f %7.2f %12lld %12lld%s%s\n", qPrintable(entry.name), demo, region, ratio,
-                    views, viewsRatio,
-                    static_cast<long long>(readDemo[entry.name]), static_cast<long long>(readRegion[entry.name]), entry.nullBound ? "  (NULL parameters)" : "",
+        std::printf("%-28s %10.3f %10.3f %7.2f %10.3f %7.2f %12lld %12lld %12lld%s%s\n", qPrintable(entry.name), demo, region,
+                    ratio, views, viewsRatio, static_cast<long long>(readDemo[entry.name]),
+                    static_cast<long long>(readRegion[entry.name]), static_cast<long long>(readViews[entry.name]), entry.nullBound ? "  (NULL parameters)" : "",
                     wide ? "  region-wide" : "");
         if (!wide && ratio > worst) {
             worst = ratio;
