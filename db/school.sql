@@ -89,6 +89,7 @@ INSERT INTO `{{DB}}`.`tav_dbgrants` (`objectName`, `kind`, `privileges`) VALUES
     ('tav_application_reg', 'TABLE', 'SELECT, UPDATE, DELETE'),
     ('tav_untestedwork', 'TABLE', 'SELECT, DELETE'),
     ('tav_studentsize', 'TABLE', 'SELECT, INSERT, UPDATE'),
+    ('tav_classtransfer', 'TABLE', 'SELECT, INSERT'),
     -- The municipality's thresholds and accompanying persons; the school's requisites.
     ('tav_winnermo', 'TABLE', 'SELECT, INSERT, UPDATE'),
     ('tav_maintainer', 'TABLE', 'SELECT, INSERT, UPDATE, DELETE'),
@@ -129,6 +130,13 @@ INSERT INTO `{{DB}}`.`tav_dbgrants` (`objectName`, `kind`, `privileges`) VALUES
 -- The school of the reader, one scalar sub-select evaluated once per statement:
 --   (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
 --     WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
+-- The rows of the school's pupils: `(userID IN (the school's users)) IS TRUE`. The IS TRUE keeps
+-- the server from turning the condition into a semi-join: it reads the school's users once
+-- (or looks each row's user up by his id) after the statement's own conditions chose the
+-- rows. As a semi-join, it joined tav_users a second time and chose poor plans (the school's
+-- charts read 100 times the rows), and with the check option it planned an INSERT ... SELECT
+-- from the same view without semi-joins at all (the municipal application read every
+-- application of the region). The condition's value is the same (NULL counts as false).
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_users` AS
 SELECT * FROM `{{DB}}`.`tav_users`
@@ -138,62 +146,69 @@ WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_users4add` AS
 SELECT * FROM `{{DB}}`.`tav_users4add`
- WHERE `usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                      WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                           WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
+ WHERE (`usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
+                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_users3add` AS
 SELECT * FROM `{{DB}}`.`tav_users3add`
- WHERE `user_id` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                      WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                           WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
+ WHERE (`user_id` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
+                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_userseducation` AS
 SELECT * FROM `{{DB}}`.`tav_userseducation`
- WHERE `usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                      WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                           WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
+ WHERE (`usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
+                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_userseducation_reg` AS
 SELECT * FROM `{{DB}}`.`tav_userseducation_reg`
- WHERE `usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                      WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                           WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
+ WHERE (`usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
+                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_usersmentor` AS
 SELECT * FROM `{{DB}}`.`tav_usersmentor`
- WHERE `usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                      WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                           WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
+ WHERE (`usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
+                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_application` AS
 SELECT * FROM `{{DB}}`.`tav_application`
- WHERE `userID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                     WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                          WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
+ WHERE (`userID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
+                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_application_reg` AS
 SELECT * FROM `{{DB}}`.`tav_application_reg`
- WHERE `userID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                     WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                          WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
+ WHERE (`userID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
+                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_untestedwork` AS
 SELECT * FROM `{{DB}}`.`tav_untestedwork`
- WHERE `user_id` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                      WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                           WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))
+ WHERE (`user_id` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
+                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_studentsize` AS
 SELECT * FROM `{{DB}}`.`tav_studentsize`
+ WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                      WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
+WITH CASCADED CHECK OPTION;
+
+-- When the school's pupils were moved on a class (db/indexes.sql creates the table).
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_classtransfer` AS
+SELECT * FROM `{{DB}}`.`tav_classtransfer`
  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
 WITH CASCADED CHECK OPTION;
