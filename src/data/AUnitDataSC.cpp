@@ -8,6 +8,7 @@
 #include "crypto/Bcrypt.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -167,6 +168,8 @@ void TDataSC::connectTo(const ProfileHost &server)
         Q_EMIT connectionChanged(false);
         throw AppError(QStringLiteral("ESecureConnection поднята ошибка, с сообщением : \r\n\r\n") + refused);
     }
+    QElapsedTimer opening;
+    opening.start();
     if (!db.open()) {
         // The lamp shows red from the first failed attempt on, not only after a disconnect.
         Q_EMIT connectionChanged(false);
@@ -178,15 +181,16 @@ void TDataSC::connectTo(const ProfileHost &server)
         // belongs to this server only, and the next listed one may answer.
         const bool final = kind == EngineErrorKind::UserPasswordInvalid || kind == EngineErrorKind::PasswordExpired
             || code == QLatin1String("5010") || code.isEmpty();
-        if (kind == EngineErrorKind::ServerGone) {
-            m_lastErrorCode = QStringLiteral("unreachable");
-            throw AppError(connectErrorText(failure));
-        }
         // Only now a look at the server, to say in plain words what is wrong with its TLS: the
         // login connection above has refused such a server by itself, and a good server is
-        // not asked twice (a round trip costs a school's link tens of milliseconds).
+        // not asked twice (a round trip costs a school's link tens of milliseconds). A server
+        // that let the whole connect time pass without a word is not asked again: that would
+        // only double the wait before the next server is tried.
         TlsProbe probe(m_host, db.port(), m_tls, connectTimeoutSeconds * 1000);
-        const TlsProbe::Result checked = m_tlsProbe ? probe.run() : TlsProbe::Result::Ok;
+        const bool silent = kind == EngineErrorKind::ServerGone && opening.elapsed() >= connectTimeoutSeconds * 1000 - 250;
+        const TlsProbe::Result checked = !m_tlsProbe ? TlsProbe::Result::Ok
+            : silent                                 ? TlsProbe::Result::NoGreeting
+                                                     : probe.run();
         if (checked == TlsProbe::Result::Unreachable || checked == TlsProbe::Result::NoGreeting) {
             m_lastErrorCode = QStringLiteral("unreachable");
         } else if (checked != TlsProbe::Result::Ok) {
@@ -199,7 +203,7 @@ void TDataSC::connectTo(const ProfileHost &server)
         if (checked == TlsProbe::Result::NoGreeting)
             throw AppError(QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n"
                                           "ESecureConnection поднята ошибка, с сообщением : \r\n\r\n")
-                           + probe.message());
+                           + (silent ? probe.silentMessage() : probe.message()));
         throw AppError(connectErrorText(failure));
     }
     m_lastErrorCode.clear();

@@ -37,8 +37,10 @@ public:
     // A Russian text for everything but Ok and Unreachable.
     const QString &message() const { return m_message; }
 
-private:
+    // What is said of a server that did not greet within the time given.
     QString silentMessage() const;
+
+private:
 
     QString m_host;
     int m_port;

@@ -45,8 +45,8 @@ void Transaction::commit()
     QSqlDatabase db = m_dataModule.database();
     // Closed before the commit was sent: the server dropped the transaction, nothing is saved.
     if (!db.isOpen()) {
-        throw AppError(QStringLiteral("Изменения не сохранены: нет соединения с сервером базы данных. Выберите сеть "
-                                      "(меню «Пользователь» → «Выбор сети») и повторите действие."));
+        throw AppError(QStringLiteral("Изменения не сохранены: нет соединения с сервером базы данных. Повторите действие: "
+                                      "программа подключится к серверу заново, открытые окна останутся."));
     }
     if (!db.commit()) {
         const QSqlError error = db.lastError();
@@ -55,8 +55,8 @@ void Transaction::commit()
         // have committed. Saying "not saved" here would invite the user to make it twice.
         if (TDataSC::isConnectionLoss(error))
             throw CommitOutcomeUnknown(
-                QStringLiteral("Неизвестно, сохранены ли изменения.\nСвязь с сервером базы данных потеряна; чтобы "
-                               "работать дальше, выберите сеть (меню «Пользователь» → «Выбор сети»).\n")
+                QStringLiteral("Неизвестно, сохранены ли изменения.\nСвязь с сервером базы данных потеряна; при "
+                               "следующем действии программа подключится к серверу заново, открытые окна останутся.\n")
                 + error.text() + QLatin1Char('\n') + QString::fromUtf8(unknownLine));
         throw AppError(TDataSC::statementErrorText(QStringLiteral("Изменения не сохранены: не удалось завершить транзакцию."), error));
     }

@@ -6,6 +6,8 @@
 #include "data/AccountPasswords.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
@@ -56,7 +58,7 @@ void AccountPasswordsTest::init()
     // Addresses of this test only, as the mail server is shared with other tests.
     sql(QStringLiteral("UPDATE tav_users SET email='change@passwords.test', password='%1' WHERE id=101").arg(m_demoHash));
     sql(QStringLiteral("UPDATE tav_users SET email='reset@passwords.test', password='%1' WHERE id=102").arg(m_demoHash));
-    sql(QStringLiteral("UPDATE tav_users SET email='shared@passwords.test', password='%1' WHERE id IN (111, 112)").arg(m_demoHash));
+    sql(QStringLiteral("UPDATE tav_users SET password='%1' WHERE id IN (111, 112)").arg(m_demoHash));
     m_dm->userID = 101;
     m_dm->LoginUser = QStringLiteral("change@passwords.test");
 }
@@ -206,6 +208,15 @@ void AccountPasswordsTest::resetThatCouldNotMailKeepsTheOldPassword()
 
 void AccountPasswordsTest::resetOfSharedLoginChangesOneAccount()
 {
+    // A login two accounts share exists only on a server that has not got the login's unique key
+    // yet (the README's duplicate check comes first): such a server is made here.
+    QSqlQuery admin(TestServer::admin(QStringLiteral("olimp_accountpasswords")));
+    QVERIFY2(admin.exec(QStringLiteral("ALTER TABLE tav_users DROP INDEX uq_users_email")), qPrintable(admin.lastError().text()));
+    sql(QStringLiteral("UPDATE tav_users SET email='shared@passwords.test' WHERE id IN (111, 112)"));
+    const auto restoreKey = qScopeGuard([&admin] {
+        admin.exec(QStringLiteral("UPDATE tav_users SET email=CONCAT('shared', id, '@passwords.test') WHERE id IN (111, 112)"));
+        admin.exec(QStringLiteral("ALTER TABLE tav_users ADD UNIQUE KEY uq_users_email (email)"));
+    });
     QCOMPARE(AccountPasswords::resetPassword(*m_dm, QStringLiteral("shared@passwords.test"), nullptr, TestSmtp::profile()),
              AccountPasswords::Reset::Mailed);
     const QString password = mailedPassword(TestSmtp::messagesTo(QStringLiteral("shared@passwords.test")).last().body);

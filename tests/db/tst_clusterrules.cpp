@@ -154,12 +154,19 @@ void ClusterRulesTest::noTableLocks()
     QVERIFY2(!match.hasMatch(), qPrintable(where + QStringLiteral(": ") + match.captured(0)));
 }
 
+namespace {
+// The personal accounts' own tables (db/school.sql) keep their indexes themselves; the indexes file
+// is the schema's.
+const QString notAccountsTables = QStringLiteral("TABLE_NAME NOT IN ('tav_dbaccounts', 'tav_outbox', 'tav_dbgrants')");
+} // namespace
+
 QString ClusterRulesTest::indexes()
 {
     return column(QStringLiteral("SELECT CONCAT(TABLE_NAME, '.', INDEX_NAME, ' ', NON_UNIQUE, ' ', "
                                  "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX)) "
-                                 "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-                                 "GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE ORDER BY TABLE_NAME, INDEX_NAME"))
+                                 "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND ")
+                  + notAccountsTables
+                  + QStringLiteral(" GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE ORDER BY TABLE_NAME, INDEX_NAME"))
         .join(QLatin1Char('\n'));
 }
 
@@ -183,7 +190,7 @@ void ClusterRulesTest::indexesFileRestoresTheSchemaIndexesTwice()
     // A database as it was before the indexes: only the primary keys.
     QSqlQuery query(TestServer::admin(database));
     QVERIFY(query.exec(QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS "
-                                      "WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME <> 'PRIMARY'")));
+                                      "WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME <> 'PRIMARY' AND ") + notAccountsTables));
     QStringList drops;
     while (query.next())
         drops << QStringLiteral("ALTER TABLE `%1` DROP INDEX `%2`").arg(query.value(0).toString(), query.value(1).toString());

@@ -292,10 +292,12 @@ void SignInTest::announcementSwitch()
 {
     QFETCH(QString, rows);
     QFETCH(bool, shown);
-    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
+    // The centre sets the announcement before the coordinator signs in: the sign-in reads it
+    // together with the session's other rows.
     sql(QStringLiteral("DELETE FROM `tav_advertisement1`"));
     if (!rows.isEmpty())
         sql(QStringLiteral("INSERT INTO `tav_advertisement1` (`roleID`,`isActive`) VALUES ") + rows);
+    QCOMPARE(SignIn::attempt(*m_dataModule, QStringLiteral("coord@test.ru"), password), SignIn::Result::Success);
     QCOMPARE(SignIn::isViewAnn(*m_dataModule), shown);
 }
 
