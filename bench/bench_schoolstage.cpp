@@ -19,6 +19,7 @@
 #include "ui/GridModel.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QHash>
 #include <QSqlQuery>
 #include <cstdio>
@@ -203,6 +204,9 @@ int main(int argc, char **argv)
     Bench::init(argc, argv);
     pupils = Bench::size(2000, 20);
     QCoreApplication app(argc, argv);
+    // The program reads typed and imported numbers in its Russian format ("2,5"), as the
+    // workbook of this benchmark writes them.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     BenchDatabase database;
     s_dataModule = database.program("the applications", [&] { return prepare(database); });
     if (!s_dataModule)
