@@ -50,7 +50,7 @@ void LeastPrivilegeTest::accountHasOnlyTableRights()
         }
         // Only SELECT/INSERT/UPDATE/DELETE on single tables and EXECUTE on single procedures of
         // the program's databases (the fixture's server holds one per test program).
-        static const QRegularExpression onOne(QStringLiteral("^GRANT [A-Z, ]+ ON (PROCEDURE |FUNCTION )?`olimp[a-z_]*`\\.`[^`]+` TO "));
+        static const QRegularExpression onOne(QStringLiteral("^GRANT [A-Z, ]+ ON (PROCEDURE |FUNCTION )?`olimp[a-z0-9_]*`\\.`[^`]+` TO "));
         QVERIFY2(onOne.match(grant).hasMatch(), qPrintable(grant));
         const QString verbs = grant.section(QLatin1String(" ON "), 0, 0).mid(6);
         for (const QString &verb : verbs.split(QStringLiteral(", ")))
