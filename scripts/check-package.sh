@@ -23,7 +23,7 @@ if [ "${1:-}" = "--build" ]; then
 elif [ "${1:-}" = "--build-rpm" ]; then
     build=$2
     cmake --build "$build" --target kevran-arm kevran-package-files >/dev/null
-    # CPack names the spec file it writes on the error stream: shown only when it fails.
+    # CPack names the rpm build recipe it writes on the error stream: shown only when it fails.
     (cd "$build" && cpack -G RPM -B "$work/out" >/dev/null 2>"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
     deb=$(ls "$work"/out/kevran-arm-*.rpm)
 else
