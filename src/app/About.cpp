@@ -1,8 +1,8 @@
 #include "About.h"
 
 #include "BuildVersion.h"
-#include "data/WebAddresses.h"
 #include "Pictures.h"
+#include "WebAddresses.h"
 #include "ui/ActionGuard.h"
 #include "ui/Desktop.h"
 #include "ui/Widgets.h"

@@ -1,6 +1,6 @@
 #include "UnitMethod.h"
 
-#include "data/WebAddresses.h"
+#include "WebAddresses.h"
 #include "ui/Desktop.h"
 #include "ui/GridModel.h"
 #include "ui/Widgets.h"

@@ -1,17 +1,14 @@
-# Mail, the coordinator's account windows, help, methodology materials, updates and About.
-find_package(CURL REQUIRED)
-
+# The coordinator's account windows and passwords, help, methodology materials, updates and
+# About. The passwords are mailed through src/mail.
+# The passwords, the centre's web addresses and the update check need no widget, so tests call
+# them directly.
 target_sources(kevran_core PRIVATE
-    data/MailProfile.h data/MailProfile.cpp
-    data/MailMessage.h data/MailMessage.cpp
-    data/MailSend.h data/MailSend.cpp
     data/AccountPasswords.h data/AccountPasswords.cpp
-    data/WebAddresses.h data/WebAddresses.cpp
-    data/UpdateCheck.h data/UpdateCheck.cpp
+    app/WebAddresses.h app/WebAddresses.cpp
+    app/UpdateCheck.h app/UpdateCheck.cpp
 )
-target_link_libraries(kevran_core PUBLIC CURL::libcurl)
 # The program's file version, from the project's version (set once, in the top CMakeLists).
-set_source_files_properties(data/UpdateCheck.cpp PROPERTIES COMPILE_DEFINITIONS
+set_source_files_properties(app/UpdateCheck.cpp PROPERTIES COMPILE_DEFINITIONS
     "KEVRAN_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};KEVRAN_VERSION_MINOR=${PROJECT_VERSION_MINOR};KEVRAN_VERSION_PATCH=${PROJECT_VERSION_PATCH};KEVRAN_VERSION_TWEAK=${PROJECT_VERSION_TWEAK}")
 
 target_sources(kevran_ui PRIVATE

@@ -2,10 +2,10 @@
 
 #include "AUnitDataSC.h"
 #include "Helpers.h"
-#include "MailSend.h"
 #include "Statement.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
+#include "mail/MailSend.h"
 
 #include <QElapsedTimer>
 #include <QThread>

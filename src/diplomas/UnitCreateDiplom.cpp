@@ -1,8 +1,8 @@
 #include "UnitCreateDiplom.h"
 
+#include "app/WebAddresses.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
-#include "data/WebAddresses.h"
 #include "export/ExportProgress.h"
 #include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"

@@ -6,11 +6,11 @@
 #include "app/AccountCommands.h"
 #include "app/UnitGeneralData.h"
 #include "app/UnitMethod.h"
+#include "app/UpdateCheck.h"
+#include "app/WebAddresses.h"
 #include "core/AppEnvironment.h"
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
-#include "data/UpdateCheck.h"
-#include "data/WebAddresses.h"
 
 #include <QAccessible>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 #include "TestServer.h"
 #include "app/Application.h"
 #include "data/AUnitDataSC.h"
-#include "data/MailProfile.h"
-#include "data/MailSend.h"
 #include "data/SignIn.h"
 #include "data/Statement.h"
+#include "mail/MailProfile.h"
+#include "mail/MailSend.h"
 #include "ui/ActionGuard.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/MailProfile.h"
+#include "mail/MailProfile.h"
 
 #include <QList>
 #include <QString>

@@ -82,7 +82,8 @@ public:
         const QString folder = header.section(QLatin1Char('/'), 0, -2);
         static const QStringList sharedFolders{QStringLiteral("src/core"), QStringLiteral("src/data"),
                                                QStringLiteral("src/ui"), QStringLiteral("src/export"),
-                                               QStringLiteral("src/crypto"), QStringLiteral("src/text")};
+                                               QStringLiteral("src/crypto"), QStringLiteral("src/text"),
+                                               QStringLiteral("src/mail")};
         QStringList files;
         QStringList pending{header};
         static const QRegularExpression include(QStringLiteral(R"re(^#include "([^"]+)")re"),

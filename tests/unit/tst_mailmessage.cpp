@@ -1,4 +1,4 @@
-#include "data/MailMessage.h"
+#include "mail/MailMessage.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "TestSmtp.h"
 #include "core/AppError.h"
-#include "data/MailSend.h"
+#include "mail/MailSend.h"
 
 #include <QTcpServer>
 #include <QTest>

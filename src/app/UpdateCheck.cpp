@@ -1,7 +1,7 @@
 #include "UpdateCheck.h"
 
-#include "Statement.h"
 #include "core/AppEnvironment.h"
+#include "data/Statement.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #include "WebAddresses.h"
 
-#include "AUnitDataSC.h"
 #include "BuildMailProfile.h"
-#include "ConnectionProfile.h"
+#include "data/AUnitDataSC.h"
+#include "data/ConnectionProfile.h"
 
 QUrl WebAddresses::website()
 {
