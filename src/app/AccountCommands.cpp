@@ -11,7 +11,7 @@
 #include "WebAddresses.h"
 #include "data/AUnitDataSC.h"
 #include "data/AccountPasswords.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "ui/Desktop.h"
 #include "ui/Messages.h"

@@ -4,7 +4,7 @@
 #include "core/FreeFileName.h"
 #include "core/PrivateFiles.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "data/StatementBuilders.h"
 #include "export/Workbook.h"

@@ -4,7 +4,7 @@
 #include "core/LocalNumber.h"
 #include "core/ParticipantStatus.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
 

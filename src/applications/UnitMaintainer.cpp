@@ -5,7 +5,7 @@
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "export/SheetLayout.h"
 #include "export/Workbook.h"
 #include "ui/GridModel.h"

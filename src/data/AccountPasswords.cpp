@@ -1,7 +1,7 @@
 #include "AccountPasswords.h"
 
 #include "AUnitDataSC.h"
-#include "Helpers.h"
+#include "core/OutputFiles.h"
 #include "Statement.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"

@@ -3,7 +3,7 @@
 #include "TemplateFetcher.h"
 #include "core/AppEnvironment.h"
 #include "core/PrivateFiles.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "export/ExportProgress.h"
 #include "export/WriteErrors.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppEnvironment.h"
 #include "core/FreeFileName.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "export/ExportProgress.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "core/PrivateFiles.h"
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
 #include "export/WriteErrors.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "export/SheetLayout.h"
 

@@ -2,7 +2,7 @@
 
 #include "RegionalEvents.h"
 #include "core/AppError.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
 #include "ui/UnitEditClassStudy.h"

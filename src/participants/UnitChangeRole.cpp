@@ -2,7 +2,7 @@
 
 #include "UnitSetNewRole.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "ui/GridModel.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"

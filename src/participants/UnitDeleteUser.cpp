@@ -2,7 +2,7 @@
 
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"

@@ -9,7 +9,7 @@
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "ui/GridModel.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"

@@ -1,7 +1,7 @@
 #include "UnitEmergencyAppend.h"
 
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"

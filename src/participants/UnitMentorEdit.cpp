@@ -1,7 +1,7 @@
 #include "UnitMentorEdit.h"
 
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "ui/ActionGuard.h"
 #include "ui/LookupCombo.h"

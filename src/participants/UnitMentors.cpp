@@ -2,7 +2,7 @@
 
 #include "UnitMentorEdit.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"

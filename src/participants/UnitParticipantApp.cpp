@@ -3,7 +3,7 @@
 #include "data/AUnitDataSC.h"
 #include "export/SheetLayout.h"
 #include "export/Workbook.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/LookupCombo.h"

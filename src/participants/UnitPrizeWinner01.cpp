@@ -3,7 +3,7 @@
 #include "SearchPanels.h"
 #include "SuccessDynamics.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/ExportRunner.h"
 #include "ui/Messages.h"

@@ -3,7 +3,7 @@
 #include "core/AppEnvironment.h"
 #include "core/FreeFileName.h"
 #include "core/PrivateFiles.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"

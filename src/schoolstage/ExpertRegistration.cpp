@@ -1,7 +1,7 @@
 #include "ExpertRegistration.h"
 
 #include "core/AppEnvironment.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "data/Statement.h"
 
 ExpertRegistration::ExpertRegistration(TDataSC &dataModule) : AccountRegistration(dataModule) {}

@@ -1,6 +1,6 @@
 #include "ui/ExportRunner.h"
 
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "export/ExportProgress.h"
 #include "export/WriteErrors.h"
 #include "ui/Desktop.h"

@@ -5,7 +5,7 @@
 #include "app/UnitMainSC.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "export/SheetExporter.h"
 #include "export/SheetLayout.h"
 #include "export/XlsxReader.h"

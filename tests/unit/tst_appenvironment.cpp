@@ -1,7 +1,7 @@
 #include "PrivateFilesCheck.h"
 #include "core/AppEnvironment.h"
 #include "core/PrivateFiles.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 #include "export/SheetExporter.h"
 #include "export/Workbook.h"
 

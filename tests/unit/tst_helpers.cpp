@@ -1,5 +1,5 @@
 #include "core/AppEnvironment.h"
-#include "data/Helpers.h"
+#include "core/OutputFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Helpers.h"
+#include "OutputFiles.h"
 
 #include "core/AppEnvironment.h"
 #include "core/PrivateFiles.h"
