@@ -11,8 +11,8 @@
 #include "WebAddresses.h"
 #include "data/AUnitDataSC.h"
 #include "data/AccountPasswords.h"
-#include "core/OutputFiles.h"
 #include "data/Statement.h"
+#include "text/NameCase.h"
 #include "ui/Desktop.h"
 #include "ui/Messages.h"
 
@@ -31,9 +31,9 @@ void AccountCommands::N102Click(TDataSC &dataModule, QWidget *parent)
 
     Statement update(dataModule, QStringLiteral("GeneralDataUPD"));
     update.bind(QStringLiteral("ID"), dataModule.userID);
-    update.bind(QStringLiteral("SURNAME"), Helpers::my_ucfirst(dialog.surname()));
-    update.bind(QStringLiteral("NAME"), Helpers::my_ucfirst(dialog.name()));
-    update.bind(QStringLiteral("PATRONYMIC"), Helpers::my_ucfirst(dialog.patronymic()));
+    update.bind(QStringLiteral("SURNAME"), NameCase::my_ucfirst(dialog.surname()));
+    update.bind(QStringLiteral("NAME"), NameCase::my_ucfirst(dialog.name()));
+    update.bind(QStringLiteral("PATRONYMIC"), NameCase::my_ucfirst(dialog.patronymic()));
     update.bind(QStringLiteral("PHONE"), dialog.phone());
     update.exec();
     Messages::information(QStringLiteral("Данные обновлены."));

@@ -2,9 +2,9 @@
 
 #include "core/AppEnvironment.h"
 #include "core/FreeFileName.h"
+#include "core/OutputFiles.h"
 #include "core/PrivateFiles.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "data/StatementBuilders.h"
 #include "export/Workbook.h"
@@ -361,7 +361,7 @@ QByteArray ApplicationReport::encodeWindows1251(const QString &text)
 
 QString ApplicationReport::freeHtmlName(const QString &folderPath, const QString &prefix, const QDate &date)
 {
-    const QString stem = Helpers::safeFileName(prefix + date.toString(QStringLiteral("dd.MM.yyyy")));
+    const QString stem = OutputFiles::safeFileName(prefix + date.toString(QStringLiteral("dd.MM.yyyy")));
     return FreeFileName::first([&](int n) { return folderPath + QStringLiteral("/(%1)").arg(n) + stem + QStringLiteral(".html"); });
 }
 

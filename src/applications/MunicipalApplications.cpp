@@ -4,9 +4,9 @@
 #include "core/LocalNumber.h"
 #include "core/ParticipantStatus.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
+#include "text/NameCase.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ QVariant dateValue(const QDate &date)
 
 void bindPerson(Statement &statement, const MunicipalApplications::Maintainer &person)
 {
-    statement.bind(QStringLiteral("SURNAME"), Helpers::my_ucfirst(person.surname));
-    statement.bind(QStringLiteral("NAME"), Helpers::my_ucfirst(person.name));
-    statement.bind(QStringLiteral("PATRONYMIC"), Helpers::my_ucfirst(person.patronymic));
+    statement.bind(QStringLiteral("SURNAME"), NameCase::my_ucfirst(person.surname));
+    statement.bind(QStringLiteral("NAME"), NameCase::my_ucfirst(person.name));
+    statement.bind(QStringLiteral("PATRONYMIC"), NameCase::my_ucfirst(person.patronymic));
     statement.bind(QStringLiteral("HOTEL"), person.hotel);
     statement.bind(QStringLiteral("DATEIN"), dateValue(person.dateIn));
     statement.bind(QStringLiteral("DATEOUT"), dateValue(person.dateOut));

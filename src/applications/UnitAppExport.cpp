@@ -1,8 +1,8 @@
 #include "UnitAppExport.h"
 
 #include "core/AppEnvironment.h"
-#include "data/AUnitDataSC.h"
 #include "core/OutputFiles.h"
+#include "data/AUnitDataSC.h"
 #include "data/Statement.h"
 #include "export/SheetExporter.h"
 #include "export/WriteErrors.h"
@@ -119,7 +119,7 @@ void TFormAppExport::BitBtn2Click()
 {
     m_savedPath.clear();
     const QString folder = QString::fromUtf8(ApplicationReport::folder);
-    if (!Helpers::DirectoryCreate(folder)) {
+    if (!OutputFiles::DirectoryCreate(folder)) {
         Messages::error(WriteErrors::folderNotMade(folder));
         return;
     }

@@ -5,9 +5,9 @@
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "export/SheetLayout.h"
 #include "export/Workbook.h"
+#include "text/NameCase.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
 #include "ui/NameChecks.h"
@@ -257,7 +257,7 @@ void TFormMaintainer::BitBtn5Click()
     const MunicipalApplications::Maintainer person = dialog.person();
     m_applications.addMaintainer(person);
     readData();
-    const QString surname = Helpers::my_ucfirst(person.surname);
+    const QString surname = NameCase::my_ucfirst(person.surname);
     for (int row = 0; row < model()->rowCount(); ++row) {
         if (model()->fieldValue(row, QStringLiteral("surname")).toString() == surname) {
             selectRow(row);

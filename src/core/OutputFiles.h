@@ -2,18 +2,9 @@
 
 #include <QString>
 
-// Small helpers shared by many windows. The data module offers them under the same names.
-namespace Helpers {
-
-// Trims, lower-cases Latin A-Z only, upper-cases the first character and the one after the
-// first hyphen.
-QString my_ucfirst(const QString &inSTR);
-
-// lengthPSWD + 1 capital letters from "A" to "Y"; empty for a negative length.
-QString generatePassword(int lengthPSWD);
-
-// The spreadsheet name of a cell ("AA5"), for columns 1 to 702; empty outside them.
-QString RefToCell(int RowID, int ColID);
+// The program's output files: the folders made in the base folder (AppEnvironment::baseDir) and
+// the names of the files written into them.
+namespace OutputFiles {
 
 // Creates the folder of that name in the base folder (AppEnvironment::baseDir) unless it
 // exists, for the user alone (PrivateFiles); false when it could not be created.

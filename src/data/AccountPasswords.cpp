@@ -1,10 +1,10 @@
 #include "AccountPasswords.h"
 
 #include "AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "Statement.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
+#include "crypto/RandomPassword.h"
 #include "mail/MailSend.h"
 
 #include <QElapsedTimer>
@@ -142,7 +142,7 @@ AccountPasswords::Reset AccountPasswords::resetPassword(TDataSC &dataModule, con
     const QVariant id = forgot.value(QStringLiteral("id"));
     forgot.close();
 
-    const QString password = Helpers::generatePassword(7);
+    const QString password = RandomPassword::generatePassword(7);
     QSqlDatabase db = dataModule.database();
     if (!db.transaction())
         throw AppError(QStringLiteral("Не удалось начать изменение пароля в БД."));

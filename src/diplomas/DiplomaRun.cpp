@@ -2,8 +2,8 @@
 
 #include "TemplateFetcher.h"
 #include "core/AppEnvironment.h"
-#include "core/PrivateFiles.h"
 #include "core/OutputFiles.h"
+#include "core/PrivateFiles.h"
 #include "data/Statement.h"
 #include "export/ExportProgress.h"
 #include "export/WriteErrors.h"
@@ -283,7 +283,7 @@ DiplomaRun::Result DiplomaRun::run(const DiplomaEvent &event, const QList<Diplom
 
     const QString eventFolder = diplomasFolder + QLatin1Char('/') + safeFileName(event.nameEdu);
     result.folder = QDir::cleanPath(AppEnvironment::baseDir() + eventFolder);
-    if (!Helpers::DirectoryCreate(diplomasFolder) || !Helpers::DirectoryCreate(eventFolder)) {
+    if (!OutputFiles::DirectoryCreate(diplomasFolder) || !OutputFiles::DirectoryCreate(eventFolder)) {
         result.outcome = Outcome::FolderFailed;
         return result;
     }

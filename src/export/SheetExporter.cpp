@@ -170,7 +170,7 @@ QString SheetExporter::safeFolder(const QString &folder)
 {
     QStringList parts;
     for (const QString &part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        parts << Helpers::safeFileName(part);
+        parts << OutputFiles::safeFileName(part);
     return parts.join(QLatin1Char('/'));
 }
 
@@ -180,7 +180,7 @@ QString SheetExporter::fileName(const QString &baseDir, const SheetLayout &layou
     if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base + safeFolder(layout.folder) + QStringLiteral("/")
-        + Helpers::safeFileName(QStringLiteral("(") + QString::number(n) + QLatin1Char(')') + layout.filePrefix
+        + OutputFiles::safeFileName(QStringLiteral("(") + QString::number(n) + QLatin1Char(')') + layout.filePrefix
                                 + (layout.dated ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()))
         + QStringLiteral(".xlsx");
 }

@@ -80,6 +80,13 @@ QString SheetRange::columnName(int column)
     return name;
 }
 
+QString SheetRange::RefToCell(int RowID, int ColID)
+{
+    if (ColID < 1 || ColID > 702)
+        return {};
+    return columnName(ColID) + QString::number(RowID);
+}
+
 int SheetRange::columnNumber(const QString &name)
 {
     if (name.isEmpty() || name.size() > 3)

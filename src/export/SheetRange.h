@@ -30,6 +30,9 @@ struct SheetRange
     static QString columnName(int column);
     // 1 for "A"; 0 when the text is not a column name.
     static int columnNumber(const QString &name);
+    // The name of one cell, "AA5", as the reports write it: columns 1 to 702 (an empty text
+    // outside them), the row number as it is (0 and negative ones too).
+    static QString RefToCell(int RowID, int ColID);
 
     bool operator==(const SheetRange &other) const = default;
 };

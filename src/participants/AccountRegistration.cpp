@@ -3,13 +3,14 @@
 #include "core/AppEnvironment.h"
 #include "core/AppError.h"
 #include "core/FreeFileName.h"
+#include "core/OutputFiles.h"
 #include "core/PrivateFiles.h"
 #include "crypto/Bcrypt.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
 #include "export/WriteErrors.h"
+#include "text/NameCase.h"
 
 #include <QFile>
 
@@ -68,7 +69,7 @@ bool AccountRegistration::loginExists(const QString &login)
 
 QString AccountRegistration::cardBaseName(const Person &person)
 {
-    return Helpers::safeFileName(person.surname + QLatin1Char(' ') + person.name + QLatin1Char(' ') + person.patronymic,
+    return OutputFiles::safeFileName(person.surname + QLatin1Char(' ') + person.name + QLatin1Char(' ') + person.patronymic,
                                  maxNameBytes);
 }
 
@@ -99,9 +100,9 @@ QString AccountRegistration::registerAccount(const Person &person, const Account
             area.close();
 
             Statement user(m_dataModule, account.statement);
-            user.bind(QStringLiteral("SURNAME"), Helpers::my_ucfirst(person.surname));
-            user.bind(QStringLiteral("NAME"), Helpers::my_ucfirst(person.name));
-            user.bind(QStringLiteral("PATRONYMIC"), Helpers::my_ucfirst(person.patronymic));
+            user.bind(QStringLiteral("SURNAME"), NameCase::my_ucfirst(person.surname));
+            user.bind(QStringLiteral("NAME"), NameCase::my_ucfirst(person.name));
+            user.bind(QStringLiteral("PATRONYMIC"), NameCase::my_ucfirst(person.patronymic));
             user.bind(QStringLiteral("PHONE"), person.phone);
             user.bind(QStringLiteral("EMAIL"), email);
             user.bind(account.passwordParameter, TBCrypt::HashPassword(person.password.trimmed()));
@@ -147,7 +148,7 @@ QString AccountRegistration::registerAccount(const Person &person, const Account
 
 QString AccountRegistration::writeCard(const QString &baseName, const QStringList &lines)
 {
-    if (!Helpers::DirectoryCreate(folderName()))
+    if (!OutputFiles::DirectoryCreate(folderName()))
         throw AppError(WriteErrors::folderNotMade(folderName()));
     QByteArray content;
     for (const QString &line : lines)

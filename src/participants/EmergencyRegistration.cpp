@@ -2,9 +2,9 @@
 
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "data/Statement.h"
 #include "export/SheetLayout.h"
+#include "text/NameCase.h"
 
 EmergencyRegistration::EmergencyRegistration(TDataSC &dataModule) : AccountRegistration(dataModule) {}
 
@@ -33,9 +33,9 @@ QStringList EmergencyRegistration::sheetLines(const Pupil &pupil)
     return {
         label(QStringLiteral("Дата экстренной регистрации: "), 29)
             + AppEnvironment::today().toString(QStringLiteral("dd.MM.yyyy")),
-        label(QStringLiteral("Фамилия: "), 29) + Helpers::my_ucfirst(pupil.surname),
-        label(QStringLiteral("Имя: "), 29) + Helpers::my_ucfirst(pupil.name),
-        label(QStringLiteral("Отчество: "), 29) + Helpers::my_ucfirst(pupil.patronymic),
+        label(QStringLiteral("Фамилия: "), 29) + NameCase::my_ucfirst(pupil.surname),
+        label(QStringLiteral("Имя: "), 29) + NameCase::my_ucfirst(pupil.name),
+        label(QStringLiteral("Отчество: "), 29) + NameCase::my_ucfirst(pupil.patronymic),
         label(QStringLiteral("Класс обучения: "), 29) + QString::number(pupil.classStudy),
         label(QStringLiteral("Образовательная организация: "), 29) + schoolName,
         QString(96, QLatin1Char('_')),

@@ -2,7 +2,6 @@
 
 #include "RegionalEvents.h"
 #include "core/AppError.h"
-#include "core/OutputFiles.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
 #include "ui/UnitEditClassStudy.h"

@@ -2,7 +2,6 @@
 
 #include "UnitSetNewRole.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "ui/GridModel.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"

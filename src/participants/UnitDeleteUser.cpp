@@ -2,7 +2,6 @@
 
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"

@@ -9,7 +9,6 @@
 #include "core/AppEnvironment.h"
 #include "data/AUnitDataSC.h"
 #include "ui/GridModel.h"
-#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"

@@ -1,7 +1,7 @@
 #include "UnitEmergencyAppend.h"
 
+#include "crypto/RandomPassword.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
@@ -93,7 +93,7 @@ EmergencyRegistration::Pupil TFormEmergencyAppend::pupil() const
 
 void TFormEmergencyAppend::SpeedButton1Click()
 {
-    m_password->setText(Helpers::generatePassword(6));
+    m_password->setText(RandomPassword::generatePassword(6));
 }
 
 bool TFormEmergencyAppend::checkParams()

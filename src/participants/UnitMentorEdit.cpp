@@ -1,8 +1,8 @@
 #include "UnitMentorEdit.h"
 
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "data/Statement.h"
+#include "text/NameCase.h"
 #include "ui/ActionGuard.h"
 #include "ui/LookupCombo.h"
 #include "ui/Messages.h"
@@ -153,9 +153,9 @@ TFormMentorEdit::Mentor TFormMentorEdit::mentor() const
 {
     Mentor m;
     m.typeId = m_type->currentKeyInt();
-    m.surname = Helpers::my_ucfirst(m_surname->text());
-    m.name = Helpers::my_ucfirst(m_name->text());
-    m.patronymic = Helpers::my_ucfirst(m_patronymic->text());
+    m.surname = NameCase::my_ucfirst(m_surname->text());
+    m.name = NameCase::my_ucfirst(m_name->text());
+    m.patronymic = NameCase::my_ucfirst(m_patronymic->text());
     m.placeOfwork = m_placeOfwork->text().trimmed();
     m.postWork = m_postWork->text().trimmed();
     m.phone = m_phone->text().trimmed();

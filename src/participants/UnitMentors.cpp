@@ -2,7 +2,6 @@
 
 #include "UnitMentorEdit.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"

@@ -3,7 +3,6 @@
 #include "data/AUnitDataSC.h"
 #include "export/SheetLayout.h"
 #include "export/Workbook.h"
-#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/LookupCombo.h"

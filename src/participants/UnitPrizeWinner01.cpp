@@ -3,7 +3,6 @@
 #include "SearchPanels.h"
 #include "SuccessDynamics.h"
 #include "data/AUnitDataSC.h"
-#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/ExportRunner.h"
 #include "ui/Messages.h"

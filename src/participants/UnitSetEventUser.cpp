@@ -3,7 +3,6 @@
 #include "data/Transaction.h"
 
 #include "core/AppError.h"
-#include "core/OutputFiles.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
 #include "ui/Messages.h"

@@ -2,8 +2,8 @@
 
 #include "core/AppEnvironment.h"
 #include "core/FreeFileName.h"
-#include "core/PrivateFiles.h"
 #include "core/OutputFiles.h"
+#include "core/PrivateFiles.h"
 #include "export/WriteErrors.h"
 #include "ui/ActionGuard.h"
 #include "ui/GridModel.h"
@@ -381,7 +381,7 @@ QImage ChartPanel::picture() const
 bool ChartPanel::saveImage()
 {
     const QString folder = QStringLiteral("Статистика");
-    if (!Helpers::DirectoryCreate(folder)) {
+    if (!OutputFiles::DirectoryCreate(folder)) {
         Messages::error(WriteErrors::folderNotMade(folder));
         return false;
     }

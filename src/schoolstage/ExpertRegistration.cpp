@@ -1,8 +1,8 @@
 #include "ExpertRegistration.h"
 
 #include "core/AppEnvironment.h"
-#include "core/OutputFiles.h"
 #include "data/Statement.h"
+#include "text/NameCase.h"
 
 ExpertRegistration::ExpertRegistration(TDataSC &dataModule) : AccountRegistration(dataModule) {}
 
@@ -18,9 +18,9 @@ QStringList ExpertRegistration::cardLines(const Expert &expert)
     return {
         label(QStringLiteral("Дата регистрации: "), 29) + AppEnvironment::today().toString(QStringLiteral("dd.MM.yyyy")),
         label(QStringLiteral("Роль в АИС: "), 29) + QStringLiteral("Школшьный эксперт"),
-        label(QStringLiteral("Фамилия: "), 29) + Helpers::my_ucfirst(expert.surname),
-        label(QStringLiteral("Имя: "), 29) + Helpers::my_ucfirst(expert.name),
-        label(QStringLiteral("Отчество: "), 29) + Helpers::my_ucfirst(expert.patronymic),
+        label(QStringLiteral("Фамилия: "), 29) + NameCase::my_ucfirst(expert.surname),
+        label(QStringLiteral("Имя: "), 29) + NameCase::my_ucfirst(expert.name),
+        label(QStringLiteral("Отчество: "), 29) + NameCase::my_ucfirst(expert.patronymic),
         QString(96, QLatin1Char('_')),
         // The login and password as stored (trimmed), so that the card opens the account.
         label(QStringLiteral("Логин (E-Mail): "), 16) + expert.email.trimmed(),

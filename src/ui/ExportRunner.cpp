@@ -47,7 +47,7 @@ bool ExportRunner::run(const SheetLayout &layout, int expected, const SheetExpor
     QString made;
     for (const QString &part : folder.split(QLatin1Char('/'))) {
         made += (made.isEmpty() ? QString() : QStringLiteral("/")) + part;
-        if (!Helpers::DirectoryCreate(made)) {
+        if (!OutputFiles::DirectoryCreate(made)) {
             Messages::error(folderErrorText(made));
             return false;
         }

@@ -4,8 +4,8 @@
 #include "app/Application.h"
 #include "app/UnitMainSC.h"
 #include "core/AppError.h"
-#include "data/AUnitDataSC.h"
 #include "core/OutputFiles.h"
+#include "data/AUnitDataSC.h"
 #include "export/SheetExporter.h"
 #include "export/SheetLayout.h"
 #include "export/XlsxReader.h"
@@ -795,9 +795,9 @@ void SharedPiecesTest::safeNames()
 {
     QFETCH(QString, text);
     QFETCH(QString, safe);
-    QCOMPARE(Helpers::safeFileName(text), safe);
+    QCOMPARE(OutputFiles::safeFileName(text), safe);
     // Cut to the byte limit, never inside a character.
-    const QString cut = Helpers::safeFileName(QStringLiteral("x") + QStringLiteral("🏆").repeated(100), 40);
+    const QString cut = OutputFiles::safeFileName(QStringLiteral("x") + QStringLiteral("🏆").repeated(100), 40);
     QVERIFY(cut.toUtf8().size() <= 40);
     QVERIFY(!cut.back().isHighSurrogate());
     QCOMPARE(SheetExporter::safeFolder(QStringLiteral("Дипломы/Физика: 9 класс")), QStringLiteral("Дипломы/Физика_ 9 класс"));

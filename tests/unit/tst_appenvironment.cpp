@@ -1,7 +1,7 @@
 #include "PrivateFilesCheck.h"
 #include "core/AppEnvironment.h"
-#include "core/PrivateFiles.h"
 #include "core/OutputFiles.h"
+#include "core/PrivateFiles.h"
 #include "export/SheetExporter.h"
 #include "export/Workbook.h"
 
@@ -148,7 +148,7 @@ void AppEnvironmentTest::documentsFolderOfTheDesktopIsUsedAndMadeAgain()
 
     // An output folder is made inside it, even after the user removed the program's folder.
     QVERIFY(QDir(expected).removeRecursively());
-    QVERIFY(Helpers::DirectoryCreate(QStringLiteral("Списки")));
+    QVERIFY(OutputFiles::DirectoryCreate(QStringLiteral("Списки")));
     QVERIFY(QFileInfo(expected + QStringLiteral("Списки")).isDir());
 
     // A folder set by a test wins over the chosen one.
@@ -180,11 +180,11 @@ void AppEnvironmentTest::writtenForTheUserAlone()
     const auto restore = qScopeGuard([] { AppEnvironment::setBaseDir({}); });
 
     // An output folder, new or left open by an older version.
-    QVERIFY(Helpers::DirectoryCreate(QStringLiteral("Списки")));
+    QVERIFY(OutputFiles::DirectoryCreate(QStringLiteral("Списки")));
     QCOMPARE(mode(base + QStringLiteral("/Списки")), 0700);
     QVERIFY(QDir().mkdir(base + QStringLiteral("/Старая"), QFileDevice::Permissions(0x7777)));
     QCOMPARE(mode(base + QStringLiteral("/Старая")), 0777);
-    QVERIFY(Helpers::DirectoryCreate(QStringLiteral("Старая")));
+    QVERIFY(OutputFiles::DirectoryCreate(QStringLiteral("Старая")));
     QCOMPARE(mode(base + QStringLiteral("/Старая")), 0700);
 
     // A file opened new, a workbook written by the library, a list saved by the exporter.

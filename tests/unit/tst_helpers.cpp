@@ -1,5 +1,8 @@
 #include "core/AppEnvironment.h"
 #include "core/OutputFiles.h"
+#include "crypto/RandomPassword.h"
+#include "export/SheetRange.h"
+#include "text/NameCase.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +59,7 @@ void HelpersTest::ucfirst()
 {
     QFETCH(QString, input);
     QFETCH(QString, expected);
-    QCOMPARE(Helpers::my_ucfirst(input), expected);
+    QCOMPARE(NameCase::my_ucfirst(input), expected);
 }
 
 void HelpersTest::passwordLength_data()
@@ -76,7 +79,7 @@ void HelpersTest::passwordLength()
 {
     QFETCH(int, length);
     QFETCH(int, letters);
-    const QString password = Helpers::generatePassword(length);
+    const QString password = RandomPassword::generatePassword(length);
     QCOMPARE(password.size(), letters);
     for (const QChar c : password)
         QVERIFY2(c >= QLatin1Char('A') && c <= QLatin1Char('Y'), qPrintable(password));
@@ -89,7 +92,7 @@ void HelpersTest::passwordLettersAreUniformAToY()
     const int perDraw = 100;
     QSet<QString> distinct;
     for (int i = 0; i < draws; ++i) {
-        const QString password = Helpers::generatePassword(perDraw - 1);
+        const QString password = RandomPassword::generatePassword(perDraw - 1);
         distinct.insert(password);
         for (const QChar c : password)
             ++counts[c];
@@ -136,7 +139,7 @@ void HelpersTest::refToCell()
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(QString, cell);
-    QCOMPARE(Helpers::RefToCell(row, column), cell);
+    QCOMPARE(SheetRange::RefToCell(row, column), cell);
 }
 
 void HelpersTest::directoryCreate_data()
@@ -176,10 +179,10 @@ void HelpersTest::directoryCreate()
         QVERIFY(file.write("x") == 1);
     }
 
-    QCOMPARE(Helpers::DirectoryCreate(name), result);
+    QCOMPARE(OutputFiles::DirectoryCreate(name), result);
     QCOMPARE(QFileInfo(path).isDir(), isDirAfter);
     // A second call finds what the first left behind.
-    QCOMPARE(Helpers::DirectoryCreate(name), result);
+    QCOMPARE(OutputFiles::DirectoryCreate(name), result);
     if (before == QLatin1String("dir"))
         QVERIFY(QFileInfo::exists(path + QStringLiteral("/keep.txt")));
     if (before == QLatin1String("file"))
