@@ -7,6 +7,7 @@
 #include "core/AppError.h"
 #include "core/LocalNumber.h"
 #include "data/AUnitDataSC.h"
+#include "data/Statement.h"
 #include "data/StatementCatalogue.h"
 #include "export/XlsxReader.h"
 #include "ui/ActionGuard.h"
@@ -243,7 +244,16 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
     connect(m_olympiads, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { chooseOlympiad(); }); });
     connect(m_groups, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { chooseGroup(); }); });
 
+    // The window opens in few round trips: what needs no choice (the olympiads, the
+    // coordinator's area) in one batch, then what the chosen olympiad needs in another.
+    {
+        Statement olympiads(*dataModule, QStringLiteral("EDUwoc"));
+        Statement area(*dataModule, QStringLiteral("GETareaUser"));
+        area.bind(QStringLiteral("USERID"), dataModule->userID);
+        Statement::prefetch({&olympiads, &area});
+    }
     m_olympiads->reload();
+    readAheadForOlympiad(m_rating.areaId());
     m_updating = true;
     readGroup();
     initGroup();
@@ -312,8 +322,34 @@ void TFormCreateRatingFinal::afterRead()
     m_edit->setEnabled(rows && m_editingOpen && m_editMode->checkedId() == 0);
 }
 
+void TFormCreateRatingFinal::readAheadForOlympiad(const QVariant &areaId)
+{
+    if (!m_olympiads->hasChoice())
+        return;
+    const int eduId = m_olympiads->currentKeyInt();
+    Statement groups(dataModule(), QStringLiteral("GETgroup"));
+    groups.bind(QStringLiteral("EDUID"), eduId);
+    Statement permission(dataModule(), QStringLiteral("GETpermissionR"));
+    permission.bind(QStringLiteral("EDUID"), eduId);
+    Statement area(dataModule(), QStringLiteral("GETareaUser"));
+    area.bind(QStringLiteral("USERID"), dataModule().userID);
+    Statement thresholds(dataModule(), QStringLiteral("EDUratingFinal"));
+    QList<Statement *> batch{&groups, &permission};
+    // The thresholds need the area: read with the rest when it is known already; otherwise the
+    // area is read with the rest, and the thresholds after it.
+    if (areaId.isValid()) {
+        thresholds.bind(QStringLiteral("AREAID"), areaId);
+        thresholds.bind(QStringLiteral("EDUID"), eduId);
+        batch << &thresholds;
+    } else {
+        batch << &area;
+    }
+    Statement::prefetch(batch);
+}
+
 void TFormCreateRatingFinal::chooseOlympiad()
 {
+    readAheadForOlympiad({});
     m_updating = true;
     readGroup();
     fillWinner();

@@ -61,6 +61,8 @@ protected:
     void rowActivated(int row) override;
 
 private:
+    // The reads that follow the choice of an olympiad, sent to the server in one batch.
+    void readAheadForOlympiad(const QVariant &areaId);
     void readGroup();
     bool initGroup();
     void fillWinner();
