@@ -448,7 +448,9 @@ QList<StatementOutcome> executeCompound(MYSQL *mysql, const QList<QByteArray> &t
                 return failFrom(i, counted.error.isValid() ? counted.error
                                                            : clientError("Unable to execute statement", 2014, "no row count"));
             out.rowsAffected = counted.rows[0][0].toULongLong();
-            out.lastInsertId = out.rowsAffected > 0 ? counted.rows[0][1] : QVariant(qulonglong(0));
+            const QByteArray first = texts[i].trimmed().left(7).toUpper();
+            const bool inserts = first.startsWith("INSERT") || first.startsWith("REPLACE");
+            out.lastInsertId = QVariant(qulonglong(inserts && out.rowsAffected > 0 ? counted.rows[0][1].toULongLong() : 0));
             continue;
         }
         if (mysql_stmt_field_count(stmt) == 0 || !readStatementRows(stmt, out))

@@ -253,7 +253,8 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
         Statement::prefetch({&olympiads, &area});
     }
     m_olympiads->reload();
-    readAheadForOlympiad(m_rating.areaId());
+    m_areaId = m_rating.areaId();
+    readAheadForOlympiad();
     m_updating = true;
     readGroup();
     initGroup();
@@ -322,7 +323,7 @@ void TFormCreateRatingFinal::afterRead()
     m_edit->setEnabled(rows && m_editingOpen && m_editMode->checkedId() == 0);
 }
 
-void TFormCreateRatingFinal::readAheadForOlympiad(const QVariant &areaId)
+void TFormCreateRatingFinal::readAheadForOlympiad()
 {
     if (!m_olympiads->hasChoice())
         return;
@@ -331,25 +332,15 @@ void TFormCreateRatingFinal::readAheadForOlympiad(const QVariant &areaId)
     groups.bind(QStringLiteral("EDUID"), eduId);
     Statement permission(dataModule(), QStringLiteral("GETpermissionR"));
     permission.bind(QStringLiteral("EDUID"), eduId);
-    Statement area(dataModule(), QStringLiteral("GETareaUser"));
-    area.bind(QStringLiteral("USERID"), dataModule().userID);
     Statement thresholds(dataModule(), QStringLiteral("EDUratingFinal"));
-    QList<Statement *> batch{&groups, &permission};
-    // The thresholds need the area: read with the rest when it is known already; otherwise the
-    // area is read with the rest, and the thresholds after it.
-    if (areaId.isValid()) {
-        thresholds.bind(QStringLiteral("AREAID"), areaId);
-        thresholds.bind(QStringLiteral("EDUID"), eduId);
-        batch << &thresholds;
-    } else {
-        batch << &area;
-    }
-    Statement::prefetch(batch);
+    thresholds.bind(QStringLiteral("AREAID"), m_areaId);
+    thresholds.bind(QStringLiteral("EDUID"), eduId);
+    Statement::prefetch({&groups, &permission, &thresholds});
 }
 
 void TFormCreateRatingFinal::chooseOlympiad()
 {
-    readAheadForOlympiad({});
+    readAheadForOlympiad();
     m_updating = true;
     readGroup();
     fillWinner();
@@ -394,7 +385,7 @@ bool TFormCreateRatingFinal::initGroup()
 void TFormCreateRatingFinal::fillWinner()
 {
     const SchoolRating::ThresholdTexts texts =
-        m_olympiads->hasChoice() ? m_rating.thresholds(m_olympiads->currentKeyInt()) : SchoolRating::ThresholdTexts{};
+        m_olympiads->hasChoice() ? m_rating.thresholds(m_olympiads->currentKeyInt(), m_areaId) : SchoolRating::ThresholdTexts{};
     m_winnerMin->setText(texts.prizeMin);
     m_winnerMax->setText(texts.prizeMax);
     m_winner->setText(texts.winner);
