@@ -112,7 +112,8 @@ bool ClientDriver::open(const QString &db, const QString &user, const QString &p
                             passwordBytes.constData(), dbBytes.isEmpty() ? nullptr : dbBytes.constData(),
                             port > 0 ? unsigned(port) : 0, socket.isEmpty() ? nullptr : socket.constData(),
                             CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS)) {
-        setLastError(connectionError(mysql, QStringLiteral("Unable to connect"), QSqlError::ConnectionError));
+        // Worded as before, when Qt's driver opened the connection: the user reads the same text.
+        setLastError(connectionError(mysql, QStringLiteral("QMYSQL: Unable to connect"), QSqlError::ConnectionError));
         mysql_close(mysql);
         setOpenError(true);
         return false;
