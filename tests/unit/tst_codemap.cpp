@@ -240,7 +240,7 @@ class CodeMapTest : public QObject
 private Q_SLOTS:
     void guideMapIsCurrent();
     void glossaryNamesExistInSchema();
-    void checklistNamesOnlyWhatExists();
+    void guideNamesOnlyWhatExists();
     void everyMenuWindowFollowsTheChecklist();
 };
 
@@ -320,16 +320,25 @@ static QStringList checklistSteps(const QString &section)
     return steps;
 }
 
-void CodeMapTest::checklistNamesOnlyWhatExists()
+void CodeMapTest::guideNamesOnlyWhatExists()
 {
-    // Every path the checklist names is a file or folder of the tree ("<subsystem>" and the like
-    // stand for any name), and every Class::member it names is declared where the class is.
-    const QString section = checklistSection();
-    QVERIFY2(!section.isEmpty(), "doc/maintainers.md lacks the section \"## Adding a window\"");
+    // Every path the guide names is a file or folder of the tree ("<subsystem>" and the like
+    // stand for any name), and every Class::member it names is declared where the class is: the
+    // checklist above all, and the rows of "Where to change what".
+    QVERIFY2(!checklistSection().isEmpty(), "doc/maintainers.md lacks the section \"## Adding a window\"");
+    // The map, generated, names tests relative to tests/ and is checked on its own.
+    QString section = readText(sourceDir + QLatin1Char('/') + guidePath);
+    const qsizetype mapFrom = section.indexOf(mapBegin);
+    if (mapFrom >= 0)
+        section.remove(mapFrom, section.indexOf(mapEnd) - mapFrom);
     QStringList everyPath = filesUnder(QStringLiteral("src"), {QStringLiteral("*")})
         + filesUnder(QStringLiteral("tests"), {QStringLiteral("*")}) + filesUnder(QStringLiteral("db"), {QStringLiteral("*")})
         + filesUnder(QStringLiteral("doc"), {QStringLiteral("*")}) + filesUnder(QStringLiteral("bench"), {QStringLiteral("*")});
-    const SourceTree tree;
+    QStringList headers; // the program's, the tests' and the benchmarks'
+    for (const QString &folder : {QStringLiteral("src"), QStringLiteral("tests"), QStringLiteral("bench")}) {
+        for (const QString &file : filesUnder(folder, {QStringLiteral("*.h")}))
+            headers << readText(sourceDir + QLatin1Char('/') + file);
+    }
     QStringList missing;
     static const QRegularExpression quoted(QStringLiteral("`([^`]+)`"));
     static const QRegularExpression path(QStringLiteral(R"(^(src|tests|db|doc|bench)/[\w<>.*/-]+$)"));
@@ -353,18 +362,18 @@ void CodeMapTest::checklistNamesOnlyWhatExists()
             ++symbols;
             const QString owner = named.captured(1);
             const QString member = named.captured(2);
-            const QStringList declaring = tree.filesContaining(QStringLiteral("class %1").arg(owner))
-                + tree.filesContaining(QStringLiteral("namespace %1").arg(owner))
-                + tree.filesContaining(QStringLiteral("struct %1").arg(owner));
-            const bool declared = std::any_of(declaring.cbegin(), declaring.cend(), [&](const QString &file) {
-                return file.endsWith(QLatin1String(".h")) && readText(sourceDir + QLatin1Char('/') + file).contains(member);
+            const bool declared = std::any_of(headers.cbegin(), headers.cend(), [&](const QString &text) {
+                return (text.contains(QStringLiteral("class %1").arg(owner)) || text.contains(QStringLiteral("namespace %1").arg(owner))
+                        || text.contains(QStringLiteral("struct %1").arg(owner)))
+                    && text.contains(member);
             });
             if (!declared)
                 missing << text;
         }
     }
-    QVERIFY2(paths >= 10 && symbols >= 3, "the checklist names files and symbols in backquotes");
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("the checklist names what does not exist: ") + missing.join(u' ')));
+    QVERIFY2(paths >= 10 && symbols >= 3, "the guide names files and symbols in backquotes");
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("the guide names what does not exist: ") + missing.join(u' ')));
 }
 
 void CodeMapTest::everyMenuWindowFollowsTheChecklist()
