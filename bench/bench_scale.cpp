@@ -67,6 +67,7 @@ QVariant sample(const QString &param)
         {QStringLiteral("logins"), QStringLiteral("koordinator@school1.demo")},
         {QStringLiteral("email"), QStringLiteral("koordinator@school1.demo")},
         {QStringLiteral("gender"), 1},          {QStringLiteral("ovz"), 0},
+        {QStringLiteral("sessionrole"), TDataSC::roleID},
     };
     return values.value(param.toLower());
 }

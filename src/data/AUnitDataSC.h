@@ -134,6 +134,10 @@ public:
     QString ConnectSRV[2][5];
 
     // The session.
+    // The role the program works for, signed in or not: the school coordinator. Statements about
+    // the program's own role (the sign-in, the menu's permission rows, the announcement, the
+    // update check, the school's other coordinators) take it as :sessionRole, bound from here.
+    static constexpr int roleID = 7;
     int userID = -1;
     int schoolID = 0;
     QString FIO;

@@ -1,5 +1,6 @@
 #include "UpdateCheck.h"
 
+#include "AUnitDataSC.h"
 #include "Statement.h"
 #include "core/AppEnvironment.h"
 
@@ -14,6 +15,7 @@ QString UpdateCheck::FileVersion()
 QString UpdateCheck::storedVersion(TDataSC &dataModule)
 {
     Statement stored(dataModule, QStringLiteral("GETversion"));
+    stored.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     stored.open();
     const QString version = stored.textValue(QStringLiteral("Version"));
     stored.close();

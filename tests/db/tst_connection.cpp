@@ -128,6 +128,7 @@ void ConnectionTest::lostConnectionClosesAndTheNextStatementReconnects()
 
     QSignalSpy lamp(&dataModule, &TDataSC::connectionChanged);
     Statement statement(dataModule, QStringLiteral("isViewAnn"));
+    statement.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     try {
         statement.open();
         QFAIL("a statement ran on a killed connection");
