@@ -229,8 +229,12 @@ bool TDataSC::prepareClusterSession()
     // program makes right after connecting (readAheadOnConnect), read ahead.
     std::deque<Statement> reads;
     for (const QString &name : std::as_const(m_readAheadOnConnect)) {
-        if (m_catalogue.contains(name))
-            reads.emplace_back(*this, name);
+        if (!m_catalogue.contains(name))
+            continue;
+        Statement &read = reads.emplace_back(*this, name);
+        // The session's role is the one value these reads may take (the permissions of the role).
+        if (read.parameterNames().contains(QStringLiteral("sessionRole"), Qt::CaseInsensitive))
+            read.bind(QStringLiteral("sessionRole"), roleID);
     }
     QList<Statement *> ahead;
     for (Statement &read : reads)
@@ -244,7 +248,15 @@ bool TDataSC::prepareClusterSession()
     try {
         outcomes = Statement::prefetch(*this, cluster, ahead);
     } catch (const AppError &) {
-        return false;
+        // A read ahead that cannot be sent (a value it lacks) must not cost the server: the look
+        // alone, once more. A wait the user ended has cut the connection: nothing more then.
+        if (!isConnected())
+            return false;
+        try {
+            outcomes = Statement::prefetch(*this, cluster, {});
+        } catch (const AppError &) {
+            return false;
+        }
     }
     const StatementOutcome &node = outcomes.at(0);
     if (node.failed()) {

@@ -386,7 +386,9 @@ TextKind kindOf(const QByteArray &text)
     const QByteArray word = text.mid(i, end - i).toUpper();
     if (word == "SELECT" || word == "WITH")
         return TextKind::Query;
-    if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE")
+    // A SET or DO changes no rows; it is followed by its count (0) all the same, so that every
+    // text has a result set of its own and an error is told to the text that made it.
+    if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" || word == "SET" || word == "DO")
         return TextKind::Change;
     return TextKind::Other;
 }
@@ -413,7 +415,7 @@ QList<StatementOutcome> executeCompound(MYSQL *mysql, const QList<QByteArray> &t
         // A line of its own before each separator: a text that ends in a comment keeps it closed.
         block += one + "\n;\n";
         if (kinds[i] == TextKind::Change)
-            block += "SELECT ROW_COUNT() AS kv_rows, LAST_INSERT_ID() AS kv_id;\n";
+            block += "SELECT GREATEST(ROW_COUNT(), 0) AS kv_rows, LAST_INSERT_ID() AS kv_id;\n";
     }
     block += "END";
 

@@ -83,7 +83,7 @@ public:
     static StatementOutcome runCommand(TDataSC &dataModule, const QString &what, const QByteArray &text);
     // Several statements in one batch, one round trip. `texts` have "?" where the values go and
     // `values` all their values in order. Without values the texts go as one multi-statement.
-    // With values, queries and changes (SELECT, WITH, INSERT, UPDATE, DELETE, REPLACE) go as one
+    // With values, queries and changes (SELECT, WITH, INSERT, UPDATE, DELETE, REPLACE, SET, DO) go as one
     // compound statement, prepared and executed together with the values bound; any other text
     // makes the batch take two round trips: one prepared statement binds the values into user
     // variables, then `variableTexts` (the same texts with "@kv0", "@kv1", ... for the values)
