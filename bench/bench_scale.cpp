@@ -38,7 +38,7 @@ namespace {
 
 // Region-wide by nature: their answer depends on every school of the region.
 const QHash<QString, QString> regionWide = {
-    {QStringLiteral("DYNperiods"), QStringLiteral("the years that hold any application of the region")},
+    {QStringLiteral("DYNperiods"), QStringLiteral("the years that hold any application of the region; of the school through the views")},
     {QStringLiteral("GETmaintainer"), QStringLiteral("the accompanying persons of every municipality, for the picker")},
 };
 
@@ -193,11 +193,17 @@ int main(int argc, char **argv)
         entry.built = {name, s_sides[0].dataModule->catalogue().lines(name)};
         candidates.push_back(entry);
     }
-    // The texts made in code, with the builders' own sample inputs.
+    // The texts made in code, with the builders' own sample inputs; the inserts for a pupil of
+    // the school (theirs is no pupil at all, which the views refuse), for olympiads he has none
+    // of (no such olympiad exists; the change is rolled back).
+    const QHash<QString, BuiltStatement> schoolInputs = {
+        {QStringLiteral("INSeduUser"), StatementBuilders::eduUser(1001, 9, {990001, 990002, 990003})},
+        {QStringLiteral("INSmentor"), StatementBuilders::mentor(1001, {990001, 990002})},
+    };
     for (const StatementBuilders::Sample &builder : StatementBuilders::samples()) {
         Entry entry;
         entry.name = builder.name;
-        entry.built = builder.build(s_sides[0].dataModule->catalogue());
+        entry.built = schoolInputs.value(builder.name, builder.build(s_sides[0].dataModule->catalogue()));
         candidates.push_back(entry);
     }
     // KEVRAN_SCALE_ONLY: a pattern of the names to run (e.g. "^GETapp|^DYN"), for a closer look.
