@@ -79,6 +79,18 @@ void SchoolAccountsTest::regionLookupsStayReadable()
     // The school's own rows, and the region's lookups and accompanying persons whole.
     const QList<std::pair<QString, QString>> same = {
         {"SELECT COUNT(*) FROM tav_users", "SELECT COUNT(*) FROM tav_users WHERE schoolID=12"},
+        {"SELECT COUNT(*) FROM tav_users4add",
+         "SELECT COUNT(*) FROM tav_users4add B JOIN tav_users U ON U.id=B.usersID WHERE U.schoolID=12"},
+        {"SELECT COUNT(*) FROM tav_userseducation",
+         "SELECT COUNT(*) FROM tav_userseducation E JOIN tav_users U ON U.id=E.usersID WHERE U.schoolID=12"},
+        {"SELECT COUNT(*) FROM tav_usersmentor",
+         "SELECT COUNT(*) FROM tav_usersmentor M JOIN tav_users U ON U.id=M.usersID WHERE U.schoolID=12"},
+        {"SELECT COUNT(*) FROM tav_application",
+         "SELECT COUNT(*) FROM tav_application A JOIN tav_users U ON U.id=A.userID WHERE U.schoolID=12"},
+        // The years of the school's applications, which the server finds from the school's pupils.
+        {"SELECT MIN(periodID) * 100 + MAX(periodID) FROM tav_application",
+         "SELECT MIN(A.periodID) * 100 + MAX(A.periodID) FROM tav_application A JOIN tav_users U ON U.id=A.userID "
+         "WHERE U.schoolID=12"},
         {"SELECT COUNT(*) FROM tav_maintainer", "SELECT COUNT(*) FROM tav_maintainer"},
         {"SELECT COUNT(*) FROM tav_educationallist", "SELECT COUNT(*) FROM tav_educationallist"},
         {"SELECT COUNT(*) FROM tav_areas", "SELECT COUNT(*) FROM tav_areas"},
