@@ -146,6 +146,14 @@ void SchoolAccountsTest::writesToAnotherSchoolAreRefused_data()
         << "UPDATE tav_application P JOIN tav_users4add B ON B.usersID=P.userID SET P.result=99.25 "
            "WHERE P.userID NOT IN (SELECT id FROM tav_users)"
         << "SELECT COUNT(*) FROM tav_application WHERE result=99.25";
+    QTest::newRow("take an application over on a duplicate key")
+        << "INSERT INTO tav_application (userID, educationlListID, levelolimpID, periodID) "
+           "SELECT userID, educationlListID, levelolimpID, periodID FROM tav_users4add B "
+           "JOIN tav_application P ON P.userID=B.usersID WHERE B.usersID=1071 ON DUPLICATE KEY UPDATE userID=1241"
+        << "SELECT COUNT(*) FROM tav_application WHERE userID=1241";
+    QTest::newRow("delete another school's applications through a join")
+        << "DELETE P FROM tav_application P JOIN tav_users4add B ON B.usersID=P.userID WHERE P.userID NOT IN (SELECT id FROM tav_users)"
+        << "SELECT 397 - COUNT(*) FROM tav_application A JOIN tav_users U ON U.id=A.userID WHERE U.schoolID=15";
     QTest::newRow("delete another school's applications") << "DELETE FROM tav_application WHERE userID BETWEEN 1241 AND 1300"
                                                           << "SELECT 397 - COUNT(*) FROM tav_application A JOIN tav_users U "
                                                              "ON U.id=A.userID WHERE U.schoolID=15";
