@@ -1,8 +1,10 @@
 // Every named statement with the parameters of one school (school 12, its coordinator 101, its
 // municipality 4, the current year), run on the demo database (two schools) and on the regional
 // one (the same demo rows inside 1,000 schools and 300,000 pupils), through the program's own
-// statement layer. Prints per statement both times and their ratio, then the worst ratio; and
-// the plan of every statement that reads more than 10,000 rows on the regional database.
+// statement layer, and every sample of the statement builders (src/data/StatementBuilders.h: the
+// texts made in code, such as the applications report of one olympiad) likewise. Prints per
+// statement both times and their ratio, then the worst ratio; and the plan of every statement
+// that reads more than 10,000 rows on the regional database.
 // A third run of each statement on the regional database goes through the coordinators' views
 // (olimp_region_school) as school 12's coordinator's own account, against the tables; its
 // ratio to the run on the tables is the cost of keeping each coordinator to his school.
@@ -15,6 +17,7 @@
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
 #include "data/Statement.h"
+#include "data/StatementBuilders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,7 +38,7 @@ namespace {
 
 // Region-wide by nature: their answer depends on every school of the region.
 const QHash<QString, QString> regionWide = {
-    {QStringLiteral("DYNperiods"), QStringLiteral("the years that hold any application of the region")},
+    {QStringLiteral("DYNperiods"), QStringLiteral("the years that hold any application of the region; of the school through the views")},
     {QStringLiteral("GETmaintainer"), QStringLiteral("the accompanying persons of every municipality, for the picker")},
 };
 
@@ -67,13 +70,16 @@ QVariant sample(const QString &param)
         {QStringLiteral("logins"), QStringLiteral("koordinator@school1.demo")},
         {QStringLiteral("email"), QStringLiteral("koordinator@school1.demo")},
         {QStringLiteral("gender"), 1},          {QStringLiteral("ovz"), 0},
+        {QStringLiteral("sessionrole"), TDataSC::roleID},
+        {QStringLiteral("eventid"), 12},
     };
     return values.value(param.toLower());
 }
 
 struct Entry
 {
-    QString name;
+    QString name;          // the catalogue's name, or the builder sample's
+    BuiltStatement built;  // the text run: the catalogue's file, or what the builder made
     bool select = false;
     bool nullBound = false; // the one school's values broke a key; NULL everywhere instead
     bool views = true;      // ran through the coordinators' views too
@@ -111,7 +117,7 @@ void runOnce(TDataSC &dataModule, const Entry &entry)
     QSqlDatabase db = dataModule.database();
     db.transaction();
     try {
-        Statement statement(dataModule, entry.name);
+        Statement statement(dataModule, entry.built);
         bindAll(statement, entry.name, entry.nullBound);
         if (entry.select) {
             statement.open();
@@ -179,12 +185,35 @@ int main(int argc, char **argv)
     std::map<QString, qint64> readDemo, readRegion, readViews;
     std::map<QString, QString> failures;
     std::map<QString, QString> viewFailures; // ran on the tables, refused through the views
+    std::vector<Entry> candidates;
     for (const QString &name : s_sides[0].dataModule->catalogue().names()) {
         if (notTimed.contains(name))
             continue;
         Entry entry;
         entry.name = name;
-        const QStringList lines = s_sides[0].dataModule->catalogue().lines(name);
+        entry.built = {name, s_sides[0].dataModule->catalogue().lines(name)};
+        candidates.push_back(entry);
+    }
+    // The texts made in code, with the builders' own sample inputs; the inserts for a pupil of
+    // the school (theirs is no pupil at all, which the views refuse), for olympiads he has none
+    // of (no such olympiad exists; the change is rolled back).
+    const QHash<QString, BuiltStatement> schoolInputs = {
+        {QStringLiteral("INSeduUser"), StatementBuilders::eduUser(1001, 9, {990001, 990002, 990003})},
+        {QStringLiteral("INSmentor"), StatementBuilders::mentor(1001, {990001, 990002})},
+    };
+    for (const StatementBuilders::Sample &builder : StatementBuilders::samples()) {
+        Entry entry;
+        entry.name = builder.name;
+        entry.built = schoolInputs.value(builder.name, builder.build(s_sides[0].dataModule->catalogue()));
+        candidates.push_back(entry);
+    }
+    // KEVRAN_SCALE_ONLY: a pattern of the names to run (e.g. "^GETapp|^DYN"), for a closer look.
+    const QRegularExpression only(qEnvironmentVariable("KEVRAN_SCALE_ONLY"));
+    for (Entry entry : candidates) {
+        const QString name = entry.name;
+        if (!only.pattern().isEmpty() && !only.match(name).hasMatch())
+            continue;
+        const QStringList &lines = entry.built.lines;
         entry.select = lines.value(0).trimmed().section(QLatin1Char(' '), 0, 0).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
         bool ok = false;
         for (bool nullBound : {false, true}) {
@@ -250,7 +279,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-28s %10s %10s %7s %10s %7s %12s %12s %12s\n", "statement", "demo, ms", "region, ms", "ratio",
+    std::printf("\n%-34s %10s %10s %7s %10s %7s %12s %12s %12s\n", "statement", "demo, ms", "region, ms", "ratio",
                 "views, ms", "views/t", "rows, demo", "rows, region", "rows, views");
     double worst = 0;
     QString worstName;
@@ -280,7 +309,7 @@ int main(int argc, char **argv)
             worstAddedName = entry.name;
         }
         const bool wide = regionWide.contains(entry.name);
-        std::printf("%-28s %10.3f %10.3f %7.2f %10.3f %7.2f %12lld %12lld %12lld%s%s\n", qPrintable(entry.name), demo, region,
+        std::printf("%-34s %10.3f %10.3f %7.2f %10.3f %7.2f %12lld %12lld %12lld%s%s\n", qPrintable(entry.name), demo, region,
                     ratio, views, viewsRatio, static_cast<long long>(readDemo[entry.name]),
                     static_cast<long long>(readRegion[entry.name]), static_cast<long long>(readViews[entry.name]), entry.nullBound ? "  (NULL parameters)" : "",
                     wide ? "  region-wide" : "");
@@ -311,7 +340,7 @@ int main(int argc, char **argv)
         if (readRegion[entry.name] <= planRows)
             continue;
         Statement explain(*s_sides[1].dataModule);
-        QStringList lines = s_sides[1].dataModule->catalogue().lines(entry.name);
+        QStringList lines = entry.built.lines;
         lines.prepend(QStringLiteral("EXPLAIN"));
         explain.setLines(lines);
         bindAll(explain, entry.name, entry.nullBound);

@@ -130,13 +130,14 @@ INSERT INTO `{{DB}}`.`tav_dbgrants` (`objectName`, `kind`, `privileges`) VALUES
 -- The school of the reader, one scalar sub-select evaluated once per statement:
 --   (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
 --     WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
--- The rows of the school's pupils: `(userID IN (the school's users)) IS TRUE`. The IS TRUE keeps
--- the server from turning the condition into a semi-join: it reads the school's users once
--- (or looks each row's user up by his id) after the statement's own conditions chose the
--- rows. As a semi-join, it joined tav_users a second time and chose poor plans (the school's
--- charts read 100 times the rows), and with the check option it planned an INSERT ... SELECT
--- from the same view without semi-joins at all (the municipal application read every
--- application of the region). The condition's value is the same (NULL counts as false).
+-- The rows of the school's pupils: the school of each row's user, looked up by his id, is the
+-- reader's school (a user who does not exist, or a reader with no school, gives NULL: no row).
+-- The lookup is made for the row itself, so the check option checks the row as it will be
+-- written by any statement, a multi-table UPDATE included; as `userID IN (the school's users)`
+-- the server checked such an UPDATE against the row as it was, and an application could be
+-- handed to another school's pupil through a join. It is not a semi-join either: as one, it
+-- joined tav_users a second time and chose poor plans, and with the check option it planned an
+-- INSERT ... SELECT from the same view without semi-joins at all.
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_users` AS
 SELECT * FROM `{{DB}}`.`tav_users`
@@ -146,58 +147,75 @@ WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_users4add` AS
 SELECT * FROM `{{DB}}`.`tav_users4add`
- WHERE (`usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
+ WHERE (SELECT U.`schoolID` FROM `{{DB}}`.`tav_users` U WHERE U.`id` = `tav_users4add`.`usersID`)
+     = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+         WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_users3add` AS
 SELECT * FROM `{{DB}}`.`tav_users3add`
- WHERE (`user_id` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
+ WHERE (SELECT U.`schoolID` FROM `{{DB}}`.`tav_users` U WHERE U.`id` = `tav_users3add`.`user_id`)
+     = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+         WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_userseducation` AS
 SELECT * FROM `{{DB}}`.`tav_userseducation`
- WHERE (`usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
+ WHERE (SELECT U.`schoolID` FROM `{{DB}}`.`tav_users` U WHERE U.`id` = `tav_userseducation`.`usersID`)
+     = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+         WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_userseducation_reg` AS
 SELECT * FROM `{{DB}}`.`tav_userseducation_reg`
- WHERE (`usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
+ WHERE (SELECT U.`schoolID` FROM `{{DB}}`.`tav_users` U WHERE U.`id` = `tav_userseducation_reg`.`usersID`)
+     = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+         WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_usersmentor` AS
 SELECT * FROM `{{DB}}`.`tav_usersmentor`
- WHERE (`usersID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
+ WHERE (SELECT U.`schoolID` FROM `{{DB}}`.`tav_users` U WHERE U.`id` = `tav_usersmentor`.`usersID`)
+     = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+         WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
 WITH CASCADED CHECK OPTION;
 
-CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_application` AS
+-- The school's applications are read through a view of their own beneath the checked one, so
+-- that the server may start from the school's pupils and fetch their applications by key (the
+-- years of the school's applications otherwise meant looking at every application of the
+-- region). Its condition is a semi-join on the school's pupils read once into a table of their
+-- own (the derived table): on tav_users itself the server chose to read all the school's users
+-- again for every application. Nobody is granted this view.
+--   The checked view above it has the condition and the check option of every other view.
+-- Its check option is LOCAL, so that only its own condition is checked (the server crashed,
+-- signal 11 in MariaDB 10.11, evaluating the semi-join of the view beneath as the check of a
+-- multi-table UPDATE); it is the same check as CASCADED on a view of the table itself.
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_application_of_pupils` AS
 SELECT * FROM `{{DB}}`.`tav_application`
- WHERE (`userID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
-WITH CASCADED CHECK OPTION;
+ WHERE `userID` IN (SELECT `id` FROM (SELECT DISTINCT `id` FROM `{{DB}}`.`tav_users`
+                                        WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+                                                             WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1)
+                                                               AND `active` = 1)) `pupils`);
+
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_application` AS
+SELECT * FROM `{{DB}}_school`.`tav_application_of_pupils`
+ WHERE (SELECT U.`schoolID` FROM `{{DB}}`.`tav_users` U WHERE U.`id` = `tav_application_of_pupils`.`userID`)
+     = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+         WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
+WITH LOCAL CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_application_reg` AS
 SELECT * FROM `{{DB}}`.`tav_application_reg`
- WHERE (`userID` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
+ WHERE (SELECT U.`schoolID` FROM `{{DB}}`.`tav_users` U WHERE U.`id` = `tav_application_reg`.`userID`)
+     = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+         WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_untestedwork` AS
 SELECT * FROM `{{DB}}`.`tav_untestedwork`
- WHERE (`user_id` IN (SELECT `id` FROM `{{DB}}`.`tav_users`
-                  WHERE `schoolID` = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
-                                       WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1))) IS TRUE
+ WHERE (SELECT U.`schoolID` FROM `{{DB}}`.`tav_users` U WHERE U.`id` = `tav_untestedwork`.`user_id`)
+     = (SELECT `schoolID` FROM `{{DB}}`.`tav_dbaccounts`
+         WHERE `account` = SUBSTRING_INDEX(USER(), '@', 1) AND `active` = 1)
 WITH CASCADED CHECK OPTION;
 
 CREATE OR REPLACE SQL SECURITY DEFINER VIEW `{{DB}}_school`.`tav_studentsize` AS

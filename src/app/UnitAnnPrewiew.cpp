@@ -50,6 +50,7 @@ void TFormAnnPrewiew::showEvent(QShowEvent *event)
 void TFormAnnPrewiew::loadAnnouncement()
 {
     Statement adv(*m_dataModule, QStringLiteral("GETadv"));
+    adv.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     adv.open();
     // ColorCanvas is 0x00BBGGRR.
     const int bgr = adv.intValue(QStringLiteral("ColorCanvas"));

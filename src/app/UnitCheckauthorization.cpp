@@ -1,6 +1,7 @@
 #include "UnitCheckauthorization.h"
 
 #include "data/AUnitDataSC.h"
+#include "data/MenuPermissions.h"
 #include "ui/ActionGuard.h"
 #include "ui/Messages.h"
 #include "ui/Widgets.h"
@@ -15,7 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *parent)
+TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *parent, const MenuPermissions *permissions)
     : QDialog(parent), m_dataModule(dataModule)
 {
     setObjectName(QStringLiteral("FormCheckauthorization"));
@@ -48,6 +49,9 @@ TFormCheckauthorization::TFormCheckauthorization(TDataSC *dataModule, QWidget *p
     Widgets::setHint(network, QStringLiteral("Выбор сети"));
     network->setAccessibleName(QStringLiteral("Выбор сети"));
     connect(network, &QToolButton::clicked, this, [this] { ActionGuard::run([this] { SpeedButton1Click(); }); });
+    // The same window as the menu's "Выбор сети": where the permission table closes it there,
+    // it is closed here too.
+    network->setEnabled(!permissions || permissions->allowsWindow(QStringLiteral("TFormNetSelect")));
 
     QPushButton *ok = Widgets::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Вход в кабинет"));
     ok->setAutoDefault(false);

@@ -242,14 +242,9 @@ void TFormMainSC::LogoAlign()
 
 void TFormMainSC::enableMenu(bool EnableItem)
 {
-    forEachMenuItem(menuBar()->actions(), [EnableItem](QAction *action) {
-        action->setEnabled(EnableItem);
-        return false;
-    });
-    for (const char *id : MainMenuTable::signedOutItems()) {
-        if (QAction *action = FindMnuItem(menuBar(), QString::fromLatin1(id)))
-            action->setEnabled(true);
-    }
+    // The session's state shows at once; when the table cannot be read, it stays so.
+    m_permissions.setSignedIn(EnableItem);
+    showPermissions();
     Permission();
 }
 
@@ -257,11 +252,17 @@ void TFormMainSC::Permission()
 {
     if (!m_dataModule)
         return;
+    m_permissions.read(*m_dataModule);
+    showPermissions();
+}
+
+void TFormMainSC::showPermissions()
+{
     // Rows naming no menu item are skipped: the table may serve other versions of the menu.
-    for (const QString &item : MenuPermissions::forbiddenItems(*m_dataModule)) {
-        if (QAction *action = FindMnuItem(menuBar(), item))
-            action->setEnabled(false);
-    }
+    forEachMenuItem(menuBar()->actions(), [this](QAction *action) {
+        action->setEnabled(m_permissions.switchedOn(action->objectName()));
+        return false;
+    });
 }
 
 QAction *TFormMainSC::FindMnuItem(const QMenuBar *menu, const QString &MenuName)
@@ -354,6 +355,9 @@ void TFormMainSC::runMenuCommand(const QString &id, const QString &caption, cons
         {QStringLiteral("N135"), &TFormMainSC::N135Click},
         {QStringLiteral("N136"), &TFormMainSC::N136Click},
     };
+    // A switched-off item cannot be chosen; a shortcut of an item in a switched-off menu can.
+    if (!m_permissions.allows(id))
+        return;
     ActionGuard::run([&] {
         if (const Handler handler = handlers.value(id))
             (this->*handler)();
@@ -373,7 +377,7 @@ void TFormMainSC::setSignedOutStatus()
 
 void TFormMainSC::N2Click()
 {
-    TFormCheckauthorization dialog(m_dataModule, this);
+    TFormCheckauthorization dialog(m_dataModule, this, &m_permissions);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // A new sign-in starts a new session: no window may keep showing or changing the data of

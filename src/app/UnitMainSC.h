@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/MenuPermissions.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
@@ -38,8 +40,11 @@ public:
     // Whether choosing a menu item does something: it has a handler, a command or a registered window.
     bool handlesMenuItem(const QString &id) const;
 
+    // The menu follows the one place that decides who may open what (MenuPermissions): the
+    // session's state, then the permission table's rows for the session's role.
     void enableMenu(bool EnableItem);
     void Permission();
+    const MenuPermissions &permissions() const { return m_permissions; }
     static QAction *FindMnuItem(const QMenuBar *menu, const QString &MenuName);
     bool isViewAnn();
     void LogoAlign();
@@ -78,7 +83,10 @@ private:
     void showConnection(bool connected);
     void drawPictures();
 
+    void showPermissions();
+
     TDataSC *m_dataModule = nullptr;
+    MenuPermissions m_permissions;
     QMdiArea *m_mdiArea = nullptr;
     QLabel *m_logo = nullptr;          // Image2
     QLabel *m_panels[3] = {};          // StatusBar1: panels 0 and 2

@@ -1,6 +1,7 @@
 #include "UpdateCheck.h"
 
 #include "core/AppEnvironment.h"
+#include "data/AUnitDataSC.h"
 #include "data/Statement.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@ QString UpdateCheck::FileVersion()
 QString UpdateCheck::storedVersion(TDataSC &dataModule)
 {
     Statement stored(dataModule, QStringLiteral("GETversion"));
+    stored.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     stored.open();
     const QString version = stored.textValue(QStringLiteral("Version"));
     stored.close();

@@ -1,9 +1,11 @@
 #include "AUnitDataSC.h"
 
+#include "ClientDriver.h"
 #include "LoginGuard.h"
 #include "ServerErrors.h"
 #include "Statement.h"
 #include "StatementRunner.h"
+#include "StatementCatalogue.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
 
@@ -14,6 +16,8 @@
 #include <QSqlQuery>
 
 #include <mysql.h>
+
+#include <deque>
 
 
 namespace {
@@ -51,7 +55,9 @@ TDataSC::TDataSC(const ProfileTable &profiles, QObject *parent)
     for (int profile = 0; profile < 2; ++profile)
         for (int item = 0; item < 5; ++item)
             ConnectSRV[profile][item] = profiles[profile][item];
-    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connectionName);
+    // The program's own driver over the client library: a connection costs no statements.
+    ClientDriver::registerDriver();
+    QSqlDatabase::addDatabase(ClientDriver::driverName(), m_connectionName);
 }
 
 TDataSC::~TDataSC()
@@ -218,20 +224,51 @@ void TDataSC::connectTo(const ProfileHost &server)
 
 bool TDataSC::prepareClusterSession()
 {
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("SELECT @@wsrep_on"))) {
+    // One round trip: whether the server is a Galera node and ready, the session made to wait
+    // on a node for every change committed in the cluster before its reads, and the reads the
+    // program makes right after connecting (readAheadOnConnect), read ahead.
+    std::deque<Statement> reads;
+    for (const QString &name : std::as_const(m_readAheadOnConnect)) {
+        if (!m_catalogue.contains(name))
+            continue;
+        Statement &read = reads.emplace_back(*this, name);
+        // The session's role is the one value these reads may take (the permissions of the role).
+        if (read.parameterNames().contains(QStringLiteral("sessionRole"), Qt::CaseInsensitive))
+            read.bind(QStringLiteral("sessionRole"), roleID);
+    }
+    QList<Statement *> ahead;
+    for (Statement &read : reads)
+        ahead << &read;
+    const QList<QByteArray> cluster = {
+        "SELECT @@wsrep_on AS wsrep_on, (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+        "WHERE VARIABLE_NAME = 'wsrep_ready') AS wsrep_ready",
+        "SET SESSION wsrep_sync_wait = IF(@@wsrep_on = 1, GREATEST(@@session.wsrep_sync_wait, 1), "
+        "@@session.wsrep_sync_wait)"};
+    QList<StatementOutcome> outcomes;
+    try {
+        outcomes = Statement::prefetch(*this, cluster, ahead);
+    } catch (const AppError &) {
+        // A read ahead that cannot be sent (a value it lacks) must not cost the server: the look
+        // alone, once more. A wait the user ended has cut the connection: nothing more then.
+        if (!isConnected())
+            return false;
+        try {
+            outcomes = Statement::prefetch(*this, cluster, {});
+        } catch (const AppError &) {
+            return false;
+        }
+    }
+    const StatementOutcome &node = outcomes.at(0);
+    if (node.failed()) {
         // A server without the variable (not MariaDB) is no cluster node; any other failure (the
         // login went through, then the node went down) makes this server no use now.
-        return query.lastError().nativeErrorCode() == QLatin1String("1193");
+        return node.error.nativeErrorCode() == QLatin1String("1193");
     }
-    if (!query.next() || query.value(0).toInt() != 1)
+    if (node.rows.isEmpty() || node.rows[0].value(0).toInt() != 1)
         return true; // not a Galera node: nothing to do
-    query.finish();
-    if (!query.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) || !query.next()
-        || query.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
+    if (node.rows[0].value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
         return false;
-    query.finish();
-    return query.exec(QStringLiteral("SET SESSION wsrep_sync_wait = GREATEST(@@session.wsrep_sync_wait, 1)"));
+    return !outcomes.at(1).failed();
 }
 
 bool TDataSC::serverIsHealthy(const ProfileHost &server)

@@ -108,6 +108,11 @@ public:
             m_statementHook(statementName);
     }
 
+    // Statements of the catalogue read in the same round trip as the look at the server after
+    // every connect, for what the program reads at once (the signed-out menu's permissions); a
+    // Statement opened with the same text within a few seconds takes that result.
+    void setReadAheadOnConnect(const QStringList &names) { m_readAheadOnConnect = names; }
+
     // Re-sorts a list by the clicked column: its last line becomes "ORDER BY <field>", and the
     // catalogue keeps that order for the statement for the rest of the run.
     void SortSQL(Statement &SortQuery, const QString &NameFieldSQL);
@@ -129,6 +134,10 @@ public:
     QString ConnectSRV[2][5];
 
     // The session.
+    // The role the program works for, signed in or not: the school coordinator. Statements about
+    // the program's own role (the sign-in, the menu's permission rows, the announcement, the
+    // update check, the school's other coordinators) take it as :sessionRole, bound from here.
+    static constexpr int roleID = 7;
     int userID = -1;
     int schoolID = 0;
     QString FIO;
@@ -162,6 +171,7 @@ private:
     qint64 m_lastReturnCheck = 0; // ms since the epoch of the last look at the first server
     QString m_lastErrorCode;
     bool m_tlsProbe = true;
+    QStringList m_readAheadOnConnect{QStringLiteral("Permission")};
     TlsSettings m_tls = TlsSettings::builtIn();
     StatementCatalogue m_catalogue;
     StatementHook m_statementHook;

@@ -68,6 +68,7 @@ SignIn::Result SignIn::attempt(TDataSC &dataModule, const QString &login, const 
 
     Statement query(dataModule, QStringLiteral("Qauthorization"));
     query.bind(QStringLiteral("LOGIN"), login);
+    query.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     query.open();
 
     if (query.intValue(QStringLiteral("countUser")) <= 0) {
@@ -95,6 +96,8 @@ SignIn::Result SignIn::attempt(TDataSC &dataModule, const QString &login, const 
     Statement permission(dataModule, QStringLiteral("Permission"));
     Statement announcement(dataModule, QStringLiteral("isViewAnn"));
     Statement advertisement(dataModule, QStringLiteral("GETadv"));
+    for (Statement *forRole : {&permission, &announcement, &advertisement})
+        forRole->bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     Statement::prefetch({&lastEnter, &permission, &announcement, &advertisement});
     lastEnter.exec();
     return Result::Success;
@@ -103,6 +106,7 @@ SignIn::Result SignIn::attempt(TDataSC &dataModule, const QString &login, const 
 bool SignIn::isViewAnn(TDataSC &dataModule)
 {
     Statement query(dataModule, QStringLiteral("isViewAnn"));
+    query.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     query.open();
     return query.intValue(QStringLiteral("isActive")) == 1;
 }

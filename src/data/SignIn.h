@@ -4,7 +4,8 @@
 
 class TDataSC;
 
-// Signing a coordinator in: only an active user of role 7 with the right password. The
+// Signing a coordinator in: only an active user of the session's role (TDataSC::roleID, the
+// school coordinator) with the right password. The
 // program reconnects as his own database account, so the server checks the password and
 // shows him only his school; a refused password puts it back on the sign-in account, with no
 // connection error shown. Fills the data module's session on success and records the date of

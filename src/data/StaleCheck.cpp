@@ -1,7 +1,10 @@
 #include "StaleCheck.h"
 
+#include "Statement.h"
 #include "Transaction.h"
 #include "core/AppError.h"
+
+#include <algorithm>
 
 QString StaleCheck::question(const QList<ChangedValue> &changes)
 {
@@ -40,4 +43,25 @@ bool StaleCheck::save(TDataSC &dataModule, const std::function<QList<ChangedValu
         accepted = found;
     }
     throw AppError(QStringLiteral("Изменения не сохранены: данные в БД всё время меняются. Повторите действие позже."));
+}
+
+QList<StaleCheck::ChangedValue> StaleCheck::changedIds(TDataSC &dataModule, const QString &lockingStatement, int pupilId,
+                                                       const QList<int> &read, const QList<int> &saved, const QString &what,
+                                                       const std::function<QString(const QList<int> &)> &names)
+{
+    const auto asSet = [](QList<int> ids) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    Statement now(dataModule, lockingStatement);
+    now.bind(QStringLiteral("USERID"), pupilId);
+    now.open();
+    QList<int> held;
+    for (; !now.eof(); now.next())
+        held << now.intValue(QStringLiteral("educationListID"));
+    now.close();
+    if (asSet(held) == asSet(read) || asSet(held) == asSet(saved))
+        return {};
+    return {{what, names(held), names(saved)}};
 }

@@ -42,4 +42,11 @@ QString question(const QList<ChangedValue> &changes);
 bool save(TDataSC &dataModule, const std::function<QList<ChangedValue>()> &changed, const std::function<void()> &write,
           const std::function<bool(const QString &question)> &ask);
 
+// The pupil's olympiads (or events) as they are now, read by `lockingStatement` (bound to USERID,
+// giving educationListID): nothing changed when they are the set the window read or the set the
+// save writes, in any order; otherwise one change named `what`, both sets shown by `names`.
+QList<ChangedValue> changedIds(TDataSC &dataModule, const QString &lockingStatement, int pupilId, const QList<int> &read,
+                               const QList<int> &saved, const QString &what,
+                               const std::function<QString(const QList<int> &)> &names);
+
 } // namespace StaleCheck

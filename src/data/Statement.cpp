@@ -215,13 +215,23 @@ void Statement::run(bool withRows)
 
 void Statement::prefetch(const QList<Statement *> &statements)
 {
-    s_prefetched.clear();
-    if (statements.isEmpty())
+    if (statements.isEmpty()) {
+        s_prefetched.clear();
         return;
-    TDataSC &dataModule = statements.first()->m_dataModule;
+    }
+    prefetch(statements.first()->m_dataModule, {}, statements);
+}
+
+QList<StatementOutcome> Statement::prefetch(TDataSC &dataModule, const QList<QByteArray> &leading,
+                                            const QList<Statement *> &statements)
+{
+    s_prefetched.clear();
+    if (statements.isEmpty() && leading.isEmpty())
+        return {};
     QList<QByteArray> keys;
     QList<QVariantList> keyValues;
-    QList<QByteArray> texts;
+    QList<QByteArray> texts = leading;
+    QList<QByteArray> variableTexts = leading;
     QVariantList values;
     QStringList names;
     int variable = 0;
@@ -230,16 +240,19 @@ void Statement::prefetch(const QList<Statement *> &statements)
         keys << StatementRunner::positional(statement->text(), &order);
         keyValues << statement->boundValues(order);
         values += keyValues.last();
-        texts << StatementRunner::positional(statement->text(), nullptr, &variable);
+        texts << keys.last();
+        variableTexts << StatementRunner::positional(statement->text(), nullptr, &variable);
         names << statement->m_name;
     }
     if (!dataModule.ensureConnected())
         throw AppError(notConnectedText);
     for (const QString &name : std::as_const(names))
         dataModule.beforeStatement(name);
-    QList<StatementOutcome> outcomes = StatementRunner::runBatch(dataModule, names.join(QStringLiteral(", ")), texts, values);
-    for (qsizetype i = 0; i < outcomes.size(); ++i) {
-        StatementOutcome &outcome = outcomes[i];
+    QList<StatementOutcome> outcomes = StatementRunner::runBatch(dataModule, names.join(QStringLiteral(", ")), texts,
+                                                                 variableTexts, values);
+    const QList<StatementOutcome> leadingOutcomes = outcomes.mid(0, leading.size());
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        StatementOutcome &outcome = outcomes[leading.size() + i];
         if (outcome.cancelled) {
             // The user ended the wait: the opening ends here, with the reason.
             s_prefetched.clear();
@@ -255,6 +268,7 @@ void Statement::prefetch(const QList<Statement *> &statements)
         s_prefetched.append(Prefetched{&dataModule, keys[i], keyValues[i], std::move(outcome)});
     }
     s_prefetchedAt.start();
+    return leadingOutcomes;
 }
 
 QSqlQuery Statement::takeQuery()

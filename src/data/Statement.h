@@ -42,13 +42,17 @@ public:
     static QString idList(const QList<int> &ids);
     void clearBindings() { m_bound.clear(); }
 
-    // Runs several statements now, as one batch (one round trip, two when they have values;
-    // the values stay bound), for a window whose opening reads several lists: each statement's
+    // Runs several statements now, as one batch (one round trip as a rule, the values bound; see
+    // StatementRunner::runBatch), for a window whose opening reads several lists: each statement's
     // next open() or exec() with the same text and values takes the result read ahead instead of
     // asking the server. A change run before, or a few seconds passing, drops what was read
     // ahead. A statement that failed in the batch simply runs again on its own (and reports its
     // error then).
     static void prefetch(const QList<Statement *> &statements);
+    // The same, after `leading`, texts without values run first in the same batch, whose outcomes
+    // are returned (the data module's look at the server after connecting).
+    static QList<StatementOutcome> prefetch(TDataSC &dataModule, const QList<QByteArray> &leading,
+                                            const QList<Statement *> &statements);
 
     void open(); // runs a query and goes to its first row
     void exec(); // runs a statement that returns no rows

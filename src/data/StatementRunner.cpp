@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -241,6 +242,79 @@ QSqlError statementError(MYSQL_STMT *stmt, const char *driverText)
     return clientError(driverText, mysql_stmt_errno(stmt), mysql_stmt_error(stmt));
 }
 
+// Reads the statement's current result set whole into `out` (every column fetched as text).
+bool readStatementRows(MYSQL_STMT *stmt, StatementOutcome &out)
+{
+    const unsigned int columns = mysql_stmt_field_count(stmt);
+    out.hasRows = true;
+    if (mysql_stmt_store_result(stmt)) {
+        out.error = statementError(stmt, "Unable to store statement results");
+        return false;
+    }
+    MYSQL_RES *meta = mysql_stmt_result_metadata(stmt);
+    if (!meta) {
+        out.error = statementError(stmt, "Unable to store statement results");
+        return false;
+    }
+    const auto freeMeta = qScopeGuard([meta] { mysql_free_result(meta); });
+    const MYSQL_FIELD *fields = mysql_fetch_fields(meta);
+
+    std::vector<QByteArray> buffers(columns);
+    std::vector<unsigned long> lengths(columns, 0);
+    std::vector<my_bool> nulls(columns, 0);
+    std::vector<my_bool> truncated(columns, 0);
+    std::vector<MYSQL_BIND> results(columns);
+    for (unsigned int c = 0; c < columns; ++c) {
+        out.fields << QString::fromUtf8(fields[c].name);
+        out.types << columnType(fields[c]);
+        // Every column as text: numbers and dates need little room; a longer value is read again.
+        buffers[c].resize(qsizetype(std::max<unsigned long>(64, fields[c].max_length + 1)));
+        std::memset(&results[c], 0, sizeof(MYSQL_BIND));
+        results[c].buffer_type = MYSQL_TYPE_STRING;
+        results[c].buffer = buffers[c].data();
+        results[c].buffer_length = static_cast<unsigned long>(buffers[c].size());
+        results[c].length = &lengths[c];
+        results[c].is_null = &nulls[c];
+        results[c].error = &truncated[c];
+    }
+    if (mysql_stmt_bind_result(stmt, results.data())) {
+        out.error = statementError(stmt, "Unable to bind outvalues");
+        return false;
+    }
+    out.rows.reserve(qsizetype(mysql_stmt_num_rows(stmt)));
+    for (;;) {
+        const int fetched = mysql_stmt_fetch(stmt);
+        if (fetched == MYSQL_NO_DATA)
+            break;
+        if (fetched == 1) {
+            out.error = statementError(stmt, "Unable to fetch data");
+            return false;
+        }
+        QList<QVariant> &row = out.rows.emplace_back();
+        row.reserve(columns);
+        for (unsigned int c = 0; c < columns; ++c) {
+            if (nulls[c]) {
+                row << QVariant(out.types[qsizetype(c)]);
+                continue;
+            }
+            if (lengths[c] > results[c].buffer_length) {
+                QByteArray whole(qsizetype(lengths[c]) + 1, '\0');
+                MYSQL_BIND again{};
+                again.buffer_type = MYSQL_TYPE_STRING;
+                again.buffer = whole.data();
+                again.buffer_length = static_cast<unsigned long>(whole.size());
+                unsigned long length = 0;
+                again.length = &length;
+                mysql_stmt_fetch_column(stmt, &again, c, 0);
+                row << columnValue(fields[c], out.types[qsizetype(c)], whole.constData(), length);
+                continue;
+            }
+            row << columnValue(fields[c], out.types[qsizetype(c)], buffers[c].constData(), lengths[c]);
+        }
+    }
+    return true;
+}
+
 // Prepares and executes the text with the values in one round trip and reads its rows whole.
 StatementOutcome execute(MYSQL *mysql, const QByteArray &text, const QVariantList &values)
 {
@@ -279,73 +353,115 @@ StatementOutcome execute(MYSQL *mysql, const QByteArray &text, const QVariantLis
         out.lastInsertId = QVariant(qulonglong(mysql_stmt_insert_id(stmt)));
         return out;
     }
-    out.hasRows = true;
-    if (mysql_stmt_store_result(stmt)) {
-        out.error = statementError(stmt, "Unable to store statement results");
-        return out;
-    }
-    MYSQL_RES *meta = mysql_stmt_result_metadata(stmt);
-    if (!meta) {
-        out.error = statementError(stmt, "Unable to store statement results");
-        return out;
-    }
-    const auto freeMeta = qScopeGuard([meta] { mysql_free_result(meta); });
-    const MYSQL_FIELD *fields = mysql_fetch_fields(meta);
-
-    std::vector<QByteArray> buffers(columns);
-    std::vector<unsigned long> lengths(columns, 0);
-    std::vector<my_bool> nulls(columns, 0);
-    std::vector<my_bool> truncated(columns, 0);
-    std::vector<MYSQL_BIND> results(columns);
-    for (unsigned int c = 0; c < columns; ++c) {
-        out.fields << QString::fromUtf8(fields[c].name);
-        out.types << columnType(fields[c]);
-        // Every column as text: numbers and dates need little room; a longer value is read again.
-        buffers[c].resize(qsizetype(std::max<unsigned long>(64, fields[c].max_length + 1)));
-        std::memset(&results[c], 0, sizeof(MYSQL_BIND));
-        results[c].buffer_type = MYSQL_TYPE_STRING;
-        results[c].buffer = buffers[c].data();
-        results[c].buffer_length = static_cast<unsigned long>(buffers[c].size());
-        results[c].length = &lengths[c];
-        results[c].is_null = &nulls[c];
-        results[c].error = &truncated[c];
-    }
-    if (mysql_stmt_bind_result(stmt, results.data())) {
-        out.error = statementError(stmt, "Unable to bind outvalues");
-        return out;
-    }
-    out.rows.reserve(qsizetype(mysql_stmt_num_rows(stmt)));
-    for (;;) {
-        const int fetched = mysql_stmt_fetch(stmt);
-        if (fetched == MYSQL_NO_DATA)
-            break;
-        if (fetched == 1) {
-            out.error = statementError(stmt, "Unable to fetch data");
-            return out;
-        }
-        QList<QVariant> &row = out.rows.emplace_back();
-        row.reserve(columns);
-        for (unsigned int c = 0; c < columns; ++c) {
-            if (nulls[c]) {
-                row << QVariant(out.types[qsizetype(c)]);
-                continue;
-            }
-            if (lengths[c] > results[c].buffer_length) {
-                QByteArray whole(qsizetype(lengths[c]) + 1, '\0');
-                MYSQL_BIND again{};
-                again.buffer_type = MYSQL_TYPE_STRING;
-                again.buffer = whole.data();
-                again.buffer_length = static_cast<unsigned long>(whole.size());
-                unsigned long length = 0;
-                again.length = &length;
-                mysql_stmt_fetch_column(stmt, &again, c, 0);
-                row << columnValue(fields[c], out.types[qsizetype(c)], whole.constData(), length);
-                continue;
-            }
-            row << columnValue(fields[c], out.types[qsizetype(c)], buffers[c].constData(), lengths[c]);
-        }
-    }
+    readStatementRows(stmt, out);
     return out;
+}
+
+// What a text of a batch does, by its first word: a query brings rows, a change does not.
+enum class TextKind { Query, Change, Other };
+
+TextKind kindOf(const QByteArray &text)
+{
+    qsizetype i = 0;
+    for (;;) {
+        while (i < text.size() && (QChar::isSpace(uchar(text[i])) || text[i] == '('))
+            ++i;
+        if (text.mid(i, 2) == "--" || (i < text.size() && text[i] == '#')) {
+            const qsizetype end = text.indexOf('\n', i);
+            if (end < 0)
+                return TextKind::Other;
+            i = end + 1;
+        } else if (text.mid(i, 2) == "/*") {
+            const qsizetype end = text.indexOf("*/", i + 2);
+            if (end < 0)
+                return TextKind::Other;
+            i = end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype end = i;
+    while (end < text.size() && std::isalpha(uchar(text[end])))
+        ++end;
+    const QByteArray word = text.mid(i, end - i).toUpper();
+    if (word == "SELECT" || word == "WITH")
+        return TextKind::Query;
+    // A SET or DO changes no rows; it is followed by its count (0) all the same, so that every
+    // text has a result set of its own and an error is told to the text that made it.
+    if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" || word == "SET" || word == "DO")
+        return TextKind::Change;
+    return TextKind::Other;
+}
+
+// Several statements with values in one round trip: their texts in one compound statement
+// (BEGIN NOT ATOMIC ... END), prepared and executed together with every value bound, as a single
+// statement is. Each query brings its result set; after each change a result set of its own
+// tells the rows it changed, so the n-th result set belongs to the n-th text. A statement that
+// fails ends the block there. Only for texts whose kind is known (queries and changes).
+QList<StatementOutcome> executeCompound(MYSQL *mysql, const QList<QByteArray> &texts, const QList<TextKind> &kinds,
+                                        const QVariantList &values)
+{
+    QList<StatementOutcome> outs(texts.size());
+    const auto failFrom = [&outs](qsizetype first, const QSqlError &error) {
+        for (qsizetype i = first; i < outs.size(); ++i)
+            outs[i].error = error;
+        return outs;
+    };
+    QByteArray block = "BEGIN NOT ATOMIC\n";
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QByteArray one = texts[i].trimmed();
+        while (one.endsWith(';'))
+            one.chop(1);
+        // A line of its own before each separator: a text that ends in a comment keeps it closed.
+        block += one + "\n;\n";
+        if (kinds[i] == TextKind::Change)
+            block += "SELECT GREATEST(ROW_COUNT(), 0) AS kv_rows, LAST_INSERT_ID() AS kv_id;\n";
+    }
+    block += "END";
+
+    MYSQL_STMT *stmt = mysql_stmt_init(mysql);
+    if (!stmt)
+        return failFrom(0, clientError("Unable to prepare statement", mysql_errno(mysql), mysql_error(mysql)));
+    const auto closeStatement = qScopeGuard([stmt] { mysql_stmt_close(stmt); });
+    std::vector<Parameter> parameters(size_t(values.size()));
+    std::vector<MYSQL_BIND> binds(size_t(values.size()));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        bindValue(values[i], parameters[size_t(i)], binds[size_t(i)]);
+    unsigned int count = unsigned(values.size());
+    if (count > 0
+        && (mysql_stmt_attr_set(stmt, STMT_ATTR_PREBIND_PARAMS, &count) || mysql_stmt_bind_param(stmt, binds.data())))
+        return failFrom(0, statementError(stmt, "Unable to bind value"));
+    my_bool maxLength = 1;
+    mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &maxLength);
+    if (mariadb_stmt_execute_direct(stmt, block.constData(), size_t(block.size())))
+        return failFrom(0, statementError(stmt, "Unable to execute statement"));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            const int next = mysql_stmt_next_result(stmt);
+            if (next != 0)
+                return failFrom(i, next > 0 ? statementError(stmt, "Unable to execute statement")
+                                            : clientError("Unable to execute statement", 2014, "no result"));
+        }
+        // A change's own result set is its count of rows.
+        StatementOutcome &out = outs[i];
+        if (kinds[i] == TextKind::Change) {
+            StatementOutcome counted;
+            if (mysql_stmt_field_count(stmt) != 2 || !readStatementRows(stmt, counted) || counted.rows.size() != 1)
+                return failFrom(i, counted.error.isValid() ? counted.error
+                                                           : clientError("Unable to execute statement", 2014, "no row count"));
+            out.rowsAffected = counted.rows[0][0].toULongLong();
+            const QByteArray first = texts[i].trimmed().left(7).toUpper();
+            const bool inserts = first.startsWith("INSERT") || first.startsWith("REPLACE");
+            out.lastInsertId = QVariant(qulonglong(inserts && out.rowsAffected > 0 ? counted.rows[0][1].toULongLong() : 0));
+            continue;
+        }
+        if (mysql_stmt_field_count(stmt) == 0 || !readStatementRows(stmt, out))
+            return failFrom(i, out.error.isValid() ? out.error : clientError("Unable to execute statement", 2014, "no result"));
+    }
+    // Nothing may be left unread on the connection (the block's own closing answer).
+    while (mysql_stmt_more_results(stmt) && mysql_stmt_next_result(stmt) == 0) {
+    }
+    return outs;
 }
 
 // Reads the results of a multi-statement sent with mysql_real_query, one per text.
@@ -434,17 +550,30 @@ QList<StatementOutcome> executeBatch(MYSQL *mysql, const QList<QByteArray> &text
 
 // ---- the rows as Qt's query -------------------------------------------------------------------
 
+MYSQL *driverHandle(const QSqlDriver *driver)
+{
+    if (!driver || !driver->isOpen())
+        return nullptr;
+    const QVariant handle = driver->handle();
+    const QByteArray type = handle.typeName();
+    if (!handle.isValid() || (type != "MYSQL*" && type != "st_mysql*"))
+        return nullptr;
+    return *static_cast<MYSQL *const *>(handle.constData());
+}
+
+// Rows read whole, as a result of Qt's: either handed over by the runner, or read by the result
+// itself when Qt's query runs a text on the program's driver.
 class RowsResult : public QSqlResult
 {
 public:
-    RowsResult(const QSqlDriver *driver, StatementOutcome &&outcome)
-        : QSqlResult(driver), m_outcome(std::move(outcome))
+    explicit RowsResult(const QSqlDriver *driver)
+        : QSqlResult(driver)
     {
-        for (qsizetype c = 0; c < m_outcome.fields.size(); ++c)
-            m_record.append(QSqlField(m_outcome.fields[c], m_outcome.types[c]));
-        setSelect(m_outcome.hasRows);
-        setActive(true);
-        setAt(QSql::BeforeFirstRow);
+    }
+    RowsResult(const QSqlDriver *driver, StatementOutcome &&outcome)
+        : QSqlResult(driver)
+    {
+        take(std::move(outcome));
     }
 
 protected:
@@ -456,7 +585,14 @@ protected:
         return m_outcome.rows[row][column];
     }
     bool isNull(int column) override { return data(column).isNull(); }
-    bool reset(const QString &) override { return false; }
+    bool reset(const QString &query) override { return run(query.toUtf8(), {}, false); }
+    bool prepare(const QString &query) override
+    {
+        // Qt has replaced the named placeholders with "?" already (the driver has no named ones).
+        m_prepared = query.toUtf8();
+        return true;
+    }
+    bool exec() override { return run(m_prepared, boundValues(), true); }
     bool fetch(int row) override
     {
         if (row < 0 || row >= m_outcome.rows.size())
@@ -472,8 +608,40 @@ protected:
     QVariant lastInsertId() const override { return m_outcome.lastInsertId; }
 
 private:
+    void take(StatementOutcome &&outcome)
+    {
+        m_outcome = std::move(outcome);
+        m_record.clear();
+        for (qsizetype c = 0; c < m_outcome.fields.size(); ++c)
+            m_record.append(QSqlField(m_outcome.fields[c], m_outcome.types[c]));
+        setSelect(m_outcome.hasRows);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+    }
+    bool run(const QByteArray &text, const QVariantList &values, bool prepared)
+    {
+        setActive(false);
+        setAt(QSql::BeforeFirstRow);
+        m_outcome = {};
+        m_record.clear();
+        MYSQL *mysql = driverHandle(driver());
+        if (!mysql) {
+            setLastError(QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("not connected"),
+                                   QSqlError::ConnectionError, QStringLiteral("2006")));
+            return false;
+        }
+        StatementOutcome outcome = StatementRunner::runHere(mysql, text, values, prepared);
+        if (outcome.error.isValid()) {
+            setLastError(outcome.error);
+            return false;
+        }
+        take(std::move(outcome));
+        return true;
+    }
+
     StatementOutcome m_outcome;
     QSqlRecord m_record;
+    QByteArray m_prepared;
 };
 
 // ---- the worker thread and the wait ------------------------------------------------------------
@@ -644,14 +812,22 @@ std::shared_ptr<Job> s_running; // the statement of the windows on the worker no
 MYSQL *StatementRunner::clientHandle(const TDataSC &dataModule)
 {
     const QSqlDatabase db = dataModule.database();
-    if (!db.isOpen() || !db.driver())
+    if (!db.isOpen())
         return nullptr;
-    // Qt's driver gives its MYSQL* (a pointer to struct st_mysql) in a variant.
-    const QVariant handle = db.driver()->handle();
-    const QByteArray type = handle.typeName();
-    if (!handle.isValid() || (type != "MYSQL*" && type != "st_mysql*"))
-        return nullptr;
-    return *static_cast<MYSQL *const *>(handle.constData());
+    // The driver gives its MYSQL* (a pointer to struct st_mysql) in a variant.
+    return driverHandle(db.driver());
+}
+
+StatementOutcome StatementRunner::runHere(MYSQL *mysql, const QByteArray &text, const QVariantList &values, bool prepared)
+{
+    if (prepared)
+        return execute(mysql, text, values);
+    return executeBatch(mysql, {text}, {}).constFirst();
+}
+
+QSqlResult *StatementRunner::newResult(const QSqlDriver *driver)
+{
+    return new RowsResult(driver);
 }
 
 QSqlQuery StatementOutcome::toQuery(const QSqlDriver *driver) &&
@@ -784,14 +960,35 @@ StatementOutcome StatementRunner::run(TDataSC &dataModule, const QString &statem
     return out;
 }
 
-QList<StatementOutcome> StatementRunner::runBatch(TDataSC &dataModule, const QString &what, const QList<QByteArray> &texts,
-                                                  const QVariantList &values)
+StatementOutcome StatementRunner::runCommand(TDataSC &dataModule, const QString &what, const QByteArray &text)
 {
-    QList<StatementOutcome> outs(texts.size());
+    StatementOutcome out;
     bool cancelled = false;
     QSqlError error;
-    if (!runOnConnection(dataModule, what, [&](MYSQL *mysql) { outs = executeBatch(mysql, texts, values); }, &error,
-                         &cancelled)) {
+    if (!runOnConnection(dataModule, what, [&](MYSQL *mysql) { out = executeBatch(mysql, {text}, {}).constFirst(); },
+                         &error, &cancelled))
+        out.error = error;
+    out.cancelled = cancelled;
+    return out;
+}
+
+QList<StatementOutcome> StatementRunner::runBatch(TDataSC &dataModule, const QString &what, const QList<QByteArray> &texts,
+                                                  const QList<QByteArray> &variableTexts, const QVariantList &values)
+{
+    QList<StatementOutcome> outs(texts.size());
+    QList<TextKind> kinds;
+    bool compound = !values.isEmpty();
+    for (const QByteArray &text : texts) {
+        kinds << kindOf(text);
+        compound = compound && kinds.last() != TextKind::Other;
+    }
+    bool cancelled = false;
+    QSqlError error;
+    const auto work = [&](MYSQL *mysql) {
+        outs = compound ? executeCompound(mysql, texts, kinds, values)
+                        : executeBatch(mysql, values.isEmpty() ? texts : variableTexts, values);
+    };
+    if (!runOnConnection(dataModule, what, work, &error, &cancelled)) {
         for (StatementOutcome &out : outs)
             out.error = error;
     }

@@ -14,6 +14,7 @@
 struct st_mysql;
 class QSqlDriver;
 class QSqlQuery;
+class QSqlResult;
 class TDataSC;
 
 // What one statement brought back: its rows, read whole, or its error.
@@ -77,16 +78,30 @@ public:
     // One statement: the text with "?" where the values go, in order.
     static StatementOutcome run(TDataSC &dataModule, const QString &statementName, const QByteArray &text,
                                 const QVariantList &values);
-    // Several statements in one batch: their texts, with the values in user variables
-    // (@kv0, @kv1, ... in the texts, set first by one prepared statement with the values bound),
-    // go to the server as one multi-statement. Two round trips with values, one without. A
-    // statement that fails stops the batch: it and those after it report the error.
+    // A statement without values as plain text (a transaction's START TRANSACTION, COMMIT,
+    // ROLLBACK), on the worker like every statement of the windows.
+    static StatementOutcome runCommand(TDataSC &dataModule, const QString &what, const QByteArray &text);
+    // Several statements in one batch, one round trip. `texts` have "?" where the values go and
+    // `values` all their values in order. Without values the texts go as one multi-statement.
+    // With values, queries and changes (SELECT, WITH, INSERT, UPDATE, DELETE, REPLACE, SET, DO) go as one
+    // compound statement, prepared and executed together with the values bound; any other text
+    // makes the batch take two round trips: one prepared statement binds the values into user
+    // variables, then `variableTexts` (the same texts with "@kv0", "@kv1", ... for the values)
+    // go as one multi-statement. A statement that fails stops the batch: it and those after it
+    // report the error.
     static QList<StatementOutcome> runBatch(TDataSC &dataModule, const QString &what, const QList<QByteArray> &texts,
-                                            const QVariantList &values);
+                                            const QList<QByteArray> &variableTexts, const QVariantList &values);
     // The text with its ":name" placeholders (outside quotes) replaced by "?", or by "@kv<n>"
     // when `variable` is given (n counting on from *variable); `order` gets the name of each,
     // in the order they appear (a name used twice appears twice).
     static QByteArray positional(const QString &text, QStringList *order, int *variable = nullptr);
+
+    // Runs one statement on the calling thread, on the given handle: prepared, with the values
+    // bound (one round trip), or, with `prepared` false, as plain text without values.
+    static StatementOutcome runHere(st_mysql *mysql, const QByteArray &text, const QVariantList &values, bool prepared);
+    // A result for the program's driver (ClientDriver): runs the text, or the prepared text with
+    // its values bound, on the driver's handle on the calling thread.
+    static QSqlResult *newResult(const QSqlDriver *driver);
 
     // The client library's handle of the data module's open connection; nullptr when closed.
     static st_mysql *clientHandle(const TDataSC &dataModule);

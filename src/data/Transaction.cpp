@@ -1,8 +1,8 @@
 #include "Transaction.h"
 
 #include "AUnitDataSC.h"
+#include "StatementRunner.h"
 
-#include <QSqlDatabase>
 #include <QSqlError>
 
 namespace {
@@ -19,11 +19,18 @@ Transaction::Transaction(TDataSC &dataModule)
 {
     if (!m_dataModule.ensureConnected())
         throw AppError(QStringLiteral("Нет соединения с базой данных. Выберите сеть (меню «Пользователь» → «Выбор сети»)."));
-    QSqlDatabase db = m_dataModule.database();
-    if (!db.transaction()) {
-        const QSqlError error = db.lastError();
-        m_dataModule.reportStatementError(error);
-        throw AppError(QStringLiteral("Не удалось начать транзакцию:\n%1").arg(error.text()));
+    // Like every statement, on the worker: the windows stay painted and "Отмена" ends the wait.
+    const StatementOutcome begun = StatementRunner::runCommand(m_dataModule, QStringLiteral("START TRANSACTION"),
+                                                               "START TRANSACTION");
+    if (begun.failed()) {
+        // Cancelled: a request to stop may still be on its way; the connection goes, and with it
+        // whatever the server began.
+        if (begun.cancelled)
+            m_dataModule.connectionLost();
+        else
+            m_dataModule.reportStatementError(begun.error);
+        throw AppError(begun.cancelled ? QStringLiteral("Не удалось начать транзакцию: ожидание ответа сервера прервано.")
+                                       : QStringLiteral("Не удалось начать транзакцию:\n%1").arg(begun.error.text()));
     }
     m_dataModule.setTransactionOpen(true);
 }
@@ -33,27 +40,41 @@ Transaction::~Transaction()
     m_dataModule.setTransactionOpen(false);
     if (m_done)
         return;
-    QSqlDatabase db = m_dataModule.database();
-    // On a lost connection the server has dropped the transaction already.
-    if (db.isOpen())
-        db.rollback();
+    // On a lost connection the server has dropped the transaction already. A rollback that fails
+    // or is cancelled leaves the connection unusable: it goes, and the server rolls back.
+    if (!m_dataModule.isConnected())
+        return;
+    const StatementOutcome undone = StatementRunner::runCommand(m_dataModule, QStringLiteral("ROLLBACK"), "ROLLBACK");
+    if (undone.failed())
+        m_dataModule.connectionLost();
 }
 
 void Transaction::commit()
 {
     m_dataModule.beforeStatement(QStringLiteral("COMMIT"));
-    QSqlDatabase db = m_dataModule.database();
     // Closed before the commit was sent: the server dropped the transaction, nothing is saved.
-    if (!db.isOpen()) {
+    if (!m_dataModule.isConnected()) {
         throw AppError(QStringLiteral("Изменения не сохранены: нет соединения с сервером базы данных. Повторите действие: "
                                       "программа подключится к серверу заново, открытые окна останутся."));
     }
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
+    const StatementOutcome committed = StatementRunner::runCommand(m_dataModule, QStringLiteral("COMMIT"), "COMMIT");
+    if (committed.cancelled && !committed.error.isValid()) {
+        // The server answered the commit as the user cancelled: it is saved. A request to stop
+        // may still be on its way to the server; the connection goes, the next action connects anew.
+        m_dataModule.connectionLost();
+    } else if (committed.failed()) {
+        // "Отмена" during the commit cuts the connection when the server does not answer at once:
+        // like a line that broke, nobody knows then whether the server committed.
+        const QSqlError error = committed.error.isValid()
+            ? committed.error
+            : QSqlError(QStringLiteral("Unable to commit transaction"), QStringLiteral("cancelled"),
+                        QSqlError::ConnectionError, QStringLiteral("2013"));
         m_dataModule.reportStatementError(error);
+        if (committed.cancelled)
+            m_dataModule.connectionLost();
         // The commit went out and the line broke before its answer came back: the server may
         // have committed. Saying "not saved" here would invite the user to make it twice.
-        if (TDataSC::isConnectionLoss(error))
+        if (committed.cancelled || TDataSC::isConnectionLoss(error))
             throw CommitOutcomeUnknown(
                 QStringLiteral("Неизвестно, сохранены ли изменения.\nСвязь с сервером базы данных потеряна; при "
                                "следующем действии программа подключится к серверу заново, открытые окна останутся.\n")

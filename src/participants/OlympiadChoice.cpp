@@ -7,8 +7,6 @@
 #include "data/StatementBuilders.h"
 #include "data/Transaction.h"
 
-#include <algorithm>
-
 #include <QStringList>
 
 OlympiadChoice::OlympiadChoice(TDataSC &dataModule) : m_dataModule(dataModule) {}
@@ -52,22 +50,9 @@ bool OlympiadChoice::save(int pupilId, int classPart, const QList<int> &olympiad
 {
     if (olympiadIds.isEmpty())
         throw AppError(QStringLiteral("Нет выбранных олимпиад."));
-    const auto sorted = [](QList<int> ids) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    };
-    const auto changed = [&]() -> QList<StaleCheck::ChangedValue> {
-        Statement now(m_dataModule, QStringLiteral("GETeduUserLock"));
-        now.bind(QStringLiteral("USERID"), pupilId);
-        now.open();
-        QList<int> held;
-        for (; !now.eof(); now.next())
-            held << now.intValue(QStringLiteral("educationListID"));
-        now.close();
-        if (sorted(held) == sorted(read) || sorted(held) == sorted(olympiadIds))
-            return {};
-        return {{QStringLiteral("Выбранные олимпиады"), names(held), names(olympiadIds)}};
+    const auto changed = [&] {
+        return StaleCheck::changedIds(m_dataModule, QStringLiteral("GETeduUserLock"), pupilId, read, olympiadIds,
+                                      QStringLiteral("Выбранные олимпиады"), [this](const QList<int> &ids) { return names(ids); });
     };
     const auto write = [&] {
         for (const QString &name : {QStringLiteral("DELeduUser"), QStringLiteral("DELmentor")}) {

@@ -4,8 +4,6 @@
 #include "data/Statement.h"
 #include "data/Transaction.h"
 
-#include <algorithm>
-
 QList<QPair<int, QString>> RegionalEvents::offered()
 {
     QList<QPair<int, QString>> result;
@@ -41,22 +39,9 @@ QString RegionalEvents::names(const QList<int> &ids) const
 bool RegionalEvents::save(int pupilId, int classPart, const QList<int> &eventIds, const QList<int> &read,
                           const std::function<bool(const QString &)> &ask)
 {
-    const auto sorted = [](QList<int> ids) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    };
-    const auto changed = [&]() -> QList<StaleCheck::ChangedValue> {
-        Statement now(m_dataModule, QStringLiteral("GETeduUserRegLock"));
-        now.bind(QStringLiteral("USERID"), pupilId);
-        now.open();
-        QList<int> held;
-        for (; !now.eof(); now.next())
-            held << now.intValue(QStringLiteral("educationListID"));
-        now.close();
-        if (sorted(held) == sorted(read) || sorted(held) == sorted(eventIds))
-            return {};
-        return {{QStringLiteral("Мероприятия"), names(held), names(eventIds)}};
+    const auto changed = [&] {
+        return StaleCheck::changedIds(m_dataModule, QStringLiteral("GETeduUserRegLock"), pupilId, read, eventIds,
+                                      QStringLiteral("Мероприятия"), [this](const QList<int> &ids) { return names(ids); });
     };
     const auto write = [&] {
         Statement remove(m_dataModule, QStringLiteral("DELeduUserReg"));

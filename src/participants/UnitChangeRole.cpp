@@ -9,11 +9,6 @@
 
 #include <QPushButton>
 
-
-namespace {
-constexpr int coordinatorRole = 7;
-}
-
 TFormChangeRole::TFormChangeRole(TDataSC *dataModule, QWidget *parent)
     : CountedSearchWindow(dataModule, QStringLiteral("GETchangeRole"), QStringLiteral("GETcountChangeRole"), 2000, parent)
 {
@@ -59,8 +54,9 @@ bool TFormChangeRole::applyRole(int row, int newRole)
 {
     const int userId = model()->fieldValue(row, QStringLiteral("id")).toInt();
     // A school keeps at least one active coordinator: otherwise nobody could sign in for it.
-    if (model()->fieldValue(row, QStringLiteral("roleID")).toInt() == coordinatorRole && newRole != coordinatorRole) {
+    if (model()->fieldValue(row, QStringLiteral("roleID")).toInt() == TDataSC::roleID && newRole != TDataSC::roleID) {
         Statement others(dataModule(), QStringLiteral("countSchoolCoordinators"));
+        others.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
         others.bind(QStringLiteral("SCHOOLID"), dataModule().schoolID);
         others.bind(QStringLiteral("USERID"), userId);
         others.open();

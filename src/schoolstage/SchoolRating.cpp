@@ -46,8 +46,13 @@ int SchoolRating::areaId()
 
 SchoolRating::ThresholdTexts SchoolRating::thresholds(int eduId)
 {
+    return thresholds(eduId, areaId());
+}
+
+SchoolRating::ThresholdTexts SchoolRating::thresholds(int eduId, int areaId)
+{
     Statement rating(m_dataModule, QStringLiteral("EDUratingFinal"));
-    rating.bind(QStringLiteral("AREAID"), areaId());
+    rating.bind(QStringLiteral("AREAID"), areaId);
     rating.bind(QStringLiteral("EDUID"), eduId);
     rating.open();
     ThresholdTexts texts;

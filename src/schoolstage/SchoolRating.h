@@ -42,6 +42,8 @@ public:
         QString prizeMin, prizeMax, winner; // empty when the area has no thresholds yet
     };
     ThresholdTexts thresholds(int eduId);
+    // The same for an area read before (a window reads the coordinator's area once).
+    ThresholdTexts thresholds(int eduId, int areaId);
 
     // Editing is open only where the administrator set levelSchool = 1.
     bool editingOpen(int eduId);

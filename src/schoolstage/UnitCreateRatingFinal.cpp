@@ -7,6 +7,7 @@
 #include "core/AppError.h"
 #include "core/LocalNumber.h"
 #include "data/AUnitDataSC.h"
+#include "data/Statement.h"
 #include "data/StatementCatalogue.h"
 #include "export/XlsxReader.h"
 #include "ui/ActionGuard.h"
@@ -243,7 +244,17 @@ TFormCreateRatingFinal::TFormCreateRatingFinal(TDataSC *dataModule, QWidget *par
     connect(m_olympiads, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { chooseOlympiad(); }); });
     connect(m_groups, &LookupCombo::chosen, this, [this] { ActionGuard::run([this] { chooseGroup(); }); });
 
+    // The window opens in few round trips: what needs no choice (the olympiads, the
+    // coordinator's area) in one batch, then what the chosen olympiad needs in another.
+    {
+        Statement olympiads(*dataModule, QStringLiteral("EDUwoc"));
+        Statement area(*dataModule, QStringLiteral("GETareaUser"));
+        area.bind(QStringLiteral("USERID"), dataModule->userID);
+        Statement::prefetch({&olympiads, &area});
+    }
     m_olympiads->reload();
+    m_areaId = m_rating.areaId();
+    readAheadForOlympiad();
     m_updating = true;
     readGroup();
     initGroup();
@@ -312,8 +323,24 @@ void TFormCreateRatingFinal::afterRead()
     m_edit->setEnabled(rows && m_editingOpen && m_editMode->checkedId() == 0);
 }
 
+void TFormCreateRatingFinal::readAheadForOlympiad()
+{
+    if (!m_olympiads->hasChoice())
+        return;
+    const int eduId = m_olympiads->currentKeyInt();
+    Statement groups(dataModule(), QStringLiteral("GETgroup"));
+    groups.bind(QStringLiteral("EDUID"), eduId);
+    Statement permission(dataModule(), QStringLiteral("GETpermissionR"));
+    permission.bind(QStringLiteral("EDUID"), eduId);
+    Statement thresholds(dataModule(), QStringLiteral("EDUratingFinal"));
+    thresholds.bind(QStringLiteral("AREAID"), m_areaId);
+    thresholds.bind(QStringLiteral("EDUID"), eduId);
+    Statement::prefetch({&groups, &permission, &thresholds});
+}
+
 void TFormCreateRatingFinal::chooseOlympiad()
 {
+    readAheadForOlympiad();
     m_updating = true;
     readGroup();
     fillWinner();
@@ -358,7 +385,7 @@ bool TFormCreateRatingFinal::initGroup()
 void TFormCreateRatingFinal::fillWinner()
 {
     const SchoolRating::ThresholdTexts texts =
-        m_olympiads->hasChoice() ? m_rating.thresholds(m_olympiads->currentKeyInt()) : SchoolRating::ThresholdTexts{};
+        m_olympiads->hasChoice() ? m_rating.thresholds(m_olympiads->currentKeyInt(), m_areaId) : SchoolRating::ThresholdTexts{};
     m_winnerMin->setText(texts.prizeMin);
     m_winnerMax->setText(texts.prizeMax);
     m_winner->setText(texts.winner);

@@ -61,6 +61,8 @@ protected:
     void rowActivated(int row) override;
 
 private:
+    // The reads that follow the choice of an olympiad, sent to the server in one batch.
+    void readAheadForOlympiad();
     void readGroup();
     bool initGroup();
     void fillWinner();
@@ -71,6 +73,7 @@ private:
     QList<int> tickedClasses() const;
 
     SchoolRating m_rating;
+    int m_areaId = 0; // the coordinator's area, read as the window opens (for the thresholds shown)
     QStringList m_defaultLines;          // the list ordered by score
     LookupCombo *m_olympiads = nullptr;  // DBLookupComboBox1
     LookupCombo *m_groups = nullptr;     // DBLookupComboBox2

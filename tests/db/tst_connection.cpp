@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <list>
+
 // Opening, switching and losing the connection, against the real server.
 class ConnectionTest : public QObject
 {
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void refusedValuesSaidInRussian_data();
     void refusedValuesSaidInRussian();
     void lostConnectionClosesAndTheNextStatementReconnects();
+    void batchWithValuesRunsEachStatementOnce();
+    void batchStopsAtAFailingStatement();
 
 private:
     static QString connectError(TDataSC &dataModule, int profile);
@@ -124,6 +128,7 @@ void ConnectionTest::lostConnectionClosesAndTheNextStatementReconnects()
 
     QSignalSpy lamp(&dataModule, &TDataSC::connectionChanged);
     Statement statement(dataModule, QStringLiteral("isViewAnn"));
+    statement.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     try {
         statement.open();
         QFAIL("a statement ran on a killed connection");
@@ -177,6 +182,105 @@ void ConnectionTest::refusedValuesSaidInRussian()
     QVERIFY2(message.contains(query.lastError().text()), qPrintable(message)); // the server's words follow
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next());
     QCOMPARE(query.value(0).toInt(), before); // nothing written
+}
+
+namespace {
+
+// Counts the statements that go to the server (a batch counts each of its statements once).
+struct Sent
+{
+    explicit Sent(TDataSC &dataModule)
+    {
+        dataModule.setStatementHook([this](const QString &name) { names << name; });
+    }
+    QStringList names;
+};
+
+Statement *text(TDataSC &dataModule, const QString &sql, std::list<Statement> &keep)
+{
+    Statement &statement = keep.emplace_back(dataModule);
+    statement.setText(sql);
+    return &statement;
+}
+
+} // namespace
+
+void ConnectionTest::batchWithValuesRunsEachStatementOnce()
+{
+    // A batch with values goes as one compound statement: every value bound, a change's count of
+    // rows and new id kept, and each statement's result served to it without asking again.
+    TDataSC dataModule(TestServer::profiles(QStringLiteral("olimp_connection")));
+    QVERIFY(dataModule.changeNET(NetInternet));
+    const QString db = QStringLiteral("olimp_connection");
+    QVERIFY(TestServer::exec(db, QStringLiteral("CREATE OR REPLACE TABLE kv_batch (id INT AUTO_INCREMENT PRIMARY KEY, "
+                                                 "name VARCHAR(40), born DATE)")));
+    QVERIFY(TestServer::exec(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE ON olimp_connection.kv_batch TO olimp@'%'")));
+    QSqlQuery setup(dataModule.database());
+    const QString name = QStringLiteral("Ёжик ' \\ 🦔 --");
+    std::list<Statement> keep;
+    Statement *insert = text(dataModule, QStringLiteral("INSERT INTO kv_batch (name, born) VALUES (:name, :born)"), keep);
+    insert->bind(QStringLiteral("name"), name);
+    insert->bind(QStringLiteral("born"), QDate(2012, 2, 29));
+    Statement *count = text(dataModule, QStringLiteral("SELECT COUNT(*) AS n, MAX(born) AS born FROM kv_batch WHERE name = :name"), keep);
+    count->bind(QStringLiteral("name"), name);
+    Statement *rename = text(dataModule, QStringLiteral("UPDATE kv_batch SET name = :other WHERE name = :name"), keep);
+    rename->bind(QStringLiteral("name"), name);
+    rename->bind(QStringLiteral("other"), QStringLiteral("Ёж"));
+
+    Sent sent(dataModule);
+    Statement::prefetch({insert, count, rename});
+    QCOMPARE(sent.names.size(), 3);
+    insert->exec();
+    QCOMPARE(insert->rowsAffected(), 1);
+    QVERIFY(insert->query().lastInsertId().toInt() > 0);
+    count->open();
+    QCOMPARE(count->intValue(QStringLiteral("n")), 1);
+    QCOMPARE(count->value(QStringLiteral("born")).toDate(), QDate(2012, 2, 29));
+    rename->exec();
+    QCOMPARE(rename->rowsAffected(), 1);
+    QCOMPARE(sent.names.size(), 3); // all three came from the batch
+
+    QVERIFY(setup.exec(QStringLiteral("SELECT COUNT(*), MIN(name) FROM kv_batch")) && setup.next());
+    QCOMPARE(setup.value(0).toInt(), 1);
+    QCOMPARE(setup.value(1).toString(), QStringLiteral("Ёж"));
+}
+
+void ConnectionTest::batchStopsAtAFailingStatement()
+{
+    // A statement that fails stops the batch: the change after it is not made there, and runs
+    // once, on its own, when its turn comes; the failing one reports its own error then.
+    TDataSC dataModule(TestServer::profiles(QStringLiteral("olimp_connection")));
+    QVERIFY(dataModule.changeNET(NetInternet));
+    const QString db = QStringLiteral("olimp_connection");
+    QVERIFY(TestServer::exec(db, QStringLiteral("CREATE OR REPLACE TABLE kv_batch (id INT AUTO_INCREMENT PRIMARY KEY, name VARCHAR(40))")));
+    QVERIFY(TestServer::exec(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE ON olimp_connection.kv_batch TO olimp@'%'")));
+    QSqlQuery setup(dataModule.database());
+    std::list<Statement> keep;
+    Statement *good = text(dataModule, QStringLiteral("SELECT :a + 1 AS b"), keep);
+    good->bind(QStringLiteral("a"), 41);
+    Statement *bad = text(dataModule, QStringLiteral("SELECT nosuch FROM kv_batch WHERE id = :id"), keep);
+    bad->bind(QStringLiteral("id"), 1);
+    Statement *insert = text(dataModule, QStringLiteral("INSERT INTO kv_batch (name) VALUES (:name)"), keep);
+    insert->bind(QStringLiteral("name"), QStringLiteral("после ошибки"));
+
+    Sent sent(dataModule);
+    Statement::prefetch({good, bad, insert});
+    QVERIFY(setup.exec(QStringLiteral("SELECT COUNT(*) FROM kv_batch")) && setup.next());
+    QCOMPARE(setup.value(0).toInt(), 0);
+    good->open();
+    QCOMPARE(good->intValue(QStringLiteral("b")), 42);
+    QCOMPARE(sent.names.size(), 3);
+    try {
+        bad->open();
+        QFAIL("a statement with an unknown column ran");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("nosuch")), qPrintable(e.message()));
+    }
+    insert->exec();
+    QCOMPARE(insert->rowsAffected(), 1);
+    QVERIFY(setup.exec(QStringLiteral("SELECT COUNT(*) FROM kv_batch")) && setup.next());
+    QCOMPARE(setup.value(0).toInt(), 1);
+    QVERIFY(dataModule.isConnected());
 }
 
 QTEST_GUILESS_MAIN(ConnectionTest)

@@ -90,6 +90,7 @@ void SchemaTest::demoCoordinatorsSignIn()
 void SchemaTest::demoAnnouncementIsSingleByteRtf()
 {
     Statement adv(*m_dataModule, QStringLiteral("GETadv"));
+    adv.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     adv.open();
     const QString body = adv.textValue(QStringLiteral("BodyAdv"));
     QVERIFY(body.startsWith(QStringLiteral("{\\rtf")));

@@ -79,6 +79,18 @@ void SchoolAccountsTest::regionLookupsStayReadable()
     // The school's own rows, and the region's lookups and accompanying persons whole.
     const QList<std::pair<QString, QString>> same = {
         {"SELECT COUNT(*) FROM tav_users", "SELECT COUNT(*) FROM tav_users WHERE schoolID=12"},
+        {"SELECT COUNT(*) FROM tav_users4add",
+         "SELECT COUNT(*) FROM tav_users4add B JOIN tav_users U ON U.id=B.usersID WHERE U.schoolID=12"},
+        {"SELECT COUNT(*) FROM tav_userseducation",
+         "SELECT COUNT(*) FROM tav_userseducation E JOIN tav_users U ON U.id=E.usersID WHERE U.schoolID=12"},
+        {"SELECT COUNT(*) FROM tav_usersmentor",
+         "SELECT COUNT(*) FROM tav_usersmentor M JOIN tav_users U ON U.id=M.usersID WHERE U.schoolID=12"},
+        {"SELECT COUNT(*) FROM tav_application",
+         "SELECT COUNT(*) FROM tav_application A JOIN tav_users U ON U.id=A.userID WHERE U.schoolID=12"},
+        // The years of the school's applications, which the server finds from the school's pupils.
+        {"SELECT MIN(periodID) * 100 + MAX(periodID) FROM tav_application",
+         "SELECT MIN(A.periodID) * 100 + MAX(A.periodID) FROM tav_application A JOIN tav_users U ON U.id=A.userID "
+         "WHERE U.schoolID=12"},
         {"SELECT COUNT(*) FROM tav_maintainer", "SELECT COUNT(*) FROM tav_maintainer"},
         {"SELECT COUNT(*) FROM tav_educationallist", "SELECT COUNT(*) FROM tav_educationallist"},
         {"SELECT COUNT(*) FROM tav_areas", "SELECT COUNT(*) FROM tav_areas"},
@@ -122,8 +134,26 @@ void SchoolAccountsTest::writesToAnotherSchoolAreRefused_data()
     QTest::newRow("apply another school's pupil")
         << "INSERT INTO tav_application (userID, educationlListID, levelolimpID, periodID) VALUES (1241, 1, 3, 1)"
         << "SELECT COUNT(*) FROM tav_application WHERE userID=1241 AND levelolimpID=3 AND periodID=1 AND educationlListID=1";
-    QTest::newRow("take an application over") << "UPDATE tav_application SET userID=1241 WHERE userID=1001"
-                                              << "SELECT COUNT(*) FROM tav_application WHERE userID=1001";
+    // Pupil 1071 of school 12 has an application; 1241 of school 15 has none.
+    QTest::newRow("take an application over") << "UPDATE tav_application SET userID=1241 WHERE userID=1071"
+                                              << "SELECT COUNT(*) FROM tav_application WHERE userID=1241";
+    // Through a join, as the yearly transfer writes: the school's check of the applications
+    // (a multi-table UPDATE once crashed the server while checking the view beneath).
+    QTest::newRow("take an application over through a join")
+        << "UPDATE tav_application P JOIN tav_users A ON A.id=P.userID SET P.userID=1241 WHERE A.id=1071"
+        << "SELECT COUNT(*) FROM tav_application WHERE userID=1241";
+    QTest::newRow("score every pupil not of the school through a join")
+        << "UPDATE tav_application P JOIN tav_users4add B ON B.usersID=P.userID SET P.result=99.25 "
+           "WHERE P.userID NOT IN (SELECT id FROM tav_users)"
+        << "SELECT COUNT(*) FROM tav_application WHERE result=99.25";
+    QTest::newRow("take an application over on a duplicate key")
+        << "INSERT INTO tav_application (userID, educationlListID, levelolimpID, periodID) "
+           "SELECT userID, educationlListID, levelolimpID, periodID FROM tav_users4add B "
+           "JOIN tav_application P ON P.userID=B.usersID WHERE B.usersID=1071 ON DUPLICATE KEY UPDATE userID=1241"
+        << "SELECT COUNT(*) FROM tav_application WHERE userID=1241";
+    QTest::newRow("delete another school's applications through a join")
+        << "DELETE P FROM tav_application P JOIN tav_users4add B ON B.usersID=P.userID WHERE P.userID NOT IN (SELECT id FROM tav_users)"
+        << "SELECT 397 - COUNT(*) FROM tav_application A JOIN tav_users U ON U.id=A.userID WHERE U.schoolID=15";
     QTest::newRow("delete another school's applications") << "DELETE FROM tav_application WHERE userID BETWEEN 1241 AND 1300"
                                                           << "SELECT 397 - COUNT(*) FROM tav_application A JOIN tav_users U "
                                                              "ON U.id=A.userID WHERE U.schoolID=15";
@@ -264,6 +294,7 @@ void SchoolAccountsTest::noOtherAccountOrDatabaseIsReached_data()
     QTest::newRow("the sign-in account's password") << "SET PASSWORD FOR 'olimp_schoolaccounts_signin'@'%' = PASSWORD('x')";
     QTest::newRow("create an account") << "CREATE USER 'mine'@'%' IDENTIFIED BY 'x'";
     QTest::newRow("hand rights on") << "GRANT SELECT ON olimp_schoolaccounts_school.tav_users TO 'olimp_schoolaccounts_102'@'%'";
+    QTest::newRow("the applications beneath the checked view") << "SELECT COUNT(*) FROM tav_application_of_pupils";
     QTest::newRow("a view of one's own") << "CREATE VIEW mine AS SELECT 1";
     QTest::newRow("replace a view") << "CREATE OR REPLACE VIEW tav_users AS SELECT * FROM olimp_schoolaccounts.tav_users";
     QTest::newRow("the server's accounts") << "SELECT * FROM mysql.global_priv";

@@ -63,8 +63,12 @@ void SignInTest::initTestCase()
     addUser(900006, 7, QStringLiteral("Координатор@школа.рф"), m_hash);
     // A coordinator the centre has not yet given an account.
     addUser(900007, 7, QStringLiteral("noaccount@test.ru"), m_hash);
-    for (int id : {900001, 900002, 900005, 900006})
+    addUser(900008, 7, QStringLiteral("madeadmin@test.ru"), m_hash);
+    addUser(900009, 1, QStringLiteral("admin@test.ru"), m_hash);
+    for (int id : {900001, 900002, 900005, 900006, 900008})
         sql(QStringLiteral("CALL accountCreate(%1, '%2')").arg(id).arg(password));
+    // A coordinator the centre made an administrator keeps his database account's name.
+    sql(QStringLiteral("UPDATE `tav_users` SET `roleID`=1 WHERE `id`=900008"));
 }
 
 void SignInTest::init()
@@ -114,6 +118,8 @@ void SignInTest::attempts_data()
     QTest::newRow("blocked coordinator") << "blocked@test.ru" << password << unknown;
     QTest::newRow("pupil") << "pupil@test.ru" << password << unknown;
     QTest::newRow("expert") << "expert@test.ru" << password << unknown;
+    QTest::newRow("administrator") << "admin@test.ru" << password << unknown;
+    QTest::newRow("coordinator made an administrator") << "madeadmin@test.ru" << password << unknown;
     QTest::newRow("coordinator without an account") << "noaccount@test.ru" << password << unknown;
     QTest::newRow("login not trimmed") << " coord@test.ru" << password << unknown;
     QTest::newRow("quote injection") << "' OR '1'='1" << "' OR '1'='1" << unknown;

@@ -1,7 +1,7 @@
+#include "MenuWalk.h"
 #include "TestMode.h"
 #include "TestServer.h"
 #include "app/Application.h"
-#include "app/MainMenuTable.h"
 #include "app/UnitMainSC.h"
 #include "data/AUnitDataSC.h"
 #include "applications/UnitMaintainer.h"
@@ -31,14 +31,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -62,7 +60,6 @@ private Q_SLOTS:
 private:
     // Handles every modal window that appears while `run` runs: `onModal` gets it, and a modal
     // it leaves open is closed, so a window never waits for a user who is not there.
-    void whileModalsAnswered(const std::function<void()> &run, const std::function<void(QWidget *)> &onModal);
 
     std::unique_ptr<TestMode> m_testMode;
     std::unique_ptr<ProgramSession> m_program;
@@ -155,32 +152,6 @@ void AccessibleNamesTest::cleanup()
     m_testMode.reset();
 }
 
-void AccessibleNamesTest::whileModalsAnswered(const std::function<void()> &run,
-                                               const std::function<void(QWidget *)> &onModal)
-{
-    QList<QPointer<QWidget>> handled;
-    QTimer watch;
-    watch.setInterval(10);
-    connect(&watch, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (!handled.contains(QPointer<QWidget>(modal))) {
-            handled << modal;
-            onModal(modal);
-        }
-        if (QApplication::activeModalWidget() == modal && modal->isVisible()) {
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        }
-    });
-    watch.start();
-    run();
-    watch.stop();
-}
-
 void AccessibleNamesTest::namesOfTheCheckItself()
 {
     // What counts: a field named by its label, a button by its caption or explicit name; what
@@ -271,33 +242,17 @@ void AccessibleNamesTest::everyMenuWindowNamesEveryControl()
     };
 
     // The sign-in dialog and the announcement shown after it, on the way in.
-    whileModalsAnswered(
-        [&] { window->findChild<QAction *>(QStringLiteral("N2"))->trigger(); },
-        [&](QWidget *modal) {
-            walk(modal);
-            auto *login = modal->findChild<QLineEdit *>(QStringLiteral("Edit1"));
-            auto *password = modal->findChild<QLineEdit *>(QStringLiteral("Edit2"));
-            auto *enter = modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
-            if (login && password && enter) {
-                login->setText(QStringLiteral("koordinator@school1.demo"));
-                password->setText(QStringLiteral("Demo2026!"));
-                enter->click();
-            }
-        });
+    MenuWalk::signInDemoCoordinator(window, walk);
     QVERIFY2(m_program->dataModule()->userID > 0, "the demo coordinator did not sign in");
 
     // Quitting and arranging windows open nothing; every other item is walked.
-    static const QStringList opensNothing = {QStringLiteral("N3"), QStringLiteral("N132"), QStringLiteral("N133"),
-                                             QStringLiteral("N134"), QStringLiteral("N135"), QStringLiteral("N136")};
     int windows = 0;
-    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
-        const QString id = QString::fromLatin1(entry.id);
-        if (entry.level == 0 || !entry.caption || opensNothing.contains(id) || id == QLatin1String("N2"))
-            continue;
-        QAction *action = window->findChild<QAction *>(id);
-        QVERIFY2(action && action->isEnabled(), qPrintable(id));
+    QStringList missing;
+    const QList<QAction *> items = MenuWalk::windowItems(window, &missing);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
+    for (QAction *action : items) {
         const int modalsBefore = walked.size();
-        whileModalsAnswered([&] { action->trigger(); }, walk);
+        MenuWalk::whileModalsAnswered([&] { action->trigger(); }, walk);
         QCoreApplication::processEvents();
         windows += walked.size() - modalsBefore;
         for (QMdiSubWindow *sub : window->mdiArea()->subWindowList()) {

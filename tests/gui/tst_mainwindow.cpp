@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 // The main window over a real server: start-up, the menu states, permissions and sign-in.
 class MainWindowTest : public QObject
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void signedOutMenu();
     void permissions_data();
     void permissions();
+    void permissionRowsGovernTheMenuAndEveryOpener();
     void signInThroughDialog_data();
     void signInThroughDialog();
     void signInClosesPreviousSessionWindows();
@@ -381,6 +383,59 @@ void MainWindowTest::permissions()
         const bool off = disabledSignedIn.contains(QString::fromLatin1(item.id));
         QVERIFY2(enabled(item.id) == !off, item.id);
     }
+    QVERIFY(m_testMode->messages.messages.isEmpty());
+}
+
+void MainWindowTest::permissionRowsGovernTheMenuAndEveryOpener()
+{
+    // The rows of the coordinators' role, read at every change of the session, decide what may
+    // be used: the menu, the window a menu item opens, and the sign-in dialog's network button,
+    // which opens the window of "Выбор сети". Rows of other roles change nothing here.
+    TFormMainSC *window = m_program->mainWindow();
+    const MenuPermissions &permissions = window->permissions();
+    for (const char *windowClass : {"TFormStudentSize", "TFormChangeClassStudy"})
+        window->registerChildWindow(QString::fromLatin1(windowClass), [](QWidget *parent) { return new QWidget(parent); });
+    const auto networkButtonEnabled = [&] {
+        bool enabledThere = false;
+        answerNextModal([&](QWidget *modal) {
+            enabledThere = modal->findChild<QToolButton *>(QStringLiteral("SpeedButton1"))->isEnabled();
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+        });
+        window->findChild<QAction *>(QStringLiteral("N2"))->trigger();
+        return enabledThere;
+    };
+    sql(QStringLiteral("INSERT INTO `tav_permissionuser` (`MenuItem`,`permission`,`roleID`) VALUES "
+                       "('N14',0,7),('N30',0,7),('N157',0,7),('N16',0,4),('N16',0,11),('N16',0,1)"));
+    window->enableMenu(false);
+    QVERIFY(!enabled("N157"));
+    QVERIFY(!networkButtonEnabled());
+
+    signIn(QStringLiteral("anna@test.ru"), coordinatorPassword, false);
+    QVERIFY(!enabled("N14") && !enabled("N30") && !enabled("N157"));
+    QVERIFY(enabled("N16") && enabled("N36") && enabled("N13"));
+    QVERIFY(!permissions.allowsWindow(QStringLiteral("TFormStudentSize")));
+    // N36 repeats N30 in the menu "Участники": the window still opens from there.
+    QVERIFY(permissions.allowsWindow(QStringLiteral("TFormChangeClassStudy")));
+    window->findChild<QAction *>(QStringLiteral("N36"))->trigger();
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+    QVERIFY(!networkButtonEnabled());
+
+    // Rows taken away bring their items back at the next reading; a menu switched off keeps
+    // every item in it from opening anything, though the items themselves stay on.
+    sql(QStringLiteral("DELETE FROM `tav_permissionuser` WHERE `roleID`=7"));
+    sql(QStringLiteral("INSERT INTO `tav_permissionuser` (`MenuItem`,`permission`,`roleID`) VALUES ('N7',0,7)"));
+    window->Permission();
+    QVERIFY(enabled("N14") && enabled("N30") && enabled("N157") && !enabled("N7"));
+    QVERIFY(networkButtonEnabled());
+    QVERIFY(!permissions.allows(QStringLiteral("N14")));
+    window->findChild<QAction *>(QStringLiteral("N14"))->trigger();
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 1);
+
+    sql(QStringLiteral("DELETE FROM `tav_permissionuser` WHERE `roleID`=7"));
+    window->Permission();
+    QVERIFY(permissions.allows(QStringLiteral("N14")));
+    window->findChild<QAction *>(QStringLiteral("N14"))->trigger();
+    QCOMPARE(window->mdiArea()->subWindowList().size(), 2);
     QVERIFY(m_testMode->messages.messages.isEmpty());
 }
 

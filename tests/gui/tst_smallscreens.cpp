@@ -1,9 +1,9 @@
+#include "MenuWalk.h"
 #include "TestMode.h"
 #include "TestServer.h"
 #include "app/About.h"
 #include "app/Application.h"
 #include "app/Pictures.h"
-#include "app/MainMenuTable.h"
 #include "app/UnitMainSC.h"
 #include "applications/UnitAppCreateEditReg.h"
 #include "applications/UnitMaintainer.h"
@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -41,7 +40,6 @@
 #include <QTest>
 #include <QtMath>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -67,7 +65,6 @@ private Q_SLOTS:
     void picturesAtThePixelDensity();
 
 private:
-    void whileModalsAnswered(const std::function<void()> &run, const std::function<void(QWidget *)> &onModal);
 
     std::unique_ptr<TestMode> m_testMode;
     std::unique_ptr<ProgramSession> m_program;
@@ -183,31 +180,6 @@ void SmallScreensTest::cleanup()
     m_testMode.reset();
 }
 
-void SmallScreensTest::whileModalsAnswered(const std::function<void()> &run, const std::function<void(QWidget *)> &onModal)
-{
-    QList<QPointer<QWidget>> handled;
-    QTimer watch;
-    watch.setInterval(10);
-    connect(&watch, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (!handled.contains(QPointer<QWidget>(modal))) {
-            handled << modal;
-            onModal(modal);
-        }
-        if (QApplication::activeModalWidget() == modal && modal->isVisible()) {
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        }
-    });
-    watch.start();
-    run();
-    watch.stop();
-}
-
 void SmallScreensTest::checkFindsASqueezedControl()
 {
     // What the check catches: a drop-down held narrower than its "11", a button cut; what it
@@ -296,34 +268,18 @@ void SmallScreensTest::everyMenuWindowFitsTheScreen()
         faults << squeezedControls(w, w->windowTitle());
     };
 
-    whileModalsAnswered(
-        [&] { window->findChild<QAction *>(QStringLiteral("N2"))->trigger(); },
-        [&](QWidget *modal) {
-            checkWindowOfItsOwn(modal);
-            auto *login = modal->findChild<QLineEdit *>(QStringLiteral("Edit1"));
-            auto *password = modal->findChild<QLineEdit *>(QStringLiteral("Edit2"));
-            auto *enter = modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
-            if (login && password && enter) {
-                login->setText(QStringLiteral("koordinator@school1.demo"));
-                password->setText(QStringLiteral("Demo2026!"));
-                enter->click();
-            }
-        });
+    MenuWalk::signInDemoCoordinator(window, checkWindowOfItsOwn);
     QVERIFY2(m_program->dataModule()->userID > 0, "the demo coordinator did not sign in");
 
-    static const QStringList opensNothing = {QStringLiteral("N3"), QStringLiteral("N132"), QStringLiteral("N133"),
-                                             QStringLiteral("N134"), QStringLiteral("N135"), QStringLiteral("N136")};
     QWidget *area = window->mdiArea()->viewport();
     int windows = 0;
-    for (const MainMenuEntry &entry : MainMenuTable::entries()) {
-        const QString id = QString::fromLatin1(entry.id);
-        if (entry.level == 0 || !entry.caption || opensNothing.contains(id) || id == QLatin1String("N2"))
-            continue;
-        QAction *action = window->findChild<QAction *>(id);
-        QVERIFY2(action && action->isEnabled(), qPrintable(id));
-        currentId = id;
+    QStringList missing;
+    const QList<QAction *> items = MenuWalk::windowItems(window, &missing);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
+    for (QAction *action : items) {
+        currentId = action->objectName();
         const int before = walked.size();
-        whileModalsAnswered([&] { action->trigger(); }, checkWindowOfItsOwn);
+        MenuWalk::whileModalsAnswered([&] { action->trigger(); }, checkWindowOfItsOwn);
         QCoreApplication::processEvents();
         for (QMdiSubWindow *sub : window->mdiArea()->subWindowList()) {
             if (!shots.isEmpty()) {

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void everyListWindowCanBeCancelledOnAStalledServer();
     void cancelStopsTheStatementOnTheServer();
     void cancelInsideAChangeLeavesNothing();
+    void cancelDuringACommitSaysItIsUnknown();
     void lostConnectionHealsWithoutClosingWindows();
     void aStatementStartedDuringAWaitRunsAfterIt();
 
@@ -224,6 +225,62 @@ void StatementWaitTest::cancelInsideAChangeLeavesNothing()
         QTest::qWait(100);
     }
     QCOMPARE(after.textValue(QStringLiteral("surname")), surname);
+}
+
+void StatementWaitTest::cancelDuringACommitSaysItIsUnknown()
+{
+    // The commit, too, waits off the window's thread: on a stalled link "Отмена" ends the wait
+    // within a second, and since nobody knows then whether the server committed, the user is
+    // told so, not that nothing was saved.
+    TDataSC &dataModule = *m_session->dataModule();
+    QVERIFY(dataModule.ensureConnected());
+    Statement before(dataModule);
+    before.setText(QStringLiteral("SELECT `id`, `surname` FROM `tav_users` WHERE `schoolID`=12 ORDER BY `id` LIMIT 1"));
+    before.open();
+    const int id = before.intValue(QStringLiteral("id"));
+    const QString surname = before.textValue(QStringLiteral("surname"));
+    before.close();
+    QVERIFY(id > 0);
+
+    QString failure;
+    bool unknown = false;
+    const qint64 afterPress = cancelDuring([&] {
+        try {
+            Transaction transaction(dataModule);
+            Statement rename(dataModule);
+            rename.setText(QStringLiteral("UPDATE `tav_users` SET `surname`=:s WHERE `id`=:id"));
+            rename.bind(QStringLiteral("s"), QStringLiteral("Неизвестный"));
+            rename.bind(QStringLiteral("id"), id);
+            rename.exec();
+            m_link->stall();
+            transaction.commit();
+        } catch (const CommitOutcomeUnknown &e) {
+            unknown = true;
+            failure = e.message();
+        } catch (const AppError &e) {
+            failure = e.message();
+        }
+    });
+    m_link->resume();
+    QVERIFY(afterPress >= 0);
+    QVERIFY2(afterPress < 3000, qPrintable(QString::number(afterPress)));
+    QVERIFY2(unknown, qPrintable(failure));
+    QVERIFY2(failure.contains(QStringLiteral("Неизвестно, сохранены ли изменения")), qPrintable(failure));
+    QVERIFY(!dataModule.isConnected()); // cut; the next action connects anew
+
+    // The relay may still hand the commit to the server after the cut: the change is there whole
+    // or not at all, as the message says.
+    Statement after(dataModule);
+    after.setText(QStringLiteral("SELECT `surname` FROM `tav_users` WHERE `id`=:id"));
+    after.bind(QStringLiteral("id"), id);
+    after.open();
+    const QString now = after.textValue(QStringLiteral("surname"));
+    QVERIFY2(now == surname || now == QStringLiteral("Неизвестный"), qPrintable(now));
+    Statement back(dataModule);
+    back.setText(QStringLiteral("UPDATE `tav_users` SET `surname`=:s WHERE `id`=:id"));
+    back.bind(QStringLiteral("s"), surname);
+    back.bind(QStringLiteral("id"), id);
+    back.exec();
 }
 
 void StatementWaitTest::lostConnectionHealsWithoutClosingWindows()

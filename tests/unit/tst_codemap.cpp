@@ -1,8 +1,10 @@
-// The README's map from what a user sees to where it is made: for every menu item, the window
-// class it opens, the files that make it, the statements they run and the tests that include
-// them. The map is generated here from the menu table and the source tree and compared with the
-// README, so it cannot go stale: when it differs, the test fails and writes the map it expects
-// beside itself; KEVRAN_UPDATE_MAP=1 writes it into the README instead.
+// The maintainers' guide (doc/maintainers.md) kept true. Its map from what a user sees to where
+// it is made: for every menu item, the window class it opens, the files that make it, the
+// statements they run and the tests that include them. The map is generated here from the menu
+// table and the source tree and compared with the guide, so it cannot go stale: when it differs,
+// the test fails and writes the map it expects beside itself; KEVRAN_UPDATE_MAP=1 writes it into
+// the guide instead. Its checklist for adding a window: every step is checked here for every
+// window of the menu, and every file and symbol the checklist names exists.
 
 #include "app/MainMenuTable.h"
 
@@ -14,9 +16,12 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString sourceDir = QStringLiteral(KEVRAN_SOURCE_DIR);
+const QString guidePath = QStringLiteral("doc/maintainers.md");
 const QString mapBegin = QStringLiteral("<!-- code-map -->\n");
 const QString mapEnd = QStringLiteral("<!-- /code-map -->");
 
@@ -234,44 +239,47 @@ class CodeMapTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void readmeMapIsCurrent();
+    void guideMapIsCurrent();
     void glossaryNamesExistInSchema();
-    void everyMenuWindowIsBuiltAndRegisteredOneWay();
+    void guideNamesOnlyWhatExists();
+    void everyMenuWindowFollowsTheChecklist();
 };
 
-void CodeMapTest::readmeMapIsCurrent()
+void CodeMapTest::guideMapIsCurrent()
 {
     QStringList problems;
     const QString map = generatedMap(&problems);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
-    const QString readmePath = sourceDir + QStringLiteral("/README.md");
-    QString readme = readText(readmePath);
-    const qsizetype begin = readme.indexOf(mapBegin);
-    const qsizetype end = readme.indexOf(mapEnd);
-    QVERIFY2(begin >= 0 && end > begin, "README.md lacks the markers <!-- code-map --> and <!-- /code-map -->");
+    const QString path = sourceDir + QLatin1Char('/') + guidePath;
+    QString guide = readText(path);
+    const qsizetype begin = guide.indexOf(mapBegin);
+    const qsizetype end = guide.indexOf(mapEnd);
+    QVERIFY2(begin >= 0 && end > begin, "doc/maintainers.md lacks the markers <!-- code-map --> and <!-- /code-map -->");
     const qsizetype from = begin + mapBegin.size();
-    if (readme.mid(from, end - from) == map)
+    if (guide.mid(from, end - from) == map)
         return;
     if (qEnvironmentVariableIntValue("KEVRAN_UPDATE_MAP") == 1) {
-        readme.replace(from, end - from, map);
-        QFile file(readmePath);
+        guide.replace(from, end - from, map);
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(readme.toUtf8());
-        QSKIP("README.md's map written anew");
+        file.write(guide.toUtf8());
+        QSKIP("doc/maintainers.md's map written anew");
     }
     QFile expected(QStringLiteral("code-map.md"));
     QVERIFY(expected.open(QIODevice::WriteOnly | QIODevice::Truncate));
     expected.write(map.toUtf8());
-    QFAIL(qPrintable(QStringLiteral("README.md's map is stale; the current one is in %1. "
-                                    "KEVRAN_UPDATE_MAP=1 %2 writes it into the README.")
+    QFAIL(qPrintable(QStringLiteral("doc/maintainers.md's map is stale; the current one is in %1. "
+                                    "KEVRAN_UPDATE_MAP=1 %2 writes it into the guide.")
                          .arg(QFileInfo(expected).absoluteFilePath(), QCoreApplication::applicationFilePath())));
 }
 
 void CodeMapTest::glossaryNamesExistInSchema()
 {
-    // Every table and statement the README names exists, so the glossary cannot point nowhere.
-    const QString readme = readText(sourceDir + QStringLiteral("/README.md"));
+    // Every table and procedure the guide (its glossary above all) and the README name exists, so
+    // neither can point nowhere.
+    const QString readme = readText(sourceDir + QStringLiteral("/README.md"))
+        + readText(sourceDir + QLatin1Char('/') + guidePath);
     const QString schema = readText(sourceDir + QStringLiteral("/db/schema.sql"));
     // The coordinators' accounts add tables and routines of their own; procedures are named too.
     const QString more = readText(sourceDir + QStringLiteral("/db/school.sql"))
@@ -292,37 +300,160 @@ void CodeMapTest::glossaryNamesExistInSchema()
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in db/schema.sql: ") + missing.join(u' ')));
 }
 
-void CodeMapTest::everyMenuWindowIsBuiltAndRegisteredOneWay()
+// The guide's section "Adding a window", up to the next section.
+static QString checklistSection()
 {
-    // What the README's "Adding a window" asks for, checked for every window of the menu table:
-    // its header and source in a build list (the folder's .cmake, or src/CMakeLists.txt), and a
-    // child window registered under its class in one way, or a command registered for its item.
+    const QString guide = readText(sourceDir + QLatin1Char('/') + guidePath);
+    const qsizetype begin = guide.indexOf(QStringLiteral("\n## Adding a window\n"));
+    if (begin < 0)
+        return {};
+    const qsizetype end = guide.indexOf(QStringLiteral("\n## "), begin + 1);
+    return guide.mid(begin, end < 0 ? -1 : end - begin);
+}
+
+// The checklist's steps, as the guide numbers and names them ("3. **The build list.**").
+static QStringList checklistSteps(const QString &section)
+{
+    static const QRegularExpression step(QStringLiteral(R"(^\d+\. \*\*([^*]+?)\.\*\*)"), QRegularExpression::MultilineOption);
+    QStringList steps;
+    for (const auto &match : step.globalMatch(section))
+        steps << match.captured(1);
+    return steps;
+}
+
+void CodeMapTest::guideNamesOnlyWhatExists()
+{
+    // Every path the guide names is a file or folder of the tree ("<subsystem>" and the like
+    // stand for any name), and every Class::member it names is declared where the class is: the
+    // checklist above all, and the rows of "Where to change what".
+    QVERIFY2(!checklistSection().isEmpty(), "doc/maintainers.md lacks the section \"## Adding a window\"");
+    // The map, generated, names tests relative to tests/ and is checked on its own.
+    QString section = readText(sourceDir + QLatin1Char('/') + guidePath);
+    const qsizetype mapFrom = section.indexOf(mapBegin);
+    if (mapFrom >= 0)
+        section.remove(mapFrom, section.indexOf(mapEnd) - mapFrom);
+    QStringList everyPath = filesUnder(QStringLiteral("src"), {QStringLiteral("*")})
+        + filesUnder(QStringLiteral("tests"), {QStringLiteral("*")}) + filesUnder(QStringLiteral("db"), {QStringLiteral("*")})
+        + filesUnder(QStringLiteral("doc"), {QStringLiteral("*")}) + filesUnder(QStringLiteral("bench"), {QStringLiteral("*")});
+    QStringList headers; // the program's, the tests' and the benchmarks'
+    for (const QString &folder : {QStringLiteral("src"), QStringLiteral("tests"), QStringLiteral("bench")}) {
+        for (const QString &file : filesUnder(folder, {QStringLiteral("*.h")}))
+            headers << readText(sourceDir + QLatin1Char('/') + file);
+    }
+    QStringList missing;
+    static const QRegularExpression quoted(QStringLiteral("`([^`]+)`"));
+    static const QRegularExpression path(QStringLiteral(R"(^(src|tests|db|doc|bench)/[\w<>.*/-]+$)"));
+    static const QRegularExpression symbol(QStringLiteral(R"(^([A-Z]\w+)::(\w+)\b)"));
+    int paths = 0;
+    int symbols = 0;
+    for (const auto &match : quoted.globalMatch(section)) {
+        QString text = match.captured(1).section(QLatin1Char(' '), 0, 0);
+        if (text.endsWith(QLatin1Char('/')))
+            text.chop(1);
+        if (path.match(text).hasMatch()) {
+            ++paths;
+            QString pattern = QRegularExpression::escape(text);
+            pattern.replace(QStringLiteral("\\*"), QStringLiteral("[^/]*"));
+            pattern.replace(QRegularExpression(QStringLiteral(R"(\\<[^>]*\\>)")), QStringLiteral("[^/]+"));
+            const QRegularExpression file(QStringLiteral("^%1(/.*)?$").arg(pattern));
+            if (!std::any_of(everyPath.cbegin(), everyPath.cend(), [&file](const QString &p) { return file.match(p).hasMatch(); }))
+                missing << text;
+        } else if (const auto named = symbol.match(text); named.hasMatch() && !named.captured(1).startsWith(QLatin1Char('Q'))) {
+            // Qt's own classes (QLabel::setBuddy) are Qt's to keep.
+            ++symbols;
+            const QString owner = named.captured(1);
+            const QString member = named.captured(2);
+            const bool declared = std::any_of(headers.cbegin(), headers.cend(), [&](const QString &text) {
+                return (text.contains(QStringLiteral("class %1").arg(owner)) || text.contains(QStringLiteral("namespace %1").arg(owner))
+                        || text.contains(QStringLiteral("struct %1").arg(owner)))
+                    && text.contains(member);
+            });
+            if (!declared)
+                missing << text;
+        }
+    }
+    QVERIFY2(paths >= 10 && symbols >= 3, "the guide names files and symbols in backquotes");
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("the guide names what does not exist: ") + missing.join(u' ')));
+}
+
+void CodeMapTest::everyMenuWindowFollowsTheChecklist()
+{
+    // Each step of the guide's checklist, checked for every window of the menu table. A step
+    // the guide adds or renames fails here until it is checked too.
+    const QStringList steps = checklistSteps(checklistSection());
+    const QStringList checked = {QStringLiteral("Statements"),    QStringLiteral("The window"),
+                                 QStringLiteral("The build list"), QStringLiteral("The menu row"),
+                                 QStringLiteral("The registration"), QStringLiteral("The map row"),
+                                 QStringLiteral("The user's guide"), QStringLiteral("The test")};
+    QCOMPARE(steps, checked);
+
     const SourceTree tree;
     QString buildLists = readText(sourceDir + QStringLiteral("/src/CMakeLists.txt"));
     for (const QString &path : filesUnder(QStringLiteral("src"), {QStringLiteral("*.cmake")}))
         buildLists += readText(sourceDir + QLatin1Char('/') + path);
+    const QString guide = readText(sourceDir + QLatin1Char('/') + guidePath);
+    QString userGuide;
+    for (const QString &path : filesUnder(QStringLiteral("doc/guide"), {QStringLiteral("*.md")}))
+        userGuide += readText(sourceDir + QLatin1Char('/') + path);
+    // Dialogs of the account menu that only the tests of every window open (sizes, names).
+    const QStringList testedAsEveryWindow = {QStringLiteral("TFormChangePassword"), QStringLiteral("TFormForgotPassword")};
+    static const QRegularExpression inlineSql(QStringLiteral(R"re("(SELECT|UPDATE|INSERT|DELETE|CALL) )re"));
+    static const QRegularExpression plainResize(QStringLiteral(R"(\bresize\(\s*\d+\s*,\s*\d+\s*\))"));
+
     QStringList problems;
+    QHash<QString, QString> firstItem; // window class -> the item that opens it first
     QSet<QString> menuWindows;
     for (const MainMenuEntry &entry : MainMenuTable::entries()) {
         if (!entry.windowClass)
             continue;
         const QString id = QString::fromLatin1(entry.id);
         const QString windowClass = QString::fromLatin1(entry.windowClass);
+        const auto problem = [&](const QString &step, const QString &text) {
+            problems << QStringLiteral("%1 (%2), %3: %4").arg(id, windowClass, step, text);
+        };
+        // The menu row: one row per window; another menu's item for it is written as a repeat.
+        if (firstItem.contains(windowClass)) {
+            if (QLatin1String(entry.repeats ? entry.repeats : "") != firstItem.value(windowClass))
+                problem(checked[3], QStringLiteral("opens the window of %1 without MainMenuTable::repeat").arg(firstItem.value(windowClass)));
+            continue;
+        }
+        if (entry.repeats) {
+            problem(checked[3], QStringLiteral("repeats %1, which opens another window").arg(QString::fromLatin1(entry.repeats)));
+            continue;
+        }
+        firstItem.insert(windowClass, id);
         menuWindows.insert(windowClass);
+
         const QString header = tree.headerOf(windowClass);
         if (header.isEmpty()) {
-            problems << QStringLiteral("%1: no header declares class %2").arg(id, windowClass);
+            problem(checked[1], QStringLiteral("no header declares the class"));
             continue;
+        }
+        const QStringList files = tree.closure(header);
+        for (const QString &file : files) {
+            const QString text = readText(sourceDir + QLatin1Char('/') + file);
+            if (inlineSql.match(text).hasMatch())
+                problem(checked[0], file + QStringLiteral(" writes a statement's text instead of naming its file"));
+            if (plainResize.match(text).hasMatch())
+                problem(checked[1], file + QStringLiteral(" sizes a window with a plain resize(w, h)"));
         }
         for (const QString &file : {header, header.chopped(2) + QStringLiteral(".cpp")}) {
             if (!buildLists.contains(file.mid(4) + QLatin1Char(' ')) && !buildLists.contains(file.mid(4) + QLatin1Char('\n'))
                 && !buildLists.contains(file.mid(4) + QLatin1Char(')')))
-                problems << QStringLiteral("%1: %2 is in no build list").arg(id, file);
+                problem(checked[2], file + QStringLiteral(" is in no build list"));
         }
         const QString child = QStringLiteral("registerChildWindow(QStringLiteral(\"%1\")").arg(windowClass);
         if (tree.filesContaining(child).isEmpty() && tree.handlerOf(id).isEmpty())
-            problems << QStringLiteral("%1: %2 is neither a registered child window nor a registered command")
-                            .arg(id, windowClass);
+            problem(checked[4], QStringLiteral("neither a registered child window nor a registered command"));
+        if (!guide.contains(QStringLiteral("| `%1` | `%2` |").arg(id, windowClass)))
+            problem(checked[5], QStringLiteral("no row in the guide's map"));
+        if (!userGuide.contains(QStringLiteral("{#%1}").arg(id)))
+            problem(checked[6], QStringLiteral("no section {#%1} in doc/guide").arg(id));
+        if (tree.testsOf(files).isEmpty() != testedAsEveryWindow.contains(windowClass))
+            problem(checked[7], testedAsEveryWindow.contains(windowClass)
+                                    ? QStringLiteral("has a test of its own now: take it off the list testedAsEveryWindow")
+                                    : QStringLiteral("no test includes its header"));
     }
     // Every registration is written the same way, and opens a window of the menu.
     static const QRegularExpression registration(QStringLiteral(R"re(registerChildWindow\((QStringLiteral\("(\w+)"\))?)re"));

@@ -75,6 +75,7 @@ void StatementTest::runningWithoutConnectionIsRefused()
 {
     TDataSC dataModule;
     Statement statement(dataModule, QStringLiteral("isViewAnn"));
+    statement.bind(QStringLiteral("sessionRole"), TDataSC::roleID);
     QVERIFY_THROWS_EXCEPTION(AppError, statement.open());
     QVERIFY(!statement.isOpen());
     QVERIFY(statement.eof());

@@ -1,1 +1,1 @@
-SELECT `BodyAdv`, `ColorCanvas` FROM `tav_advertisement1` WHERE `roleID`=7
+SELECT `BodyAdv`, `ColorCanvas` FROM `tav_advertisement1` WHERE `roleID`=:sessionRole

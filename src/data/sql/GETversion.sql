@@ -1,1 +1,1 @@
-SELECT `Version` FROM `tav_updatearm` where`roleID`=7
+SELECT `Version` FROM `tav_updatearm` where `roleID`=:sessionRole

@@ -1,1 +1,1 @@
-SELECT `MenuItem`,`permission` FROM `tav_permissionuser` where `roleID`=7
+SELECT `MenuItem`,`permission` FROM `tav_permissionuser` where `roleID`=:sessionRole

@@ -3,6 +3,6 @@ CONCAT_WS(' ',NULLIF(`surname`,''),NULLIF(`name`,''),NULLIF(`patronymic`,'')) as
 `schoolID`
 FROM `tav_users`
 WHERE `email` = :login
-and `roleID`=7
+and `roleID`=:sessionRole
 and `isActive`>0
 group by `id`,`password`,`surname`,`name`,`patronymic`,`schoolID`

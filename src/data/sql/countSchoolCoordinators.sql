@@ -1,6 +1,6 @@
 SELECT count(*) as countRec
 FROM `tav_users`
-WHERE `roleID`=7
+WHERE `roleID`=:sessionRole
 and `isActive`=1
 and `schoolID`=:schoolID
 and `id`<>:userID

@@ -1,1 +1,1 @@
-SELECT `isActive` FROM `tav_advertisement1` WHERE `roleID`=7
+SELECT `isActive` FROM `tav_advertisement1` WHERE `roleID`=:sessionRole
