@@ -2,7 +2,6 @@
 
 #include "core/AppError.h"
 #include "data/AUnitDataSC.h"
-#include "data/PreparedStatement.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
 
@@ -27,8 +26,8 @@ void ClassTransfer::setClass(const QList<int> &userIds, int classStudy)
         throw AppError(QStringLiteral("Класс обучения должен быть от 1 до 11."));
     if (userIds.isEmpty())
         return;
-    PreparedStatement application(m_dataModule, QStringLiteral("UPDclassStudyApp"));
-    PreparedStatement personal(m_dataModule, QStringLiteral("UPDclassStudy4"));
+    Statement application(m_dataModule, QStringLiteral("UPDclassStudyApp"));
+    Statement personal(m_dataModule, QStringLiteral("UPDclassStudy4"));
     Transaction::run(m_dataModule, [&] {
         for (const int userId : userIds) {
             application.bind(QStringLiteral("CLASSSTUDY"), classStudy);
@@ -71,7 +70,7 @@ int ClassTransfer::transferSchool(int schoolID, const Progress &progress)
         pupils = countPupils(schoolID);
         report(0, stepCount);
         for (int i = 0; i < stepCount; ++i) {
-            PreparedStatement statement(m_dataModule, steps[i]);
+            Statement statement(m_dataModule, steps[i]);
             statement.bind(QStringLiteral("SCHOOLID"), schoolID);
             statement.exec();
             report(i + 1, stepCount);
