@@ -2,6 +2,7 @@
 
 #include "AUnitDataSC.h"
 #include "Statement.h"
+#include "Transaction.h"
 #include "core/AppError.h"
 #include "crypto/Bcrypt.h"
 #include "crypto/RandomPassword.h"
@@ -143,25 +144,19 @@ AccountPasswords::Reset AccountPasswords::resetPassword(TDataSC &dataModule, con
     forgot.close();
 
     const QString password = RandomPassword::generatePassword(7);
-    QSqlDatabase db = dataModule.database();
-    if (!db.transaction())
-        throw AppError(QStringLiteral("Не удалось начать изменение пароля в БД."));
-    bool mailed = false;
-    try {
-        storePassword(dataModule, id, password);
-        if (mailedTo)
-            *mailedTo = login;
-        mailed = MailSend(profile).send(QStringLiteral("Восстановление пароля"), profile.displayName,
-                                        resetBody(password), login);
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!mailed) {
-        db.rollback();
+    // The new password is kept only when its mail went out; leaving without commit() rolls back.
+    Transaction transaction(dataModule);
+    storePassword(dataModule, id, password);
+    if (mailedTo)
+        *mailedTo = login;
+    if (!MailSend(profile).send(QStringLiteral("Восстановление пароля"), profile.displayName, resetBody(password), login))
         return Reset::NotMailed;
+    try {
+        transaction.commit();
+    } catch (const AppError &error) {
+        throw AppError(Transaction::withOutcome(
+            QStringLiteral("Письмо с новым паролем отправлено, но пароль в БД не сохранён. Старый пароль продолжает действовать; повторите восстановление."),
+            error));
     }
-    if (!db.commit())
-        throw AppError(QStringLiteral("Письмо с новым паролем отправлено, но пароль в БД не сохранён. Старый пароль продолжает действовать; повторите восстановление."));
     return Reset::Mailed;
 }
