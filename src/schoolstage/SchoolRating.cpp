@@ -75,24 +75,44 @@ bool SchoolRating::editingOpen(int eduId)
     return open;
 }
 
+namespace {
+
+SchoolRating::Group groupOfRow(const Statement &row)
+{
+    SchoolRating::Group group;
+    for (int cls = 1; cls <= 11; ++cls) {
+        if (row.intValue(QStringLiteral("class%1").arg(cls)) == 1)
+            group.classes << cls;
+    }
+    group.gender = row.intValue(QStringLiteral("gender"));
+    group.ovz = row.intValue(QStringLiteral("ovz"));
+    return group;
+}
+
+} // namespace
+
 std::optional<SchoolRating::Group> SchoolRating::group(int groupId)
 {
     Statement init(m_dataModule, QStringLiteral("GETgroupInit"));
     init.bind(QStringLiteral("ID"), groupId);
     init.open();
-    if (init.eof()) {
-        init.close();
-        return std::nullopt;
-    }
-    Group group;
-    for (int cls = 1; cls <= 11; ++cls) {
-        if (init.intValue(QStringLiteral("class%1").arg(cls)) == 1)
-            group.classes << cls;
-    }
-    group.gender = init.intValue(QStringLiteral("gender"));
-    group.ovz = init.intValue(QStringLiteral("ovz"));
+    std::optional<Group> group;
+    if (!init.eof())
+        group = groupOfRow(init);
     init.close();
     return group;
+}
+
+QHash<int, SchoolRating::Group> SchoolRating::groups(int eduId)
+{
+    Statement all(m_dataModule, QStringLiteral("GETgroupInitAll"));
+    all.bind(QStringLiteral("EDUID"), eduId);
+    all.open();
+    QHash<int, Group> groups;
+    for (; !all.eof(); all.next())
+        groups.insert(all.intValue(QStringLiteral("id")), groupOfRow(all));
+    all.close();
+    return groups;
 }
 
 int SchoolRating::apply(const RatingFilter &filter, const RatingRule::Thresholds &thresholds)

@@ -2,6 +2,7 @@
 
 #include "RatingRule.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -55,6 +56,9 @@ public:
         int ovz = -1;
     };
     std::optional<Group> group(int groupId);
+    // Every active group of an olympiad by its id: read with the olympiad's other lists as the
+    // rating window opens, so that showing a group asks the server nothing more.
+    QHash<int, Group> groups(int eduId);
 
     // "Применить к рейтингу": stores the thresholds of the area and rates exactly the pupils the
     // filter shows, all in one transaction. Returns the number of applications rated; 0 means

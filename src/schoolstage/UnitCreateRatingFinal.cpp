@@ -325,6 +325,7 @@ void TFormCreateRatingFinal::afterRead()
 
 void TFormCreateRatingFinal::readAheadForOlympiad()
 {
+    m_groupSettings.clear();
     if (!m_olympiads->hasChoice())
         return;
     const int eduId = m_olympiads->currentKeyInt();
@@ -335,7 +336,10 @@ void TFormCreateRatingFinal::readAheadForOlympiad()
     Statement thresholds(dataModule(), QStringLiteral("EDUratingFinal"));
     thresholds.bind(QStringLiteral("AREAID"), m_areaId);
     thresholds.bind(QStringLiteral("EDUID"), eduId);
-    Statement::prefetch({&groups, &permission, &thresholds});
+    Statement settings(dataModule(), QStringLiteral("GETgroupInitAll"));
+    settings.bind(QStringLiteral("EDUID"), eduId);
+    Statement::prefetch({&groups, &permission, &thresholds, &settings});
+    m_groupSettings = m_rating.groups(eduId);
 }
 
 void TFormCreateRatingFinal::chooseOlympiad()
@@ -353,7 +357,7 @@ void TFormCreateRatingFinal::chooseOlympiad()
 void TFormCreateRatingFinal::chooseGroup()
 {
     m_updating = true;
-    const bool applied = initGroup();
+    const bool applied = initGroup(true);
     m_updating = false;
     if (applied)
         readList();
@@ -366,11 +370,17 @@ void TFormCreateRatingFinal::readGroup()
     m_groups->setCurrentIndex(m_groups->count() - 1);
 }
 
-bool TFormCreateRatingFinal::initGroup()
+bool TFormCreateRatingFinal::initGroup(bool readAgain)
 {
     if (!m_groups->hasChoice())
         return false;
-    const std::optional<SchoolRating::Group> group = m_rating.group(m_groups->currentKeyInt());
+    // As the olympiad is shown, its groups were read with it; a group the user picks later is
+    // read again, as it is now.
+    const int groupId = m_groups->currentKeyInt();
+    const auto known = m_groupSettings.constFind(groupId);
+    const std::optional<SchoolRating::Group> group = !readAgain && known != m_groupSettings.cend()
+        ? std::optional<SchoolRating::Group>(*known)
+        : m_rating.group(groupId);
     if (!group)
         return false;
     if (QAbstractButton *gender = m_gender->button(group->gender + 1))

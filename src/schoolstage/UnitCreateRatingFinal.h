@@ -64,7 +64,7 @@ private:
     // The reads that follow the choice of an olympiad, sent to the server in one batch.
     void readAheadForOlympiad();
     void readGroup();
-    bool initGroup();
+    bool initGroup(bool readAgain = false);
     void fillWinner();
     void EditNoEdit();
     void setEditMode(bool inTable);
@@ -74,6 +74,7 @@ private:
 
     SchoolRating m_rating;
     int m_areaId = 0; // the coordinator's area, read as the window opens (for the thresholds shown)
+    QHash<int, SchoolRating::Group> m_groupSettings; // the chosen olympiad's groups, by id
     QStringList m_defaultLines;          // the list ordered by score
     LookupCombo *m_olympiads = nullptr;  // DBLookupComboBox1
     LookupCombo *m_groups = nullptr;     // DBLookupComboBox2
