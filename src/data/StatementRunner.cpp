@@ -144,6 +144,26 @@ void bindValue(const QVariant &value, Parameter &p, MYSQL_BIND &bind)
     bind.length = &p.length;
 }
 
+// The values of a statement sent together with its text; they must live until it has run.
+struct BoundValues
+{
+    std::vector<Parameter> parameters;
+    std::vector<MYSQL_BIND> binds;
+};
+
+// Binds the values so that the library sends them with the text in one go (it must know them
+// before it sends both); false when it refuses them, the statement's error saying why.
+bool prebind(MYSQL_STMT *stmt, const QVariantList &values, BoundValues &bound)
+{
+    bound.parameters.resize(size_t(values.size()));
+    bound.binds.resize(size_t(values.size()));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        bindValue(values[i], bound.parameters[size_t(i)], bound.binds[size_t(i)]);
+    unsigned int count = unsigned(values.size());
+    return count == 0
+        || (!mysql_stmt_attr_set(stmt, STMT_ATTR_PREBIND_PARAMS, &count) && !mysql_stmt_bind_param(stmt, bound.binds.data()));
+}
+
 bool isBinary(const MYSQL_FIELD &field)
 {
     switch (field.type) {
@@ -326,14 +346,8 @@ StatementOutcome execute(MYSQL *mysql, const QByteArray &text, const QVariantLis
     }
     const auto closeStatement = qScopeGuard([stmt] { mysql_stmt_close(stmt); });
 
-    std::vector<Parameter> parameters(size_t(values.size()));
-    std::vector<MYSQL_BIND> binds(size_t(values.size()));
-    for (qsizetype i = 0; i < values.size(); ++i)
-        bindValue(values[i], parameters[size_t(i)], binds[size_t(i)]);
-    unsigned int count = unsigned(values.size());
-    // The values go with the text: the library must know them before it sends both at once.
-    if (count > 0
-        && (mysql_stmt_attr_set(stmt, STMT_ATTR_PREBIND_PARAMS, &count) || mysql_stmt_bind_param(stmt, binds.data()))) {
+    BoundValues bound;
+    if (!prebind(stmt, values, bound)) {
         out.error = statementError(stmt, "Unable to bind value");
         return out;
     }
@@ -423,13 +437,8 @@ QList<StatementOutcome> executeCompound(MYSQL *mysql, const QList<QByteArray> &t
     if (!stmt)
         return failFrom(0, clientError("Unable to prepare statement", mysql_errno(mysql), mysql_error(mysql)));
     const auto closeStatement = qScopeGuard([stmt] { mysql_stmt_close(stmt); });
-    std::vector<Parameter> parameters(size_t(values.size()));
-    std::vector<MYSQL_BIND> binds(size_t(values.size()));
-    for (qsizetype i = 0; i < values.size(); ++i)
-        bindValue(values[i], parameters[size_t(i)], binds[size_t(i)]);
-    unsigned int count = unsigned(values.size());
-    if (count > 0
-        && (mysql_stmt_attr_set(stmt, STMT_ATTR_PREBIND_PARAMS, &count) || mysql_stmt_bind_param(stmt, binds.data())))
+    BoundValues bound;
+    if (!prebind(stmt, values, bound))
         return failFrom(0, statementError(stmt, "Unable to bind value"));
     my_bool maxLength = 1;
     mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &maxLength);

@@ -22,6 +22,21 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
+namespace {
+
+// The first pupil of school 12, by id, with his surname as it is before a test renames him.
+std::pair<int, QString> firstPupil(TDataSC &dataModule)
+{
+    Statement pupil(dataModule);
+    pupil.setText(QStringLiteral("SELECT `id`, `surname` FROM `tav_users` WHERE `schoolID`=12 ORDER BY `id` LIMIT 1"));
+    pupil.open();
+    return {pupil.intValue(QStringLiteral("id")), pupil.textValue(QStringLiteral("surname"))};
+}
+
+} // namespace
+
 // A server that stops answering, or a statement that runs long, never freezes the program: the
 // wait shows "Отмена", which ends it within a second, and leaves nothing half-done. The server is
 // the test's own, reached through a relay of ours that can stall (nothing passes either way) and
@@ -181,12 +196,9 @@ void StatementWaitTest::cancelInsideAChangeLeavesNothing()
 {
     TDataSC &dataModule = *m_session->dataModule();
     QVERIFY(dataModule.ensureConnected());
-    Statement before(dataModule);
-    before.setText(QStringLiteral("SELECT `id`, `surname` FROM `tav_users` WHERE `schoolID`=12 ORDER BY `id` LIMIT 1"));
-    before.open();
-    const int id = before.intValue(QStringLiteral("id"));
-    const QString surname = before.textValue(QStringLiteral("surname"));
-    before.close();
+    const std::pair<int, QString> pupil = firstPupil(dataModule);
+    const int id = pupil.first;
+    const QString surname = pupil.second;
     QVERIFY(id > 0);
 
     // The change writes, then waits on a stalled link: "Отмена" cuts the connection, and the
@@ -234,12 +246,9 @@ void StatementWaitTest::cancelDuringACommitSaysItIsUnknown()
     // told so, not that nothing was saved.
     TDataSC &dataModule = *m_session->dataModule();
     QVERIFY(dataModule.ensureConnected());
-    Statement before(dataModule);
-    before.setText(QStringLiteral("SELECT `id`, `surname` FROM `tav_users` WHERE `schoolID`=12 ORDER BY `id` LIMIT 1"));
-    before.open();
-    const int id = before.intValue(QStringLiteral("id"));
-    const QString surname = before.textValue(QStringLiteral("surname"));
-    before.close();
+    const std::pair<int, QString> pupil = firstPupil(dataModule);
+    const int id = pupil.first;
+    const QString surname = pupil.second;
     QVERIFY(id > 0);
 
     QString failure;
