@@ -422,10 +422,12 @@ void GaleraTest::sameLoginThroughTwoNodes()
         std::thread second(registerOn, 1);
         first.join();
         second.join();
-        QCOMPARE(int(saved[0]) + int(saved[1]), 1);
-        QCOMPARE(saved[0] ? errors[1] : errors[0], AccountRegistration::loginTakenMessage());
+        // One account on every node first, then that exactly what happened was said.
         for (int n = 1; n <= 3; ++n)
             QCOMPARE(scalar(n, QStringLiteral("SELECT COUNT(*) FROM tav_users WHERE email='%1'").arg(email)).toInt(), 1);
+        QVERIFY2(int(saved[0]) + int(saved[1]) == 1,
+                 qPrintable(QStringLiteral("saved %1 and %2; errors «%3» and «%4»").arg(saved[0]).arg(saved[1]).arg(errors[0], errors[1])));
+        QCOMPARE(saved[0] ? errors[1] : errors[0], AccountRegistration::loginTakenMessage());
     }
     AppEnvironment::setBaseDir({});
 }
