@@ -896,6 +896,26 @@ namespace {
 // Runs `work` on the connection's handle: inline without a waiter, else on the worker while the
 // waiter waits. False, with `error` set, when it could not start; `cancelled` when the user
 // ended the wait.
+// Whether the connection is still inside the transaction the program began. On a Galera node a
+// conflict with a change committed on another node rolls the local transaction back while the
+// program is between two statements; the server may then run the next statements by themselves
+// (autocommit) and answer the commit with success. The status every answer carries tells it.
+bool transactionLost(MYSQL *mysql)
+{
+    unsigned int status = 0;
+    if (mariadb_get_infov(mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0)
+        return false;
+    return (status & SERVER_STATUS_IN_TRANS) == 0;
+}
+
+// Told as the conflict it is (1213), so that Transaction::run makes the change again from its start.
+QSqlError lostTransactionError()
+{
+    return QSqlError(QStringLiteral("Unable to execute statement"),
+                     QStringLiteral("the server rolled the transaction back: a change on another node took the same rows"),
+                     QSqlError::TransactionError, QStringLiteral("1213"));
+}
+
 bool runOnConnection(TDataSC &dataModule, const QString &what, const std::function<void(MYSQL *)> &work,
                      QSqlError *error, bool *cancelled)
 {
@@ -962,8 +982,13 @@ StatementOutcome StatementRunner::run(TDataSC &dataModule, const QString &statem
     StatementOutcome out;
     bool cancelled = false;
     QSqlError error;
-    if (!runOnConnection(dataModule, statementName, [&](MYSQL *mysql) { out = execute(mysql, text, values); }, &error,
-                         &cancelled))
+    const bool inTransaction = dataModule.inTransaction();
+    const auto work = [&](MYSQL *mysql) {
+        out = execute(mysql, text, values);
+        if (inTransaction && !out.error.isValid() && transactionLost(mysql))
+            out.error = lostTransactionError();
+    };
+    if (!runOnConnection(dataModule, statementName, work, &error, &cancelled))
         out.error = error;
     out.cancelled = cancelled;
     return out;
@@ -993,9 +1018,14 @@ QList<StatementOutcome> StatementRunner::runBatch(TDataSC &dataModule, const QSt
     }
     bool cancelled = false;
     QSqlError error;
+    const bool inTransaction = dataModule.inTransaction();
     const auto work = [&](MYSQL *mysql) {
         outs = compound ? executeCompound(mysql, texts, kinds, values)
                         : executeBatch(mysql, values.isEmpty() ? texts : variableTexts, values);
+        if (inTransaction && !outs.isEmpty() && !outs.constLast().error.isValid() && transactionLost(mysql)) {
+            for (StatementOutcome &out : outs)
+                out.error = lostTransactionError();
+        }
     };
     if (!runOnConnection(dataModule, what, work, &error, &cancelled)) {
         for (StatementOutcome &out : outs)

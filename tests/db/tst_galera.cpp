@@ -423,10 +423,15 @@ void GaleraTest::sameLoginThroughTwoNodes()
         first.join();
         second.join();
         // One account on every node first, then that exactly what happened was said.
-        for (int n = 1; n <= 3; ++n)
+        QStringList accounts; // the account's id and name on each node: the same everywhere
+        for (int n = 1; n <= 3; ++n) {
             QCOMPARE(scalar(n, QStringLiteral("SELECT COUNT(*) FROM tav_users WHERE email='%1'").arg(email)).toInt(), 1);
+            accounts << scalar(n, QStringLiteral("SELECT CONCAT(id, ' ', name) FROM tav_users WHERE email='%1'").arg(email)).toString();
+        }
+        QVERIFY2(accounts.at(0) == accounts.at(1) && accounts.at(1) == accounts.at(2), qPrintable(accounts.join(u',')));
         QVERIFY2(int(saved[0]) + int(saved[1]) == 1,
-                 qPrintable(QStringLiteral("saved %1 and %2; errors «%3» and «%4»").arg(saved[0]).arg(saved[1]).arg(errors[0], errors[1])));
+                 qPrintable(QStringLiteral("saved %1 and %2; errors «%3» and «%4»; the account on the nodes: %5")
+                                .arg(saved[0]).arg(saved[1]).arg(errors[0], errors[1], accounts.join(u','))));
         QCOMPARE(saved[0] ? errors[1] : errors[0], AccountRegistration::loginTakenMessage());
     }
     AppEnvironment::setBaseDir({});
@@ -540,8 +545,15 @@ qint64 GaleraTest::longestStall(const std::function<void()> &disturb)
                 ++commits;
             } catch (const AppError &e) {
                 qWarning() << e.message();
-                if (!dataModule.isConnected())
-                    dataModule.changeNET(NetInternet);
+                // A node still joining refuses the connection too: the writer tries again
+                // next time round, and the pause counts as a stall.
+                if (!dataModule.isConnected()) {
+                    try {
+                        dataModule.changeNET(NetInternet);
+                    } catch (const AppError &refused) {
+                        qWarning() << refused.message();
+                    }
+                }
             }
             const qint64 now = clock.elapsed();
             longest = std::max(longest.load(), now - last);
