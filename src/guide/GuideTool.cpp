@@ -17,12 +17,12 @@
 #include "ui/Desktop.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/Widgets.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -193,12 +193,7 @@ public:
                 take(modal, shotName);
             if (answer && seen.size() == 1)
                 answer(modal);
-            if (QApplication::activeModalWidget() == modal && modal->isVisible()) {
-                if (auto *dialog = qobject_cast<QDialog *>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            }
+            Widgets::dismissModal(modal);
         });
         watch.start();
         trigger();

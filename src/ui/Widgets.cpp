@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -105,6 +106,16 @@ void Widgets::closeChildWindow(QWidget *widget)
         }
     }
     widget->close();
+}
+
+void Widgets::dismissModal(QWidget *modal)
+{
+    if (QApplication::activeModalWidget() != modal || !modal->isVisible())
+        return;
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
 }
 
 namespace {

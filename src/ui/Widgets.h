@@ -59,4 +59,8 @@ QSize contentsMinimum(const QWidget *window);
 // or the widget itself when it stands alone.
 void closeChildWindow(QWidget *widget);
 
+// Closes a modal window still shown as the active one, as its "Отмена" would: a dialog is
+// rejected, any other window closed (for the tools that walk the program's windows).
+void dismissModal(QWidget *modal);
+
 }

@@ -2,10 +2,10 @@
 
 #include "app/MainMenuTable.h"
 #include "app/UnitMainSC.h"
+#include "ui/Widgets.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -25,12 +25,7 @@ void MenuWalk::whileModalsAnswered(const std::function<void()> &run, const std::
             handled << modal;
             onModal(modal);
         }
-        if (QApplication::activeModalWidget() == modal && modal->isVisible()) {
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        }
+        Widgets::dismissModal(modal);
     });
     watch.start();
     run();
